@@ -1,0 +1,29 @@
+// One entry of a folder listing, with what the search engine and the tools read of it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ostrel::platform {
+
+// A point in time in UTC: seconds and nanoseconds since 1970-01-01 00:00:00.
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::uint32_t nanoseconds = 0;
+
+  friend bool operator==(const FileTime&, const FileTime&) = default;
+};
+
+struct DirEntry {
+  std::string name;               // the entry's own name, never "." or ".."
+  std::uint32_t attributes = 0;   // kAttr* bits of attributes.h
+  std::int64_t size = 0;          // bytes; 0 for folders and special files
+  FileTime created;               // birth time, or the last status change where none is kept
+  FileTime modified;              // last write
+  FileTime accessed;              // last access
+  // True for a folder that no walk and no removal may enter although it carries the directory
+  // bit: on POSIX a symbolic link to a folder or the root of another mounted file system.
+  bool noDescend = false;
+};
+
+}  // namespace ostrel::platform

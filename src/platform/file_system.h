@@ -1,0 +1,97 @@
+// The file system as the engine and the tools see it. Every call into the operating system's
+// file services goes through this interface, so tests can replace it and fail single calls.
+//
+// POSIX mapping of the attribute bits (the Windows backend reports the listing's own bits):
+//   Directory    a folder (also set on a symbolic link that points at a folder);
+//   ReparsePoint a symbolic link;
+//   Hidden       the name begins with ".";
+//   Readonly     the owner's write permission bit is clear;
+//   System and Device  sockets, FIFOs and device nodes;
+//   Archive      every regular file.
+// No other bit is ever set.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dir_entry.h"
+
+namespace ostrel::platform {
+
+// A file opened for reading, read front to back in blocks.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Reads up to `capacity` bytes; returns the count read, 0 at the end, -1 on a failure.
+  virtual std::ptrdiff_t Read(char* buffer, std::size_t capacity) = 0;
+  // Size of the file when it was opened.
+  virtual std::int64_t Size() const = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Lists the entries of `folder` (with or without a trailing separator) whose names fit the
+  // listing `mask` (listing_mask.h), sorted by name without regard to case, ties by the exact
+  // bytes. "." and ".." are never listed. Returns false, listing nothing, when the folder cannot
+  // be opened (missing, not a folder, access denied, path too long, a symbolic link). A listing
+  // that breaks off part-way keeps the entries read so far and returns true.
+  virtual bool List(const std::string& folder, std::string_view mask,
+                    std::vector<DirEntry>& entries) = 0;
+
+  // Deletes one file. Fails, silently, for a folder, a socket, FIFO or device node, a Readonly
+  // entry, a file owned by another user and a file that a running process holds open. Never
+  // follows a symbolic link on the way: every folder of the path is opened without following
+  // links, so a folder swapped for a link after a listing never sends a deletion elsewhere.
+  virtual bool DeleteFile(const std::string& path) = 0;
+
+  // Removes one empty folder (never a symbolic link), on the same safe path walk as DeleteFile.
+  virtual bool RemoveFolder(const std::string& path) = 0;
+
+  // True when `path` names an existing entry that is not a folder (links are followed).
+  virtual bool FileExists(const std::string& path) = 0;
+  // True when `path` names an existing folder (links are followed).
+  virtual bool FolderExists(const std::string& path) = 0;
+
+  // The absolute form of `path`: a relative path is resolved against the current folder, "."
+  // and ".." parts are folded. Links are not resolved. A trailing separator is kept.
+  virtual std::string FullPath(const std::string& path) = 0;
+
+  // Opens a file for reading; nullptr when it cannot be opened.
+  virtual std::unique_ptr<FileReader> OpenRead(const std::string& path) = 0;
+
+  // Reads a whole file into `contents`; false when it cannot be read.
+  virtual bool ReadWholeFile(const std::string& path, std::string& contents) = 0;
+
+  // Replaces the file `path` with `contents`: written to a temporary file in the same folder
+  // and renamed over the old one only when complete, so a failure or a crash leaves the old
+  // file whole. Creates the file when missing. False when the system refuses.
+  virtual bool ReplaceFile(const std::string& path, std::string_view contents) = 0;
+
+  // Creates a folder and its missing parents; true when the folder exists afterwards.
+  virtual bool CreateFolders(const std::string& path) = 0;
+
+  // A deletion pass: between Begin and End the backend may keep what it learns once per pass
+  // (on POSIX the set of files that running processes hold open) instead of asking again for
+  // every file. DeletionPass below is the usual way to call them.
+  virtual void BeginDeletionPass() {}
+  virtual void EndDeletionPass() {}
+};
+
+class DeletionPass {
+ public:
+  explicit DeletionPass(FileSystem& fs) : fs_(fs) { fs_.BeginDeletionPass(); }
+  ~DeletionPass() { fs_.EndDeletionPass(); }
+  DeletionPass(const DeletionPass&) = delete;
+  DeletionPass& operator=(const DeletionPass&) = delete;
+
+ private:
+  FileSystem& fs_;
+};
+
+}  // namespace ostrel::platform

@@ -1,0 +1,24 @@
+// The platform services that a front end creates once and hands down to the logic objects.
+// Nothing here is global: tests build their own set with fakes.
+#pragma once
+
+#include <memory>
+
+#include "platform/drives.h"
+#include "platform/file_system.h"
+#include "platform/shell.h"
+#include "platform/special_folders.h"
+
+namespace ostrel::platform {
+
+struct Services {
+  std::unique_ptr<FileSystem> fileSystem;
+  std::unique_ptr<Drives> drives;
+  std::unique_ptr<SpecialFolders> specialFolders;
+  std::unique_ptr<Shell> shell;
+};
+
+// The native services of this build's platform, with the plain (window-system free) shell.
+Services CreateNativeServices();
+
+}  // namespace ostrel::platform
