@@ -1,0 +1,100 @@
+// The streaming phrase scan behind the content criteria. The text is fed in blocks of any size;
+// the scanner keeps only its small state between blocks (a partial character, the position in
+// the phrase, a look-back of one phrase length of word-delimiter flags), so an occurrence that
+// straddles two blocks is found and no more than one block ever needs to be in memory.
+//
+// Text and phrase are compared as characters (code points) in every encoding, folded with the
+// platform's lower-case conversion unless case matters; every occurrence is found, overlapping
+// ones included (a prefix table over the phrase, so "aab" is found in "aaab").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrel::search {
+
+// How a file's bytes are read as characters.
+enum class TTextEncoding : std::uint8_t {
+  Native,   // the platform's 8-bit text (UTF-8 on POSIX, the ANSI code page on Windows)
+  Utf8,     // UTF-8 after its byte-order mark
+  Utf16LE,  // UTF-16 after the mark FF FE
+  Utf16BE,  // UTF-16 after the mark FE FF
+};
+
+// The file is read in blocks of this many bytes.
+inline constexpr std::size_t kContentBlockSize = 61440;
+
+// The characters of a text in one encoding. A byte that is not part of a valid UTF-8 sequence is
+// one character of its own (0xDC00 + byte), as the platform's NextChar reads it; a lone UTF-16
+// surrogate is one character too. An odd last byte of UTF-16 text is ignored.
+std::vector<char32_t> DecodeText(TTextEncoding encoding, std::string_view bytes);
+std::vector<char32_t> DecodeUtf16(std::u16string_view text);
+
+// The case fold and the word-delimiter test that the scan applies per character.
+char32_t FoldForScan(char32_t ch);
+bool IsWordDelimiter(char32_t ch);  // not a letter or digit; 0 is a delimiter
+
+// A phrase as characters, ready for the scan: with its prefix table (for each length k, the
+// length of the longest proper border of the first k characters).
+class TPhrasePattern {
+ public:
+  TPhrasePattern() = default;
+  explicit TPhrasePattern(std::vector<char32_t> units);
+
+  const std::vector<char32_t>& Units() const { return units_; }
+  const std::vector<std::uint32_t>& Borders() const { return borders_; }
+  std::size_t Length() const { return units_.size(); }
+
+ private:
+  std::vector<char32_t> units_;
+  std::vector<std::uint32_t> borders_;
+};
+
+// One scan of one text.
+class TPhraseScanner {
+ public:
+  // `pattern` must outlive the scanner and be non-empty. With `foldCase` every text character is
+  // folded before it is compared (the pattern is then the folded phrase). With `wholeWord` an
+  // occurrence counts only with a delimiter (or the start or end of the text) on both sides.
+  TPhraseScanner(TTextEncoding encoding, const TPhrasePattern& pattern, bool foldCase,
+                 bool wholeWord);
+
+  // Feeds the next bytes of the text; true once the phrase has been found.
+  bool Feed(const char* data, std::size_t size);
+  // Ends the text (a partial last character is read as it stands); true when found.
+  bool Finish();
+  bool Found() const { return found_; }
+
+ private:
+  void Unit(char32_t ch);
+  void FeedUtf8Byte(unsigned char byte);
+  void FeedUtf16Unit(char16_t unit);
+
+  TTextEncoding encoding_;
+  const TPhrasePattern& pattern_;
+  bool foldCase_;
+  bool wholeWord_;
+  bool found_ = false;
+
+  // Position in the phrase (characters matched so far).
+  std::uint32_t matched_ = 0;
+  // Whole word: an occurrence waits for the character after it; the delimiter flags of the
+  // last Length() + 1 characters, by character count modulo their number.
+  bool pendingOccurrence_ = false;
+  std::uint64_t count_ = 0;
+  std::vector<std::uint8_t> delimiterHistory_;
+
+  // A character in the making: UTF-8 bytes of an unfinished sequence, a UTF-16 byte or a high
+  // surrogate waiting for its partner.
+  unsigned char utf8Bytes_[4] = {};
+  std::uint8_t utf8Count_ = 0;
+  std::uint8_t utf8Needed_ = 0;
+  bool hasOddByte_ = false;
+  unsigned char oddByte_ = 0;
+  char16_t highSurrogate_ = 0;
+};
+
+}  // namespace ostrel::search
