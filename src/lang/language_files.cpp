@@ -1,0 +1,55 @@
+#include "lang/language_files.h"
+
+#include <vector>
+
+#include "platform/attributes.h"
+#include "platform/code_page.h"
+#include "platform/path.h"
+
+namespace ostrel::lang {
+namespace {
+
+constexpr std::string_view kLangsFolderName = "Langs";
+constexpr std::string_view kSharedLangsFolder = "../share/ostrel-disk-cleaner/Langs";
+
+std::string Join(std::string_view folder, std::string_view name) {
+  return platform::WithTrailingSeparator(folder) + std::string(name);
+}
+
+}  // namespace
+
+std::string LocateLangsFolder(platform::FileSystem& fs, std::string_view appDir) {
+  std::string beside = Join(appDir, kLangsFolderName);
+  if (fs.FolderExists(beside)) return beside;
+  std::string shared = Join(appDir, kSharedLangsFolder);
+#ifdef _WIN32
+  for (char& ch : shared) {
+    if (ch == '/') ch = platform::kPathSeparator;
+  }
+#endif
+  if (fs.FolderExists(shared)) return fs.FullPath(shared);
+  return beside;
+}
+
+std::optional<std::string> FindFileIgnoringCase(platform::FileSystem& fs, std::string_view folder,
+                                                std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  std::string exact = Join(folder, name);
+  if (fs.FileExists(exact)) return exact;
+  const std::string wanted = platform::LowerCase(name);
+  std::vector<platform::DirEntry> entries;
+  if (!fs.List(std::string(folder), "*", entries)) return std::nullopt;
+  for (const platform::DirEntry& entry : entries) {
+    if (entry.attributes & platform::kAttrDirectory) continue;
+    if (platform::LowerCase(entry.name) == wanted) return Join(folder, entry.name);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadLanguageText(platform::FileSystem& fs, const std::string& path) {
+  std::string bytes;
+  if (!fs.ReadWholeFile(path, bytes)) return std::nullopt;
+  return platform::LegacyTextToNative(bytes);
+}
+
+}  // namespace ostrel::lang

@@ -1,0 +1,32 @@
+// Where the language files are and how they are read. The language folder holds one ".lng" file
+// per language and, beside it, each language's licence (".lic") and history (".his") texts.
+//
+// Files written for the Windows build are 8-bit Windows-1251 text; a file that is not valid
+// UTF-8 is read that way. File names match without regard to letter case, as they do on
+// Windows, so a stored language "english" still finds "English.lng".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace ostrel::lang {
+
+// The language folder of a program installed in `appDir`: "Langs" beside the executable when
+// that folder exists, else "../share/ostrel-disk-cleaner/Langs" relative to it when that one
+// exists, else "Langs" beside the executable (which then yields the English defaults).
+std::string LocateLangsFolder(platform::FileSystem& fs, std::string_view appDir);
+
+// The path of the file `name` in `folder`: the exact name when it exists, else the first entry
+// of the folder (in listing order) whose name equals it without regard to case. nullopt when
+// there is none, or when `name` is empty.
+std::optional<std::string> FindFileIgnoringCase(platform::FileSystem& fs, std::string_view folder,
+                                                std::string_view name);
+
+// The whole text of a language, licence or history file in the native form: valid UTF-8 as it
+// is, anything else converted from Windows-1251. nullopt when the file cannot be read.
+std::optional<std::string> ReadLanguageText(platform::FileSystem& fs, const std::string& path);
+
+}  // namespace ostrel::lang
