@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "search/content_scan_decode.h"
+
 namespace ostrel::search {
 
 // How a file's bytes are read as characters.
@@ -69,9 +71,8 @@ class TPhraseScanner {
   bool Found() const { return found_; }
 
  private:
+  // Takes the next character of the text; sets found_.
   void Unit(char32_t ch);
-  void FeedUtf8Byte(unsigned char byte);
-  void FeedUtf16Unit(char16_t unit);
 
   TTextEncoding encoding_;
   const TPhrasePattern& pattern_;
@@ -87,14 +88,10 @@ class TPhraseScanner {
   std::uint64_t count_ = 0;
   std::vector<std::uint8_t> delimiterHistory_;
 
-  // A character in the making: UTF-8 bytes of an unfinished sequence, a UTF-16 byte or a high
-  // surrogate waiting for its partner.
-  unsigned char utf8Bytes_[4] = {};
-  std::uint8_t utf8Count_ = 0;
-  std::uint8_t utf8Needed_ = 0;
-  bool hasOddByte_ = false;
-  unsigned char oddByte_ = 0;
-  char16_t highSurrogate_ = 0;
+  // A character in the making may straddle two blocks.
+  scan_detail::NativeDecoder native_;
+  scan_detail::Utf8Decoder utf8_;
+  scan_detail::Utf16Decoder utf16_;
 };
 
 }  // namespace ostrel::search

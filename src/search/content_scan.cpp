@@ -1,0 +1,173 @@
+#include "search/content_scan.h"
+
+#include <utility>
+
+#include "platform/code_page.h"
+
+namespace ostrel::search {
+namespace {
+
+// Feeds `size` bytes to `decoder`, stopping as soon as `emit` asks to.
+template <class Decoder, class Emit>
+void FeedBytes(Decoder& decoder, const char* data, std::size_t size, Emit& emit) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (decoder.Put(static_cast<unsigned char>(data[i]), emit)) return;
+  }
+}
+
+template <class Decoder>
+std::vector<char32_t> DecodeWith(Decoder decoder, std::string_view bytes) {
+  std::vector<char32_t> chars;
+  auto emit = [&chars](char32_t ch) {
+    chars.push_back(ch);
+    return false;
+  };
+  FeedBytes(decoder, bytes.data(), bytes.size(), emit);
+  decoder.Finish(emit);
+  return chars;
+}
+
+}  // namespace
+
+std::vector<char32_t> DecodeText(TTextEncoding encoding, std::string_view bytes) {
+  switch (encoding) {
+    case TTextEncoding::Native:
+      return DecodeWith(scan_detail::NativeDecoder{}, bytes);
+    case TTextEncoding::Utf8:
+      return DecodeWith(scan_detail::Utf8Decoder{}, bytes);
+    case TTextEncoding::Utf16LE:
+      return DecodeWith(scan_detail::Utf16Decoder{false}, bytes);
+    case TTextEncoding::Utf16BE:
+      return DecodeWith(scan_detail::Utf16Decoder{true}, bytes);
+  }
+  return {};
+}
+
+std::vector<char32_t> DecodeUtf16(std::u16string_view text) {
+  std::vector<char32_t> chars;
+  auto emit = [&chars](char32_t ch) {
+    chars.push_back(ch);
+    return false;
+  };
+  scan_detail::Utf16Decoder decoder;
+  for (const char16_t unit : text) decoder.PutUnit(unit, emit);
+  decoder.Finish(emit);
+  return chars;
+}
+
+char32_t FoldForScan(char32_t ch) {
+  if (ch < 0x80) return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch;
+  return platform::FoldChar(ch);
+}
+
+bool IsWordDelimiter(char32_t ch) {
+  if (ch < 0x80) {
+    return !((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'));
+  }
+  return !platform::IsLetterOrDigit(ch);
+}
+
+TPhrasePattern::TPhrasePattern(std::vector<char32_t> units) : units_(std::move(units)) {
+  // borders_[k]: length of the longest proper border of the first k characters.
+  borders_.assign(units_.size() + 1, 0);
+  std::uint32_t border = 0;
+  for (std::size_t k = 1; k < units_.size(); ++k) {
+    while (border > 0 && units_[k] != units_[border]) border = borders_[border];
+    if (units_[k] == units_[border]) ++border;
+    borders_[k + 1] = border;
+  }
+}
+
+TPhraseScanner::TPhraseScanner(TTextEncoding encoding, const TPhrasePattern& pattern, bool foldCase,
+                               bool wholeWord)
+    : encoding_(encoding),
+      pattern_(pattern),
+      foldCase_(foldCase),
+      wholeWord_(wholeWord),
+      utf16_(encoding == TTextEncoding::Utf16BE) {
+  // The empty text occurs everywhere.
+  if (pattern_.Length() == 0) found_ = true;
+  if (wholeWord_) delimiterHistory_.assign(pattern_.Length() + 1, 0);
+}
+
+bool TPhraseScanner::Feed(const char* data, std::size_t size) {
+  if (found_) return true;
+  auto emit = [this](char32_t ch) {
+    Unit(ch);
+    return found_;
+  };
+  switch (encoding_) {
+    case TTextEncoding::Native:
+      FeedBytes(native_, data, size, emit);
+      break;
+    case TTextEncoding::Utf8:
+      FeedBytes(utf8_, data, size, emit);
+      break;
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE:
+      FeedBytes(utf16_, data, size, emit);
+      break;
+  }
+  return found_;
+}
+
+bool TPhraseScanner::Finish() {
+  if (found_) return true;
+  auto emit = [this](char32_t ch) {
+    Unit(ch);
+    return found_;
+  };
+  switch (encoding_) {
+    case TTextEncoding::Native:
+      native_.Finish(emit);
+      break;
+    case TTextEncoding::Utf8:
+      utf8_.Finish(emit);
+      break;
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE:
+      utf16_.Finish(emit);
+      break;
+  }
+  // The end of the text is a delimiter after a whole-word occurrence.
+  if (pendingOccurrence_) found_ = true;
+  pendingOccurrence_ = false;
+  return found_;
+}
+
+void TPhraseScanner::Unit(char32_t ch) {
+  const bool delimiter = wholeWord_ && IsWordDelimiter(ch);
+  if (pendingOccurrence_) {
+    pendingOccurrence_ = false;
+    if (delimiter) {
+      found_ = true;
+      return;
+    }
+  }
+
+  const auto& units = pattern_.Units();
+  const auto& borders = pattern_.Borders();
+  const std::size_t length = units.size();
+  const char32_t c = foldCase_ ? FoldForScan(ch) : ch;
+  // After a mismatch the scan falls back to the longest part of the phrase that still ends
+  // here, so no occurrence that overlaps a failed partial one is missed.
+  while (matched_ > 0 && units[matched_] != c) matched_ = borders[matched_];
+  if (units[matched_] == c) ++matched_;
+
+  if (!wholeWord_) {
+    if (matched_ == length) found_ = true;
+    return;
+  }
+  const std::size_t slots = delimiterHistory_.size();
+  delimiterHistory_[count_ % slots] = delimiter ? 1 : 0;
+  ++count_;
+  if (matched_ < length) return;
+  // The occurrence covers the last `length` characters; it counts when the character before
+  // it (or the start of the text) is a delimiter and, once known, the one after it too.
+  const std::uint64_t start = count_ - length;
+  if (start == 0 || delimiterHistory_[(start - 1) % slots] != 0) pendingOccurrence_ = true;
+  // The search goes on at the next possible start, also when this occurrence is rejected.
+  matched_ = borders[length];
+}
+
+}  // namespace ostrel::search

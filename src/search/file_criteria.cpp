@@ -1,0 +1,156 @@
+#include "search/file_criteria.h"
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace ostrel::search {
+namespace {
+
+// Appends `line` unless an equal line (SameText) is present; whether it was added.
+bool AddUnique(std::vector<std::string>& lines, std::string_view line) {
+  for (const auto& present : lines) {
+    if (SameText(present, line)) return false;
+  }
+  lines.emplace_back(line);
+  return true;
+}
+
+std::vector<std::string> UniqueLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> result;
+  result.reserve(lines.size());
+  for (const auto& line : lines) AddUnique(result, line);
+  return result;
+}
+
+}  // namespace
+
+TFileCriteria::TFileCriteria(const TFileCriteria& other) : TCustomCriteria(other) {
+  Assign(other);
+}
+
+TFileCriteria& TFileCriteria::operator=(const TFileCriteria& other) {
+  if (this != &other) Assign(other);
+  return *this;
+}
+
+void TFileCriteria::SetFileName(std::string_view value) {
+  if (fileName_ == value) return;
+  fileName_ = value;
+  InvalidateTargets();
+}
+
+void TFileCriteria::SetLocation(std::string_view value) {
+  if (location_ == value) return;
+  location_ = value;
+  InvalidateTargets();
+}
+
+void TFileCriteria::SetSubfolders(bool value) {
+  if (subfolders_ == value) return;
+  subfolders_ = value;
+  InvalidateTargets();
+}
+
+void TFileCriteria::SetMinLevel(std::uint16_t value) {
+  if (minLevel_ == value) return;
+  minLevel_ = value;
+  InvalidateTargets();
+}
+
+void TFileCriteria::SetMaxLevel(std::uint16_t value) {
+  if (maxLevel_ == value) return;
+  maxLevel_ = value;
+  InvalidateTargets();
+}
+
+void TFileCriteria::SetPaths(const std::vector<std::string>& lines) {
+  paths_ = UniqueLines(lines);
+  InvalidateTargets();
+}
+
+bool TFileCriteria::AddPathLine(std::string_view line) {
+  if (!AddUnique(paths_, line)) return false;
+  InvalidateTargets();
+  return true;
+}
+
+void TFileCriteria::ClearPaths() {
+  if (paths_.empty()) return;
+  paths_.clear();
+  InvalidateTargets();
+}
+
+void TFileCriteria::SetFilters(const std::vector<std::string>& lines) {
+  filters_ = UniqueLines(lines);
+}
+
+bool TFileCriteria::AddFilter(std::string_view line) {
+  return AddUnique(filters_, line);
+}
+
+void TFileCriteria::ClearFilters() {
+  filters_.clear();
+}
+
+const TTargetPaths& TFileCriteria::TargetPaths(platform::FileSystem& fs) {
+  if (targets_) return *targets_;
+  TTargetPaths targets;
+  std::vector<std::string> masks = SplitList(fileName_);
+  if (masks.empty()) masks.emplace_back("*.*");
+  for (const auto& item : SplitList(location_)) {
+    targets.AddLocation(fs, item, masks, subfolders_, minLevel_, maxLevel_);
+  }
+  for (const auto& line : paths_) {
+    const std::string_view trimmed = TrimBlanks(line);
+    if (!trimmed.empty()) targets.AddPath(fs, trimmed, subfolders_, minLevel_, maxLevel_);
+  }
+  targets_ = std::move(targets);
+  return *targets_;
+}
+
+bool TFileCriteria::Matches(std::string_view folder, std::string_view name) const {
+  if (filters_.empty()) return true;
+  // One buffer per thread, reused, so the test allocates nothing once it has grown.
+  thread_local std::string text;
+  text.assign(folder);
+  text.append(name);
+  if (name.find('.') == std::string_view::npos) text.push_back('.');
+  for (const auto& line : filters_) {
+    std::string_view pattern = line;
+    if (!pattern.empty() && pattern.front() == '>') {
+      pattern.remove_prefix(1);
+      if (WildcardMatch(text, pattern)) return true;
+      continue;
+    }
+    if (!pattern.empty() && pattern.front() == '<') pattern.remove_prefix(1);
+    if (WildcardMatch(text, pattern)) return false;
+  }
+  return true;
+}
+
+void TFileCriteria::Clear() {
+  SetFileName({});
+  SetLocation({});
+  ClearPaths();
+  SetSubfolders(true);
+  SetMinLevel(0);
+  SetMaxLevel(0);
+  ClearFilters();
+  InvalidateTargets();
+}
+
+void TFileCriteria::Assign(const TCustomCriteria& source) {
+  const auto* other = dynamic_cast<const TFileCriteria*>(&source);
+  if (other == nullptr) RejectAssign(source);
+  if (other == this) return;
+  SetFileName(other->fileName_);
+  SetLocation(other->location_);
+  SetPaths(other->paths_);
+  SetFilters(other->filters_);
+  SetSubfolders(other->subfolders_);
+  SetMinLevel(other->minLevel_);
+  SetMaxLevel(other->maxLevel_);
+}
+
+}  // namespace ostrel::search
