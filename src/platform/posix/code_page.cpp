@@ -1,0 +1,202 @@
+// The native text of the POSIX build is UTF-8. Case folding and the letter test ask the C
+// library with a UTF-8 locale of our own, so they do not depend on the locale the program runs
+// under; plain ASCII takes a shortcut because nearly every file name is ASCII.
+#include "platform/code_page.h"
+
+#include <locale.h>
+#include <wctype.h>
+
+#include <array>
+
+namespace ostrel::platform {
+namespace {
+
+constexpr char32_t kInvalidByteBase = 0xDC00;
+
+locale_t Utf8Locale() {
+  static const locale_t locale = [] {
+    locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    if (made == static_cast<locale_t>(0)) made = newlocale(LC_CTYPE_MASK, "C.utf8", nullptr);
+    return made;  // may stay 0: then only ASCII is folded
+  }();
+  return locale;
+}
+
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// Windows-1251 bytes 0x80 to 0xFF; 0x98 has no character and becomes U+FFFD.
+constexpr std::array<char16_t, 64> kCp1251High = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
+};
+
+char32_t Cp1251ToUnicode(unsigned char byte) {
+  if (byte < 0x80) return byte;
+  if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);  // А..я in alphabet order
+  return kCp1251High[byte - 0x80];
+}
+
+}  // namespace
+
+bool NextChar(std::string_view text, std::size_t& pos, char32_t& ch) {
+  if (pos >= text.size()) return false;
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80) {
+    ch = lead;
+    ++pos;
+    return true;
+  }
+  std::size_t length = 0;
+  char32_t value = 0;
+  char32_t minimum = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F, minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F, minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07, minimum = 0x10000;
+  }
+  if (length != 0 && pos + length <= text.size()) {
+    bool valid = true;
+    for (std::size_t i = 1; i < length; ++i) {
+      const auto byte = static_cast<unsigned char>(text[pos + i]);
+      if (!IsContinuation(byte)) {
+        valid = false;
+        break;
+      }
+      value = (value << 6) | (byte & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
+    if (valid && value >= minimum && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
+      ch = value;
+      pos += length;
+      return true;
+    }
+  }
+  ch = kInvalidByteBase + lead;
+  ++pos;
+  return true;
+}
+
+void AppendChar(std::string& out, char32_t ch) {
+  if (ch >= kInvalidByteBase + 0x80 && ch <= kInvalidByteBase + 0xFF) {
+    out += static_cast<char>(ch - kInvalidByteBase);
+    return;
+  }
+  if ((ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) ch = 0xFFFD;
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+char32_t FoldChar(char32_t ch) {
+  if (ch < 0x80) return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch;
+  if (ch >= 0xD800 && ch <= 0xDFFF) return ch;  // invalid bytes fold to themselves
+  const locale_t locale = Utf8Locale();
+  if (locale == static_cast<locale_t>(0)) return ch;
+  return static_cast<char32_t>(towlower_l(static_cast<wint_t>(ch), locale));
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  std::size_t pos = 0;
+  char32_t ch = 0;
+  while (pos < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte < 0x80) {
+      result += (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte + ('a' - 'A'))
+                                             : static_cast<char>(byte);
+      ++pos;
+      continue;
+    }
+    NextChar(text, pos, ch);
+    AppendChar(result, FoldChar(ch));
+  }
+  return result;
+}
+
+bool IsLetterOrDigit(char32_t ch) {
+  if (ch < 0x80) {
+    return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+  }
+  if (ch >= 0xD800 && ch <= 0xDFFF) return false;
+  const locale_t locale = Utf8Locale();
+  if (locale == static_cast<locale_t>(0)) return false;
+  return iswalnum_l(static_cast<wint_t>(ch), locale) != 0;
+}
+
+std::u16string NativeToUtf16(std::string_view text) {
+  std::u16string result;
+  result.reserve(text.size());
+  std::size_t pos = 0;
+  char32_t ch = 0;
+  while (NextChar(text, pos, ch)) {
+    if (ch >= 0x10000) {
+      ch -= 0x10000;
+      result += static_cast<char16_t>(0xD800 + (ch >> 10));
+      result += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
+    } else {
+      result += static_cast<char16_t>(ch);  // an invalid byte stays a lone 0xDC80..0xDCFF
+    }
+  }
+  return result;
+}
+
+std::string Utf16ToNative(std::u16string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    AppendChar(result, unit);
+  }
+  return result;
+}
+
+std::string Utf8ToNative(std::string_view text) {
+  return std::string(text);
+}
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t pos = 0;
+  char32_t ch = 0;
+  while (NextChar(text, pos, ch)) {
+    if (ch >= 0xD800 && ch <= 0xDFFF) return false;
+  }
+  return true;
+}
+
+std::string LegacyTextToNative(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return std::string(bytes);
+  std::string result;
+  result.reserve(bytes.size() * 2);
+  for (char byte : bytes) AppendChar(result, Cp1251ToUnicode(static_cast<unsigned char>(byte)));
+  return result;
+}
+
+}  // namespace ostrel::platform

@@ -1,0 +1,116 @@
+#include "platform/posix/posix_drives.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace ostrel::platform::posix {
+namespace {
+
+// File systems that are no drive even when a device node stands as their source: kernel
+// interfaces, memory file systems, read-only package images and optical discs.
+constexpr std::array<std::string_view, 22> kNotDrives = {
+    "proc",   "sysfs",     "devtmpfs", "devpts",  "tmpfs",      "ramfs",   "cgroup", "cgroup2",
+    "mqueue", "hugetlbfs", "debugfs",  "tracefs", "securityfs", "pstore",  "bpf",    "configfs",
+    "autofs", "squashfs",  "iso9660",  "udf",     "nsfs",       "efivarfs"};
+
+bool ReadSmallFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool IsBelowMediaFolder(std::string_view path) {
+  return StartsWith(path, "/media/") || StartsWith(path, "/run/media/");
+}
+
+bool IsDriveFileSystem(const MountEntry& mount) {
+  if (std::find(kNotDrives.begin(), kNotDrives.end(), mount.fileSystem) != kNotDrives.end()) {
+    return false;
+  }
+  return StartsWith(mount.source, "/dev/");
+}
+
+// A mount of a single file (as containers mount /etc/hosts) is no drive. A mount path that
+// cannot be examined is kept: only the kind is asked, never the medium.
+bool IsSingleFileMount(const std::string& mountPath) {
+  struct stat st {};
+  return ::stat(mountPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+PosixDrives::PosixDrives(std::string mountInfoPath, std::string sysfsRoot)
+    : mountInfoPath_(std::move(mountInfoPath)), sysfsRoot_(std::move(sysfsRoot)) {}
+
+bool PosixDrives::IsRemovableDevice(const MountEntry& mount) const {
+  // The device by its numbers, then by the name of its node; a partition has no flag of its
+  // own and takes its disk's, one folder up.
+  std::vector<std::string> devices = {sysfsRoot_ + "/dev/block/" + std::to_string(mount.major) +
+                                      ":" + std::to_string(mount.minor)};
+  const std::size_t slash = mount.source.rfind('/');
+  if (slash != std::string::npos && slash + 1 < mount.source.size()) {
+    devices.push_back(sysfsRoot_ + "/class/block/" + mount.source.substr(slash + 1));
+  }
+  for (const std::string& device : devices) {
+    for (const char* flag : {"/removable", "/../removable"}) {
+      std::string text;
+      if (ReadSmallFile(device + flag, text)) return !text.empty() && text[0] == '1';
+    }
+  }
+  return false;
+}
+
+std::vector<DriveRoot> PosixDrives::List() {
+  std::string text;
+  std::vector<MountEntry> mounts;
+  if (ReadSmallFile(mountInfoPath_, text)) mounts = ParseMountInfo(text);
+
+  // The last mount at a path is the one on top, the one a walk sees.
+  std::unordered_map<std::string, std::size_t> topmost;
+  for (std::size_t i = 0; i < mounts.size(); ++i) topmost[mounts[i].mountPath] = i;
+
+  std::vector<std::string> fixed, removable;
+  bool haveRoot = false;
+  for (std::size_t i = 0; i < mounts.size(); ++i) {
+    const MountEntry& mount = mounts[i];
+    if (topmost[mount.mountPath] != i) continue;
+    if (mount.mountPath == "/") {
+      // Whatever holds the root file system (a disk, or an overlay in a container or a live
+      // system) is where the user's files are.
+      haveRoot = true;
+      fixed.push_back(mount.mountPath);
+      continue;
+    }
+    if (!IsDriveFileSystem(mount) || IsSingleFileMount(mount.mountPath)) continue;
+    if (IsBelowMediaFolder(mount.mountPath) || IsRemovableDevice(mount)) {
+      removable.push_back(mount.mountPath);
+    } else {
+      fixed.push_back(mount.mountPath);
+    }
+  }
+  if (!haveRoot) fixed.push_back("/");  // every system has one, even when the table is unreadable
+
+  std::sort(fixed.begin(), fixed.end());
+  std::sort(removable.begin(), removable.end());
+  std::vector<DriveRoot> drives;
+  drives.reserve(fixed.size() + removable.size());
+  for (std::string& path : fixed) drives.push_back({std::move(path), DriveKind::kFixed});
+  for (std::string& path : removable) drives.push_back({std::move(path), DriveKind::kRemovable});
+  return drives;
+}
+
+}  // namespace ostrel::platform::posix

@@ -1,0 +1,195 @@
+// Folder listing: the folder is read once, the mask is applied to each name before the entry is
+// examined, and the result is sorted by name without regard to case as NTFS returns it.
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/attributes.h"
+#include "platform/code_page.h"
+#include "platform/listing_mask.h"
+#include "platform/path.h"
+#include "platform/posix/posix_file_system.h"
+
+namespace ostrel::platform::posix {
+namespace {
+
+FileTime FromTimespec(const struct timespec& time) {
+  return FileTime{static_cast<std::int64_t>(time.tv_sec), static_cast<std::uint32_t>(time.tv_nsec)};
+}
+
+#ifdef STATX_BTIME
+FileTime FromStatxTime(const struct statx_timestamp& time) {
+  return FileTime{time.tv_sec, time.tv_nsec};
+}
+#endif
+
+// What the listing needs of one entry, from statx or from fstatat.
+struct EntryStatus {
+  mode_t mode = 0;
+  dev_t device = 0;
+  std::int64_t size = 0;
+  FileTime created, modified, accessed;
+};
+
+std::uint32_t AttributesOf(const char* name, mode_t mode) {
+  std::uint32_t attributes = 0;
+  if (S_ISDIR(mode)) {
+    attributes |= kAttrDirectory;
+  } else if (S_ISREG(mode)) {
+    attributes |= kAttrArchive;
+  } else if (S_ISLNK(mode)) {
+    attributes |= kAttrReparsePoint;
+  } else {
+    attributes |= kAttrSystem | kAttrDevice;  // sockets, FIFOs, device nodes
+  }
+  if (name[0] == '.') attributes |= kAttrHidden;
+  if (!S_ISLNK(mode) && (mode & S_IWUSR) == 0) attributes |= kAttrReadonly;
+  return attributes;
+}
+
+mode_t ModeOfDirentType(unsigned char type) {
+  switch (type) {
+    case DT_DIR:
+      return S_IFDIR;
+    case DT_REG:
+      return S_IFREG;
+    case DT_LNK:
+      return S_IFLNK;
+    case DT_FIFO:
+      return S_IFIFO;
+    case DT_SOCK:
+      return S_IFSOCK;
+    case DT_CHR:
+      return S_IFCHR;
+    case DT_BLK:
+      return S_IFBLK;
+    default:
+      return 0;
+  }
+}
+
+// Sort key: the name folded character by character. For valid UTF-8 the byte order of the
+// folded text is the order of its characters.
+struct Listed {
+  std::string key;
+  DirEntry entry;
+};
+
+}  // namespace
+
+bool PosixFileSystem::DescribeEntry(int folderFd, dev_t folderDevice, const char* name,
+                                    unsigned char type, DirEntry& entry) {
+  EntryStatus status;
+  bool known = false;
+#ifdef STATX_BTIME
+  if (!statxMissing_) {
+    struct statx sx {};
+    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME |
+                          STATX_CTIME | STATX_BTIME;
+    if (sys_.StatX(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &sx) == 0) {
+      status.mode = sx.stx_mode;
+      status.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+      status.size = static_cast<std::int64_t>(sx.stx_size);
+      status.modified = FromStatxTime(sx.stx_mtime);
+      status.accessed = FromStatxTime(sx.stx_atime);
+      status.created = FromStatxTime((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime);
+      known = true;
+    } else if (errno == ENOSYS || errno == EPERM) {
+      // No statx in this kernel, or a sandbox that forbids it: fstatat from now on.
+      statxMissing_ = true;
+    } else if (errno == ENOENT) {
+      return false;
+    }
+  }
+#endif
+  if (!known) {
+    struct stat st {};
+    if (sys_.FStatAt(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      status.mode = st.st_mode;
+      status.device = st.st_dev;
+      status.size = static_cast<std::int64_t>(st.st_size);
+      status.modified = FromTimespec(st.st_mtim);
+      status.accessed = FromTimespec(st.st_atim);
+      status.created = FromTimespec(st.st_ctim);
+      known = true;
+    } else if (errno == ENOENT) {
+      return false;  // removed since the folder was read
+    }
+  }
+  if (!known) {
+    // The name is there but cannot be examined (a folder we may read but not search): list it
+    // with the kind the folder reports, as a listing without details would.
+    status.mode = ModeOfDirentType(type) | S_IWUSR;
+    status.device = folderDevice;
+    if (status.mode == S_IWUSR) return false;
+  }
+
+  entry.name = name;
+  entry.attributes = AttributesOf(name, status.mode);
+  entry.size = S_ISREG(status.mode) ? status.size : 0;
+  entry.created = status.created;
+  entry.modified = status.modified;
+  entry.accessed = status.accessed;
+  entry.noDescend = false;
+  if (S_ISLNK(status.mode)) {
+    struct stat target {};
+    if (sys_.FStatAt(folderFd, name, &target, 0) == 0 && S_ISDIR(target.st_mode)) {
+      entry.attributes |= kAttrDirectory;
+    }
+    entry.noDescend = true;
+  } else if (S_ISDIR(status.mode) && status.device != folderDevice) {
+    entry.noDescend = true;  // the root of another mounted file system
+  }
+  return true;
+}
+
+bool PosixFileSystem::List(const std::string& folder, std::string_view mask,
+                           std::vector<DirEntry>& entries) {
+  entries.clear();
+  if (folder.empty()) return false;
+  const std::string path = WithoutTrailingSeparator(folder);
+  const int fd = sys_.Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat folderStatus {};
+  if (sys_.FStat(fd, &folderStatus) != 0) {
+    sys_.Close(fd);
+    return false;
+  }
+  DIR* dir = sys_.FdOpenDir(fd);
+  if (dir == nullptr) {
+    sys_.Close(fd);
+    return false;
+  }
+
+  const bool everyName = IsMatchAllMask(mask);
+  std::vector<Listed> listed;
+  for (;;) {
+    errno = 0;
+    const dirent* raw = sys_.ReadDir(dir);
+    if (raw == nullptr) break;  // the end, or a failure: keep what was read
+    const char* name = raw->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    if (!everyName && !MatchesListingMask(name, mask)) continue;
+    Listed item;
+    if (!DescribeEntry(fd, folderStatus.st_dev, name, raw->d_type, item.entry)) continue;
+    item.key = LowerCase(item.entry.name);
+    listed.push_back(std::move(item));
+  }
+  sys_.CloseDir(dir);
+
+  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+    const int order = a.key.compare(b.key);
+    return order != 0 ? order < 0 : a.entry.name < b.entry.name;
+  });
+  entries.reserve(listed.size());
+  for (Listed& item : listed) entries.push_back(std::move(item.entry));
+  return true;
+}
+
+}  // namespace ostrel::platform::posix

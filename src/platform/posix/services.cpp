@@ -1,0 +1,19 @@
+#include "platform/services.h"
+
+#include "platform/posix/plain_shell.h"
+#include "platform/posix/posix_drives.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_special_folders.h"
+
+namespace ostrel::platform {
+
+Services CreateNativeServices() {
+  Services services;
+  services.fileSystem = std::make_unique<posix::PosixFileSystem>();
+  services.drives = std::make_unique<posix::PosixDrives>();
+  services.specialFolders = std::make_unique<posix::PosixSpecialFolders>();
+  services.shell = std::make_unique<posix::PlainShell>(posix::PlainShell::DefaultMimeRoots());
+  return services;
+}
+
+}  // namespace ostrel::platform

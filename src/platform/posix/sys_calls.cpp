@@ -1,0 +1,87 @@
+#include "platform/posix/sys_calls.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <unistd.h>
+
+namespace ostrel::platform::posix {
+
+int SysCalls::Open(const char* path, int flags, mode_t mode) {
+  return ::open(path, flags, mode);
+}
+
+int SysCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
+  return ::openat(dirFd, name, flags, mode);
+}
+
+int SysCalls::Close(int fd) {
+  return ::close(fd);
+}
+
+int SysCalls::Stat(const char* path, struct stat* st) {
+  return ::stat(path, st);
+}
+
+int SysCalls::FStat(int fd, struct stat* st) {
+  return ::fstat(fd, st);
+}
+
+int SysCalls::FStatAt(int dirFd, const char* name, struct stat* st, int flags) {
+  return ::fstatat(dirFd, name, st, flags);
+}
+
+int SysCalls::StatX(int dirFd, const char* name, int flags, unsigned mask, struct statx* st) {
+#ifdef STATX_BTIME
+  return ::statx(dirFd, name, flags, mask, st);
+#else
+  (void)dirFd, (void)name, (void)flags, (void)mask, (void)st;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
+
+DIR* SysCalls::FdOpenDir(int fd) {
+  return ::fdopendir(fd);
+}
+
+struct dirent* SysCalls::ReadDir(DIR* dir) {
+  return ::readdir(dir);
+}
+
+int SysCalls::CloseDir(DIR* dir) {
+  return ::closedir(dir);
+}
+
+ssize_t SysCalls::Read(int fd, void* buffer, std::size_t count) {
+  return ::read(fd, buffer, count);
+}
+
+ssize_t SysCalls::Write(int fd, const void* buffer, std::size_t count) {
+  return ::write(fd, buffer, count);
+}
+
+int SysCalls::FSync(int fd) {
+  return ::fsync(fd);
+}
+
+int SysCalls::FChmod(int fd, mode_t mode) {
+  return ::fchmod(fd, mode);
+}
+
+int SysCalls::UnlinkAt(int dirFd, const char* name, int flags) {
+  return ::unlinkat(dirFd, name, flags);
+}
+
+int SysCalls::RenameAt(int oldDirFd, const char* oldName, int newDirFd, const char* newName) {
+  return ::renameat(oldDirFd, oldName, newDirFd, newName);
+}
+
+int SysCalls::MkDir(const char* path, mode_t mode) {
+  return ::mkdir(path, mode);
+}
+
+uid_t SysCalls::GetEUid() {
+  return ::geteuid();
+}
+
+}  // namespace ostrel::platform::posix

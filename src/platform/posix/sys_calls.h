@@ -1,0 +1,46 @@
+// The system calls that the POSIX file system makes, behind virtual functions so a test can
+// subclass SysCalls and fail single calls (set errno and return the failure value, as the
+// system would). The real implementation forwards each call unchanged.
+#pragma once
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+namespace ostrel::platform::posix {
+
+class SysCalls {
+ public:
+  virtual ~SysCalls() = default;
+
+  virtual int Open(const char* path, int flags, mode_t mode = 0);
+  virtual int OpenAt(int dirFd, const char* name, int flags, mode_t mode = 0);
+  virtual int Close(int fd);
+
+  virtual int Stat(const char* path, struct stat* st);
+  virtual int FStat(int fd, struct stat* st);
+  virtual int FStatAt(int dirFd, const char* name, struct stat* st, int flags);
+  // Returns -1 with errno ENOSYS where the system has no statx.
+  virtual int StatX(int dirFd, const char* name, int flags, unsigned mask, struct statx* st);
+
+  // FdOpenDir takes over `fd`: CloseDir closes it.
+  virtual DIR* FdOpenDir(int fd);
+  virtual struct dirent* ReadDir(DIR* dir);
+  virtual int CloseDir(DIR* dir);
+
+  virtual ssize_t Read(int fd, void* buffer, std::size_t count);
+  virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
+  virtual int FSync(int fd);
+  virtual int FChmod(int fd, mode_t mode);
+
+  virtual int UnlinkAt(int dirFd, const char* name, int flags);
+  virtual int RenameAt(int oldDirFd, const char* oldName, int newDirFd, const char* newName);
+  virtual int MkDir(const char* path, mode_t mode);
+
+  virtual uid_t GetEUid();
+};
+
+}  // namespace ostrel::platform::posix
