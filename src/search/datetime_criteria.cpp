@@ -1,0 +1,63 @@
+#include "search/datetime_criteria.h"
+
+#include <cmath>
+
+#include "platform/local_time.h"
+
+namespace ostrel::search {
+namespace {
+
+bool IsDateAlone(double value) {
+  return std::trunc(value) == value;
+}
+bool IsTimeAlone(double value) {
+  return std::trunc(value) == 0;
+}
+
+// The part of `value` that `bound` speaks of: its date, its time of day, or all of it.
+double ComparablePart(double value, double bound) {
+  if (IsDateAlone(bound)) return std::trunc(value);
+  if (IsTimeAlone(bound)) return value - std::trunc(value);
+  return value;
+}
+
+bool PairMatches(const platform::FileTime& time, double before, double after) {
+  if (before == 0 && after == 0) return true;
+  return TimeStampInRange(platform::FileTimeToLocalDateTime(time), before, after);
+}
+
+}  // namespace
+
+bool TimeStampInRange(double value, double before, double after) {
+  bool result = true;
+  if (before != 0) result = ComparablePart(value, before) <= before;
+  if (after != 0 && result) result = ComparablePart(value, after) >= after;
+  return result;
+}
+
+bool TDateTimeCriteria::Matches(const platform::FileTime& created,
+                                const platform::FileTime& modified,
+                                const platform::FileTime& accessed) const {
+  return PairMatches(created, createdBefore_, createdAfter_) &&
+         PairMatches(modified, modifiedBefore_, modifiedAfter_) &&
+         PairMatches(accessed, accessedBefore_, accessedAfter_);
+}
+
+void TDateTimeCriteria::Clear() {
+  createdBefore_ = createdAfter_ = 0;
+  modifiedBefore_ = modifiedAfter_ = 0;
+  accessedBefore_ = accessedAfter_ = 0;
+}
+
+void TDateTimeCriteria::Assign(const TCustomCriteria& source) {
+  const auto* other = dynamic_cast<const TDateTimeCriteria*>(&source);
+  if (other == nullptr) RejectAssign(source);
+  createdBefore_ = other->createdBefore_;
+  createdAfter_ = other->createdAfter_;
+  modifiedBefore_ = other->modifiedBefore_;
+  modifiedAfter_ = other->modifiedAfter_;
+  accessedBefore_ = other->accessedBefore_;
+  accessedAfter_ = other->accessedAfter_;
+}
+
+}  // namespace ostrel::search

@@ -1,0 +1,261 @@
+#include "search/find_file.h"
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+#include "platform/attributes.h"
+#include "platform/dispatcher.h"
+#include "platform/local_time.h"
+#include "platform/path.h"
+#include "search/folder_source.h"
+#include "search/mask_set.h"
+#include "search/search_thread.h"
+
+namespace ostrel::search {
+namespace {
+
+bool IsDotName(const std::string& name) {
+  return name == "." || name == "..";
+}
+
+bool TestsEntries(TFolderIgnore ignore) {
+  return ignore == fiNone || ignore == fiJustSubfolders;
+}
+bool EntersSubfolders(TFolderIgnore ignore) {
+  return ignore == fiNone || ignore == fiJustThis;
+}
+
+}  // namespace
+
+TFindFile::TFindFile(platform::FileSystem& fs, platform::Dispatcher& dispatcher)
+    : fs_(fs), dispatcher_(dispatcher), liveness_(std::make_shared<Liveness>()) {
+  liveness_->owner = this;
+}
+
+TFindFile::~TFindFile() {
+  destroying_ = true;
+  if (Busy()) aborted_.store(true, std::memory_order_relaxed);
+  // The worker may still be walking: wait for it, and let its posted completion find no owner.
+  liveness_->owner = nullptr;
+  worker_.reset();
+}
+
+void TFindFile::Execute() {
+  if (Busy()) return;
+  BeginSearch();
+  if (!threaded_) {
+    try {
+      SearchTargets();
+    } catch (...) {
+      EndSearch();
+      throw;
+    }
+    EndSearch();
+    return;
+  }
+  const std::uint64_t search = searchCount_;
+  std::weak_ptr<Liveness> liveness = liveness_;
+  platform::Dispatcher& dispatcher = dispatcher_;
+  try {
+    worker_ =
+        std::make_unique<TSearchThread>(*this, threadPriority_, [&dispatcher, liveness, search] {
+          dispatcher.Post([liveness, search] {
+            if (auto alive = liveness.lock(); alive && alive->owner != nullptr) {
+              alive->owner->WorkerFinished(search);
+            }
+          });
+        });
+    worker_->Start();
+  } catch (...) {
+    worker_.reset();
+    EndSearch();
+    throw;
+  }
+}
+
+void TFindFile::Abort() {
+  if (Busy()) aborted_.store(true, std::memory_order_relaxed);
+}
+
+void TFindFile::BeginSearch() {
+  busy_.store(true, std::memory_order_release);
+  aborted_.store(false, std::memory_order_relaxed);
+  ++searchCount_;
+  activeCriteria_ = std::make_unique<TSearchCriteria>(criteria_);
+  skipFolderMask_ = activeCriteria_->Attributes().UnsetMask() & kSkipFolderAttributes;
+  runsOnWorker_ = threaded_;
+  if (runsOnWorker_) {
+    workerFileMatch_ = OnFileMatch;
+    workerFolderChange_ = OnFolderChange;
+  }
+  try {
+    DoSearchBegin();
+  } catch (...) {
+    // A failing OnSearchBegin must not leave the component busy for ever.
+    EndSearch();
+    throw;
+  }
+}
+
+void TFindFile::EndSearch() {
+  activeTarget_ = nullptr;
+  activeCriteria_.reset();
+  workerFileMatch_ = nullptr;
+  workerFolderChange_ = nullptr;
+  runsOnWorker_ = false;
+  busy_.store(false, std::memory_order_release);
+  DoSearchFinish();
+}
+
+void TFindFile::WorkerFinished(std::uint64_t search) {
+  if (!worker_ || search != searchCount_) return;
+  worker_->WaitFor();
+  std::unique_ptr<TSearchThread> worker = std::move(worker_);
+  if (worker->Failed() && OnSearchError) {
+    try {
+      OnSearchError(*this, worker->ErrorMessage());
+    } catch (...) {
+      // The report of an error must not keep the search from finishing.
+    }
+  }
+  worker.reset();
+  EndSearch();
+}
+
+void TFindFile::DoSearchBegin() {
+  if (OnSearchBegin) OnSearchBegin(*this);
+}
+
+void TFindFile::DoSearchFinish() {
+  if (OnSearchFinish && !destroying_) OnSearchFinish(*this);
+}
+
+TFolderIgnore TFindFile::DoFolderChange(const std::string& folder) {
+  TFolderIgnore answer = fiNone;
+  if (Aborted()) return answer;
+  const TFolderChangeEvent& handler = runsOnWorker_ ? workerFolderChange_ : OnFolderChange;
+  if (handler) handler(*this, folder, answer);
+  return answer;
+}
+
+void TFindFile::DoFileMatch(const std::string& folder, const platform::DirEntry& entry) {
+  if (Aborted()) return;
+  const TFileMatchEvent& handler = runsOnWorker_ ? workerFileMatch_ : OnFileMatch;
+  if (!handler) return;
+  details_.Location = folder;
+  details_.Name = entry.name;
+  details_.Attributes = entry.attributes;
+  details_.Size = entry.size;
+  details_.CreatedTime = platform::FileTimeToLocalDateTime(entry.created);
+  details_.ModifiedTime = platform::FileTimeToLocalDateTime(entry.modified);
+  details_.AccessedTime = platform::FileTimeToLocalDateTime(entry.accessed);
+  handler(*this, details_);
+}
+
+bool TFindFile::AcceptFile(const std::string& folder, const platform::DirEntry& entry) {
+  if (Aborted()) return false;
+  return activeCriteria_->Matches(fs_, folder, entry);
+}
+
+void TFindFile::SearchTargets() {
+  const TTargetPaths& targets = activeCriteria_->Files().TargetPaths(fs_);
+  for (const TTargetPath& target : targets) {
+    if (Aborted()) break;
+    level_.store(0, std::memory_order_relaxed);
+    activeTarget_ = &target;
+    SearchTarget(target);
+  }
+}
+
+bool TFindFile::EntersSubfolder(const platform::DirEntry& entry) const {
+  return (entry.attributes & platform::kAttrDirectory) != 0 &&
+         (entry.attributes & skipFolderMask_) == 0 && !entry.noDescend && !IsDotName(entry.name);
+}
+
+void TFindFile::ReportEntries(const std::string& folder, const MaskSet& masks,
+                              const std::vector<platform::DirEntry>& entries) {
+  // One signature per entry, shared by every mask.
+  thread_local std::vector<NameSignature> signatures;
+  signatures.clear();
+  signatures.reserve(entries.size());
+  for (const auto& entry : entries) signatures.push_back(NameSignature::Of(entry.name));
+  for (std::size_t m = 0; m < masks.Count(); ++m) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (Aborted()) return;
+      const platform::DirEntry& entry = entries[i];
+      if (!masks.Fits(m, entry.name, signatures[i])) continue;
+      if ((entry.attributes & platform::kAttrDirectory) != 0 && IsDotName(entry.name)) continue;
+      if (AcceptFile(folder, entry)) DoFileMatch(folder, entry);
+    }
+  }
+}
+
+// The walk of one target: depth first, each folder before its subfolders, the subfolders in
+// listing order. The stack holds one frame per open folder, so memory grows with the depth of
+// the tree and never with the call stack.
+void TFindFile::SearchTarget(const TTargetPath& target) {
+  struct Frame {
+    std::string folder;
+    std::vector<platform::DirEntry> entries;
+    std::size_t next = 0;
+  };
+  const MaskSet masks(target.FileMasks);
+  DescendRule rule{target.Subfolders, target.MaxLevel, skipFolderMask_};
+  FolderSource source(fs_, target.Folder, rule, /*readAhead=*/true);
+  std::vector<Frame> stack;
+
+  // Enters `folder`: raises OnFolderChange, reports its entries, and pushes a frame when its
+  // subfolders are to be walked. Returns with Level back where it was unless a frame was pushed.
+  auto enter = [&](std::string folder) {
+    if (Aborted()) return;
+    const auto level = static_cast<std::uint16_t>(Level() + 1);
+    level_.store(level, std::memory_order_relaxed);
+    const TFolderIgnore ignore = DoFolderChange(folder);
+    const bool testEntries = TestsEntries(ignore) && level >= target.MinLevel;
+    const bool walkSubfolders = EntersSubfolders(ignore) && rule.DescendsFrom(level);
+    if (!testEntries && !walkSubfolders) {
+      source.Prune(folder, /*withFolder=*/true);
+      level_.store(level - 1, std::memory_order_relaxed);
+      return;
+    }
+    if (!walkSubfolders && rule.DescendsFrom(level)) source.Prune(folder, /*withFolder=*/false);
+    Frame frame{std::move(folder), {}, 0};
+    source.List(frame.folder, frame.entries);
+    if (testEntries) ReportEntries(frame.folder, masks, frame.entries);
+    if (walkSubfolders && !Aborted()) {
+      stack.push_back(std::move(frame));
+    } else {
+      level_.store(level - 1, std::memory_order_relaxed);
+    }
+  };
+
+  try {
+    enter(target.Folder);
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      const platform::DirEntry* child = nullptr;
+      while (top.next < top.entries.size() && !Aborted()) {
+        const platform::DirEntry& entry = top.entries[top.next++];
+        if (EntersSubfolder(entry)) {
+          child = &entry;
+          break;
+        }
+      }
+      if (child == nullptr) {
+        stack.pop_back();
+        level_.store(static_cast<std::uint16_t>(Level() - 1), std::memory_order_relaxed);
+        continue;
+      }
+      std::string path;
+      path.reserve(top.folder.size() + child->name.size() + 1);
+      path.append(top.folder).append(child->name).push_back(platform::kPathSeparator);
+      enter(std::move(path));
+    }
+  } catch (...) {
+    level_.store(0, std::memory_order_relaxed);
+    throw;
+  }
+}
+
+}  // namespace ostrel::search

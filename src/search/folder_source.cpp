@@ -1,0 +1,129 @@
+#include "search/folder_source.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/attributes.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+
+namespace ostrel::search {
+namespace {
+
+// How far the read-ahead may run before it waits for the walk: enough folders to keep the
+// disk busy, few enough entries to keep memory small whatever the tree.
+constexpr std::size_t kMaxReadyFolders = 512;
+constexpr std::size_t kMaxReadyEntries = 64 * 1024;
+
+bool IsBelowOrSame(const std::string& folder, const std::string& ancestor) {
+  return folder.size() >= ancestor.size() && folder.compare(0, ancestor.size(), ancestor) == 0;
+}
+
+}  // namespace
+
+bool DescendRule::Enters(const platform::DirEntry& entry) const {
+  if ((entry.attributes & platform::kAttrDirectory) == 0) return false;
+  if ((entry.attributes & skipMask) != 0 || entry.noDescend) return false;
+  return entry.name != "." && entry.name != "..";
+}
+
+FolderSource::FolderSource(platform::FileSystem& fs, const std::string& root, DescendRule rule,
+                           bool readAhead)
+    : fs_(fs), rule_(rule), root_(root) {
+  // A walk that never leaves its first folder has nothing to read ahead.
+  if (readAhead && rule_.DescendsFrom(1)) {
+    thread_ = std::thread([this] { ReadAhead(); });
+  }
+}
+
+FolderSource::~FolderSource() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+bool FolderSource::List(const std::string& folder, std::vector<platform::DirEntry>& entries) {
+  entries.clear();
+  if (thread_.joinable()) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      while (!ready_.empty()) {
+        Listing listing = std::move(ready_.front());
+        ready_.pop_front();
+        readyEntries_ -= listing.entries.size();
+        changed_.notify_all();
+        if (listing.folder != folder) continue;  // a folder the walk left out
+        // Every folder pruned so far that is not above this one lies wholly before it in the
+        // walk's order, and the read-ahead has gone past it: forget it.
+        std::erase_if(pruned_, [&](const Pruned& p) { return !IsBelowOrSame(folder, p.folder); });
+        entries = std::move(listing.entries);
+        return listing.ok;
+      }
+      if (done_) break;
+      changed_.wait(lock);
+    }
+  }
+  // No read-ahead, or it ended without this folder (it failed): list it here.
+  return fs_.List(folder, "*", entries);
+}
+
+void FolderSource::Prune(const std::string& folder, bool withFolder) {
+  if (!thread_.joinable()) return;
+  std::lock_guard lock(mutex_);
+  pruned_.push_back({folder, withFolder});
+}
+
+bool FolderSource::IsPruned(const std::string& folder) {
+  return std::any_of(pruned_.begin(), pruned_.end(), [&](const Pruned& p) {
+    return IsBelowOrSame(folder, p.folder) && (p.withFolder || folder.size() > p.folder.size());
+  });
+}
+
+void FolderSource::ReadAhead() {
+  // The walk's own order: depth first, each folder before its subfolders, subfolders in
+  // listing order. An explicit stack keeps deep trees off the thread's call stack.
+  std::vector<Pending> stack;
+  stack.push_back({root_, 1});
+  try {
+    while (!stack.empty()) {
+      Pending next = std::move(stack.back());
+      stack.pop_back();
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] {
+          return stop_ || (ready_.size() < kMaxReadyFolders && readyEntries_ < kMaxReadyEntries);
+        });
+        if (stop_) break;
+        if (IsPruned(next.folder)) continue;
+      }
+      Listing listing;
+      listing.folder = std::move(next.folder);
+      listing.ok = fs_.List(listing.folder, "*", listing.entries);
+      if (rule_.DescendsFrom(next.level)) {
+        const auto level = static_cast<std::uint16_t>(next.level + 1);
+        for (auto it = listing.entries.rbegin(); it != listing.entries.rend(); ++it) {
+          if (rule_.Enters(*it)) {
+            std::string child;
+            child.reserve(listing.folder.size() + it->name.size() + 1);
+            child.append(listing.folder).append(it->name).push_back(platform::kPathSeparator);
+            stack.push_back({std::move(child), level});
+          }
+        }
+      }
+      std::lock_guard lock(mutex_);
+      readyEntries_ += listing.entries.size();
+      ready_.push_back(std::move(listing));
+      changed_.notify_all();
+    }
+  } catch (...) {
+    // Out of memory or a failing file system: the walk lists the rest itself.
+  }
+  std::lock_guard lock(mutex_);
+  done_ = true;
+  changed_.notify_all();
+}
+
+}  // namespace ostrel::search
