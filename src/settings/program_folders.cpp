@@ -1,0 +1,64 @@
+#include "settings/program_folders.h"
+
+#include "platform/path.h"
+
+namespace ostrel::settings {
+namespace {
+
+std::string Join(std::string_view folder, std::string_view name) {
+  return platform::WithTrailingSeparator(folder) + std::string(name);
+}
+
+// "../share/..." with the platform's separators, folded onto the executable's folder.
+std::string InstalledDataFolder(platform::FileSystem& fileSystem, std::string_view appDir) {
+  std::string relative(kInstalledDataFolder);
+  for (char& c : relative) {
+    if (c == '/') c = platform::kPathSeparator;
+  }
+  return platform::WithoutTrailingSeparator(fileSystem.FullPath(Join(appDir, relative)));
+}
+
+}  // namespace
+
+std::string ProgramFolders::ConfigIni() const {
+  return Join(settingsDir, kConfigFileName);
+}
+std::string ProgramFolders::IgnoreIni() const {
+  return Join(settingsDir, kIgnoreFileName);
+}
+std::string ProgramFolders::SkinsFolder() const {
+  return Join(dataDir, "Skins");
+}
+
+std::string ProgramFolders::HelpFile() const {
+#ifdef _WIN32
+  return Join(dataDir, "Help.chm");
+#else
+  return Join(Join(dataDir, "Help"), "index.html");
+#endif
+}
+
+ProgramFolders LocateProgramFolders(platform::FileSystem& fileSystem, const FolderFacts& facts) {
+  ProgramFolders folders;
+  folders.appDir = platform::WithoutTrailingSeparator(facts.executableFolder);
+
+  folders.dataDir = folders.appDir;
+  const bool dataBeside = fileSystem.FolderExists(Join(folders.appDir, "Langs")) ||
+                          fileSystem.FolderExists(Join(folders.appDir, "Skins"));
+  if (!dataBeside) {
+    const std::string installed = InstalledDataFolder(fileSystem, folders.appDir);
+    if (fileSystem.FolderExists(installed)) folders.dataDir = installed;
+  }
+
+  if (!facts.overrideSettingsDir.empty()) {
+    folders.settingsDir =
+        platform::WithoutTrailingSeparator(fileSystem.FullPath(facts.overrideSettingsDir));
+  } else if (facts.executableFolderWritable || facts.userConfigFolder.empty()) {
+    folders.settingsDir = folders.appDir;
+  } else {
+    folders.settingsDir = Join(facts.userConfigFolder, kSettingsSubfolder);
+  }
+  return folders;
+}
+
+}  // namespace ostrel::settings
