@@ -10,7 +10,6 @@ namespace ostrel::lang {
 namespace {
 
 constexpr std::string_view kLangsFolderName = "Langs";
-constexpr std::string_view kSharedLangsFolder = "../share/ostrel-disk-cleaner/Langs";
 
 std::string Join(std::string_view folder, std::string_view name) {
   return platform::WithTrailingSeparator(folder) + std::string(name);
@@ -18,16 +17,18 @@ std::string Join(std::string_view folder, std::string_view name) {
 
 }  // namespace
 
+std::string LangsFolder(const settings::ProgramFolders& folders) {
+  return Join(folders.dataDir, kLangsFolderName);
+}
+
 std::string LocateLangsFolder(platform::FileSystem& fs, std::string_view appDir) {
   std::string beside = Join(appDir, kLangsFolderName);
   if (fs.FolderExists(beside)) return beside;
-  std::string shared = Join(appDir, kSharedLangsFolder);
-#ifdef _WIN32
-  for (char& ch : shared) {
+  std::string installed = Join(Join(appDir, settings::kInstalledDataFolder), kLangsFolderName);
+  for (char& ch : installed) {
     if (ch == '/') ch = platform::kPathSeparator;
   }
-#endif
-  if (fs.FolderExists(shared)) return fs.FullPath(shared);
+  if (fs.FolderExists(installed)) return fs.FullPath(installed);
   return beside;
 }
 
