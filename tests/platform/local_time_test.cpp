@@ -1,0 +1,42 @@
+#include "platform/local_time.h"
+
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include "platform/test_env.h"
+
+namespace ostrel::platform {
+namespace {
+
+class LocalTimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tzset(); }
+  void TearDown() override { tzset(); }
+};
+
+TEST_F(LocalTimeTest, EncodesDaysSinceTheEpochOf1899) {
+  EXPECT_DOUBLE_EQ(EncodeLocalDateTime(1899, 12, 30, 0, 0, 0), 0.0);
+  EXPECT_DOUBLE_EQ(EncodeLocalDateTime(1899, 12, 31, 12, 0, 0), 1.5);
+  EXPECT_DOUBLE_EQ(EncodeLocalDateTime(1900, 3, 1, 0, 0, 0), 61.0);  // 1900 is no leap year
+  EXPECT_DOUBLE_EQ(EncodeLocalDateTime(2000, 1, 1, 0, 0, 0), 36526.0);
+  EXPECT_DOUBLE_EQ(EncodeLocalDateTime(2024, 2, 29, 18, 0, 0), 45351.75);
+  // Before day 0 the time of day still counts forward: 1899-12-29 06:00 is -1.25.
+  EXPECT_DOUBLE_EQ(EncodeLocalDateTime(1899, 12, 29, 6, 0, 0), -1.25);
+}
+
+TEST_F(LocalTimeTest, ConvertsFileTimesToLocalTime) {
+  {
+    test::EnvOverride tz("TZ", "UTC0");
+    tzset();
+    // 2000-01-01 00:00:00 UTC and half a second.
+    EXPECT_DOUBLE_EQ(FileTimeToLocalDateTime({946684800, 500000000}), 36526.0 + 0.5 / 86400.0);
+  }
+  {
+    test::EnvOverride tz("TZ", "XYZ-3");  // three hours east of UTC, no daylight saving
+    tzset();
+    EXPECT_DOUBLE_EQ(FileTimeToLocalDateTime({946684800, 0}), 36526.125);
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::platform

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/dispatcher.h"
+#include "platform/path.h"
+
+namespace ostrel::platform {
+namespace {
+
+TEST(PathTest, TrailingSeparators) {
+  EXPECT_EQ(WithTrailingSeparator("/a/b"), "/a/b/");
+  EXPECT_EQ(WithTrailingSeparator("/a/b/"), "/a/b/");
+  EXPECT_EQ(WithTrailingSeparator(""), "");
+  EXPECT_EQ(WithoutTrailingSeparator("/a/b//"), "/a/b");
+  EXPECT_EQ(WithoutTrailingSeparator("/a/b"), "/a/b");
+  EXPECT_EQ(WithoutTrailingSeparator("/"), "/");
+  EXPECT_EQ(WithoutTrailingSeparator("//"), "/");
+  EXPECT_EQ(WithoutTrailingSeparator(""), "");
+}
+
+TEST(QueueDispatcherTest, RunsTasksInPostingOrderOnThePumpingThread) {
+  QueueDispatcher dispatcher;
+  std::vector<int> order;
+  const auto owner = std::this_thread::get_id();
+  std::thread worker([&] {
+    for (int i = 0; i < 100; ++i) {
+      dispatcher.Post([&order, owner, i] {
+        EXPECT_EQ(std::this_thread::get_id(), owner);
+        order.push_back(i);
+      });
+    }
+  });
+  worker.join();
+  EXPECT_EQ(dispatcher.RunPending(), 100u);
+  ASSERT_EQ(order.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
+}
+
+TEST(QueueDispatcherTest, TasksPostedByTasksRunInTheSamePump) {
+  QueueDispatcher dispatcher;
+  int ran = 0;
+  dispatcher.Post([&] {
+    ++ran;
+    dispatcher.Post([&] { ++ran; });
+  });
+  EXPECT_EQ(dispatcher.RunPending(), 2u);
+  EXPECT_EQ(ran, 2);
+}
+
+TEST(QueueDispatcherTest, WaitAndRunWaitsForAPost) {
+  QueueDispatcher dispatcher;
+  EXPECT_FALSE(dispatcher.WaitAndRun(std::chrono::milliseconds(1)));
+  bool ran = false;
+  std::thread worker([&] { dispatcher.Post([&] { ran = true; }); });
+  EXPECT_TRUE(dispatcher.WaitAndRun(std::chrono::seconds(30)));
+  worker.join();
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace ostrel::platform
