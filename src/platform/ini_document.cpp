@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/code_page.h"
+
 namespace ostrel::platform {
 namespace {
 
@@ -22,14 +24,14 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// Names compare without regard to case. Only ASCII letters fold: every section and key name the
-// program uses is ASCII, and leaving other bytes alone keeps UTF-8 names intact.
+// Names compare without regard to case, character by character as the platform folds them.
 std::string Fold(std::string_view name) {
-  std::string folded(Trim(name));
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string_view trimmed = Trim(name);
+  for (char c : trimmed) {
+    // The common case, ASCII names without capitals, needs no conversion.
+    if (static_cast<unsigned char>(c) >= 0x80 || (c >= 'A' && c <= 'Z')) return LowerCase(trimmed);
   }
-  return folded;
+  return std::string(trimmed);
 }
 
 std::string_view Unquote(std::string_view value) {

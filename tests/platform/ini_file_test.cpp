@@ -107,7 +107,9 @@ TEST_F(IniFileTest, ReadingRules) {
       "NoEquals\n"
       "; Comment=hidden\n"
       "[  Other Section ]\n"
-      "mixedCase=x\n");
+      "mixedCase=x\n"
+      "[\xD0\x9E\xD0\xA1\xD0\x9D\xD0\x9E\xD0\x92\xD0\x90]\n"  // ОСНОВА
+      "\xD0\x9A\xD0\x9B\xD0\xAE\xD0\xA7=cyr\n");              // КЛЮЧ
   struct Case {
     const char* section;
     const char* key;
@@ -131,6 +133,8 @@ TEST_F(IniFileTest, ReadingRules) {
       {"Missing", "Plain", "<default>"},
       {"other section", "MIXEDCASE", "x"},
       {"Other Section", "Plain", "<default>"},
+      {"\xD0\xBE\xD1\x81\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0",  // основа
+       "\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87", "cyr"},          // ключ
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expected)
