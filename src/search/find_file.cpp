@@ -195,8 +195,10 @@ void TFindFile::ReportEntries(const std::string& folder, const MaskSet& masks,
 // listing order. The stack holds one frame per open folder, so memory grows with the depth of
 // the tree and never with the call stack.
 void TFindFile::SearchTarget(const TTargetPath& target) {
+  // One frame per open folder: its listing and the next entry to look at. The folders' paths
+  // share one string, each frame knowing where its own ends.
   struct Frame {
-    std::string folder;
+    std::size_t pathLength;
     std::vector<platform::DirEntry> entries;
     std::size_t next = 0;
   };
@@ -204,25 +206,26 @@ void TFindFile::SearchTarget(const TTargetPath& target) {
   DescendRule rule{target.Subfolders, target.MaxLevel, skipFolderMask_};
   FolderSource source(fs_, target.Folder, rule, /*readAhead=*/true);
   std::vector<Frame> stack;
+  std::string path = target.Folder;
 
-  // Enters `folder`: raises OnFolderChange, reports its entries, and pushes a frame when its
-  // subfolders are to be walked. Returns with Level back where it was unless a frame was pushed.
-  auto enter = [&](std::string folder) {
+  // Enters the folder `path`: raises OnFolderChange, reports its entries, and pushes a frame
+  // when its subfolders are to be walked; otherwise Level is back where it was.
+  auto enter = [&] {
     if (Aborted()) return;
     const auto level = static_cast<std::uint16_t>(Level() + 1);
     level_.store(level, std::memory_order_relaxed);
-    const TFolderIgnore ignore = DoFolderChange(folder);
+    const TFolderIgnore ignore = DoFolderChange(path);
     const bool testEntries = TestsEntries(ignore) && level >= target.MinLevel;
     const bool walkSubfolders = EntersSubfolders(ignore) && rule.DescendsFrom(level);
     if (!testEntries && !walkSubfolders) {
-      source.Prune(folder, /*withFolder=*/true);
+      source.Prune(path, /*withFolder=*/true);
       level_.store(level - 1, std::memory_order_relaxed);
       return;
     }
-    if (!walkSubfolders && rule.DescendsFrom(level)) source.Prune(folder, /*withFolder=*/false);
-    Frame frame{std::move(folder), {}, 0};
-    source.List(frame.folder, frame.entries);
-    if (testEntries) ReportEntries(frame.folder, masks, frame.entries);
+    if (!walkSubfolders && rule.DescendsFrom(level)) source.Prune(path, /*withFolder=*/false);
+    Frame frame{path.size(), {}, 0};
+    source.List(path, frame.entries);
+    if (testEntries) ReportEntries(path, masks, frame.entries);
     if (walkSubfolders && !Aborted()) {
       stack.push_back(std::move(frame));
     } else {
@@ -231,7 +234,7 @@ void TFindFile::SearchTarget(const TTargetPath& target) {
   };
 
   try {
-    enter(target.Folder);
+    enter();
     while (!stack.empty()) {
       Frame& top = stack.back();
       const platform::DirEntry* child = nullptr;
@@ -247,10 +250,9 @@ void TFindFile::SearchTarget(const TTargetPath& target) {
         level_.store(static_cast<std::uint16_t>(Level() - 1), std::memory_order_relaxed);
         continue;
       }
-      std::string path;
-      path.reserve(top.folder.size() + child->name.size() + 1);
-      path.append(top.folder).append(child->name).push_back(platform::kPathSeparator);
-      enter(std::move(path));
+      path.resize(top.pathLength);
+      path.append(child->name).push_back(platform::kPathSeparator);
+      enter();
     }
   } catch (...) {
     level_.store(0, std::memory_order_relaxed);

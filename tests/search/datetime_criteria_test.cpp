@@ -1,0 +1,131 @@
+#include "search/datetime_criteria.h"
+
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include "platform/local_time.h"
+#include "search/size_criteria.h"
+
+namespace ostrel::search {
+namespace {
+
+// The UTC file time of a local wall-clock time.
+platform::FileTime Local(int year, int month, int day, int hour, int minute, int second) {
+  struct tm fields {};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_sec = second;
+  fields.tm_isdst = -1;
+  return platform::FileTime{static_cast<std::int64_t>(mktime(&fields)), 0};
+}
+
+double Date(int year, int month, int day) {
+  return platform::EncodeLocalDateTime(year, month, day, 0, 0, 0);
+}
+double TimeOfDay(int hour, int minute) {
+  return (hour * 60 + minute) / 1440.0;
+}
+
+TEST(TimeStampInRange, DateTimeAndPointBounds) {
+  const double noonMay5 = platform::EncodeLocalDateTime(2021, 5, 5, 12, 0, 0);
+  struct Case {
+    const char* what;
+    double value, before, after;
+    bool inRange;
+  } cases[] = {
+      {"no bounds", noonMay5, 0, 0, true},
+      {"before its own date", noonMay5, Date(2021, 5, 5), 0, true},
+      {"before the previous date", noonMay5, Date(2021, 5, 4), 0, false},
+      {"after its own date", noonMay5, 0, Date(2021, 5, 5), true},
+      {"after the next date", noonMay5, 0, Date(2021, 5, 6), false},
+      {"before a time of day", noonMay5, TimeOfDay(12, 0), 0, true},
+      {"before an earlier time", noonMay5, TimeOfDay(11, 59), 0, false},
+      {"after a later time", noonMay5, 0, TimeOfDay(12, 1), false},
+      {"before a point", noonMay5, noonMay5 + 1e-6, 0, true},
+      {"before an earlier point", noonMay5, noonMay5 - 1e-6, 0, false},
+      {"between two dates", noonMay5, Date(2021, 5, 6), Date(2021, 5, 4), true},
+      {"after fails first", noonMay5, Date(2021, 5, 6), Date(2021, 5, 7), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TimeStampInRange(c.value, c.before, c.after), c.inRange) << c.what;
+  }
+}
+
+TEST(DateTimeCriteria, DateAloneTakesInTheWholeDay) {
+  TDateTimeCriteria criteria;
+  criteria.SetModifiedAfter(Date(2022, 3, 10));
+  const platform::FileTime other = Local(2000, 1, 1, 0, 0, 0);
+  EXPECT_TRUE(criteria.Matches(other, Local(2022, 3, 10, 0, 0, 1), other));
+  EXPECT_FALSE(criteria.Matches(other, Local(2022, 3, 9, 23, 59, 0), other));
+
+  criteria.Clear();
+  criteria.SetModifiedBefore(Date(2022, 3, 10));
+  EXPECT_TRUE(criteria.Matches(other, Local(2022, 3, 10, 23, 59, 0), other));
+  EXPECT_FALSE(criteria.Matches(other, Local(2022, 3, 11, 0, 0, 1), other));
+}
+
+TEST(DateTimeCriteria, TimeAloneHoldsOnEveryDay) {
+  TDateTimeCriteria criteria;
+  criteria.SetModifiedBefore(TimeOfDay(12, 0));
+  const platform::FileTime other = Local(2000, 1, 1, 0, 0, 0);
+  for (int day : {1, 15, 28}) {
+    EXPECT_TRUE(criteria.Matches(other, Local(2019, 2, day, 11, 59, 0), other));
+    EXPECT_FALSE(criteria.Matches(other, Local(2019, 2, day, 12, 1, 0), other));
+  }
+}
+
+// Each pair of bounds looks at its own time stamp only.
+TEST(DateTimeCriteria, EachPairTestsItsOwnTime) {
+  const platform::FileTime early = Local(2010, 6, 1, 8, 0, 0);
+  const platform::FileTime late = Local(2020, 6, 1, 8, 0, 0);
+  const double cut = Date(2015, 1, 1);
+  using Setter = void (TDateTimeCriteria::*)(double);
+  struct Case {
+    Setter setAfter;
+    int lateIndex;  // 0 created, 1 modified, 2 accessed: the one time that is late
+  } cases[] = {
+      {&TDateTimeCriteria::SetCreatedAfter, 0},
+      {&TDateTimeCriteria::SetModifiedAfter, 1},
+      {&TDateTimeCriteria::SetAccessedAfter, 2},
+  };
+  for (const auto& c : cases) {
+    TDateTimeCriteria criteria;
+    (criteria.*c.setAfter)(cut);
+    for (int lateIndex = 0; lateIndex < 3; ++lateIndex) {
+      const platform::FileTime t[3] = {lateIndex == 0 ? late : early, lateIndex == 1 ? late : early,
+                                       lateIndex == 2 ? late : early};
+      EXPECT_EQ(criteria.Matches(t[0], t[1], t[2]), lateIndex == c.lateIndex)
+          << "bound " << c.lateIndex << ", late time " << lateIndex;
+    }
+  }
+}
+
+TEST(DateTimeCriteria, ClearAssignAndAcceptsAll) {
+  TDateTimeCriteria source;
+  EXPECT_TRUE(source.AcceptsAll());
+  source.SetCreatedBefore(1);
+  source.SetCreatedAfter(2);
+  source.SetModifiedBefore(3);
+  source.SetModifiedAfter(4);
+  source.SetAccessedBefore(5);
+  source.SetAccessedAfter(6);
+  TDateTimeCriteria target;
+  target.Assign(source);
+  EXPECT_EQ(target.CreatedBefore(), 1);
+  EXPECT_EQ(target.CreatedAfter(), 2);
+  EXPECT_EQ(target.ModifiedBefore(), 3);
+  EXPECT_EQ(target.ModifiedAfter(), 4);
+  EXPECT_EQ(target.AccessedBefore(), 5);
+  EXPECT_EQ(target.AccessedAfter(), 6);
+  EXPECT_FALSE(target.AcceptsAll());
+  target.Clear();
+  EXPECT_TRUE(target.AcceptsAll());
+  TSizeCriteria other;
+  EXPECT_THROW(target.Assign(other), EAssignError);
+}
+
+}  // namespace
+}  // namespace ostrel::search

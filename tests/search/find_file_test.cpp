@@ -1,0 +1,544 @@
+#include "search/find_file.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_tree_file_system.h"
+#include "platform/attributes.h"
+#include "platform/dispatcher.h"
+#include "platform/local_time.h"
+
+namespace ostrel::search {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::kAttrDirectory;
+using platform::kAttrReadonly;
+using platform::kAttrSystem;
+using Events = std::vector<std::string>;
+
+// A search over a fake tree that records its events as "folder /t/", "match /t/a.log",
+// "begin", "finish", in the order they were raised.
+class FindFileTest : public ::testing::Test {
+ protected:
+  FindFileTest() { Record(*finder); }
+
+  void Record(TFindFile& target) {
+    target.OnSearchBegin = [this](TFindFile&) { Add("begin"); };
+    target.OnSearchFinish = [this](TFindFile&) { Add("finish"); };
+    target.OnFolderChange = [this](TFindFile&, const std::string& folder, TFolderIgnore& ignore) {
+      Add("folder " + folder);
+      if (auto found = answers.find(folder); found != answers.end()) ignore = found->second;
+    };
+    target.OnFileMatch = [this](TFindFile&, const TFileDetails& details) {
+      Add("match " + details.Location + details.Name);
+    };
+  }
+
+  void Add(std::string event) {
+    std::lock_guard lock(mutex);
+    events.push_back(std::move(event));
+  }
+  Events Taken() {
+    std::lock_guard lock(mutex);
+    return std::exchange(events, {});
+  }
+  // Only the matches, in order.
+  Events Matches() {
+    Events result;
+    for (auto& e : Taken()) {
+      if (e.rfind("match ", 0) == 0) result.push_back(e.substr(6));
+    }
+    return result;
+  }
+
+  // Runs a threaded search to its end, pumping the dispatcher as the program's loop would.
+  void PumpUntilIdle() {
+    for (int i = 0; i < 2000 && finder->Busy(); ++i) dispatcher.WaitAndRun(5ms);
+    ASSERT_FALSE(finder->Busy());
+  }
+
+  fake::FakeTreeFileSystem fs;
+  platform::QueueDispatcher dispatcher;
+  std::unique_ptr<TFindFile> finder = std::make_unique<TFindFile>(fs, dispatcher);
+  std::map<std::string, TFolderIgnore> answers;
+  std::mutex mutex;
+  Events events;
+};
+
+// The worked example of the walk: masks in order within a folder, then the subfolders in
+// listing order, each walked completely before the next.
+TEST_F(FindFileTest, ReportsMaskByMaskThenSubfoldersDepthFirst) {
+  fs.AddFile("/t/a.log");
+  fs.AddFile("/t/B.tmp");
+  fs.AddFile("/t/c.LOG");
+  fs.AddFile("/t/keep.txt");
+  fs.AddFile("/t/sub1/x.tmp");
+  fs.AddFile("/t/sub1/deeper/y.log");
+  fs.AddFile("/t/Sub2/z.log");
+  finder->Criteria().Files().SetLocation("/t");
+  finder->Criteria().Files().SetFileName("*.log;*.tmp");
+  finder->Execute();
+  EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "match /t/a.log", "match /t/c.LOG",
+                             "match /t/B.tmp", "folder /t/sub1/", "match /t/sub1/x.tmp",
+                             "folder /t/sub1/deeper/", "match /t/sub1/deeper/y.log",
+                             "folder /t/Sub2/", "match /t/Sub2/z.log", "finish"}));
+  EXPECT_FALSE(finder->Busy());
+  EXPECT_EQ(finder->ActiveCriteria(), nullptr);
+  // Each folder is read once, whatever the number of masks.
+  EXPECT_EQ(fs.ListingsOf("/t"), 1);
+  EXPECT_EQ(fs.TotalListings(), 4);
+}
+
+TEST_F(FindFileTest, AnEntryFittingTwoMasksIsReportedTwice) {
+  fs.AddFile("/t/log.txt");
+  fs.AddFile("/t/other.txt");
+  finder->Criteria().Files().SetLocation("/t");
+  finder->Criteria().Files().SetFileName("*log.txt;log*.txt");
+  finder->Execute();
+  EXPECT_EQ(Matches(), (Events{"/t/log.txt", "/t/log.txt"}));
+}
+
+TEST_F(FindFileTest, FileDetailsCarryTheEntry) {
+  auto& entry = fs.AddFile("/t/a.bin", 1234, platform::kAttrArchive | kAttrReadonly);
+  entry.modified = platform::FileTime{1700000000, 0};
+  finder->Criteria().Files().SetLocation("/t/");
+  std::vector<TFileDetails> seen;
+  finder->OnFileMatch = [&](TFindFile&, const TFileDetails& d) { seen.push_back(d); };
+  finder->Execute();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].Location, "/t/");
+  EXPECT_EQ(seen[0].Name, "a.bin");
+  EXPECT_EQ(seen[0].Size, 1234);
+  EXPECT_EQ(seen[0].Attributes, platform::kAttrArchive | kAttrReadonly);
+  EXPECT_DOUBLE_EQ(seen[0].ModifiedTime,
+                   platform::FileTimeToLocalDateTime(platform::FileTime{1700000000, 0}));
+}
+
+struct LevelCase {
+  const char* location;
+  std::uint16_t minLevel, maxLevel;
+  bool subfolders;
+  Events folders;
+  Events matches;
+};
+
+TEST_F(FindFileTest, LevelLimits) {
+  fs.AddFile("/t/1.f");
+  fs.AddFile("/t/a/2.f");
+  fs.AddFile("/t/a/b/3.f");
+  fs.AddFile("/t/a/b/c/4.f");
+  const LevelCase cases[] = {
+      {"/t",
+       0,
+       0,
+       true,
+       {"/t/", "/t/a/", "/t/a/b/", "/t/a/b/c/"},
+       {"/t/1.f", "/t/a/2.f", "/t/a/b/3.f", "/t/a/b/c/4.f"}},
+      {"/t", 1, 1, true, {"/t/"}, {"/t/1.f"}},
+      {"/t", 0, 1, true, {"/t/"}, {"/t/1.f"}},
+      {"/t",
+       2,
+       0,
+       true,
+       {"/t/", "/t/a/", "/t/a/b/", "/t/a/b/c/"},
+       {"/t/a/2.f", "/t/a/b/3.f", "/t/a/b/c/4.f"}},
+      {"/t", 2, 3, true, {"/t/", "/t/a/", "/t/a/b/"}, {"/t/a/2.f", "/t/a/b/3.f"}},
+      {"/t", 0, 0, false, {"/t/"}, {"/t/1.f"}},
+      {"2-3>/t", 0, 0, false, {"/t/", "/t/a/", "/t/a/b/"}, {"/t/a/2.f", "/t/a/b/3.f"}},
+      {"</t", 0, 0, true, {"/t/"}, {"/t/1.f"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.location) + " min " + std::to_string(c.minLevel) + " max " +
+                 std::to_string(c.maxLevel));
+    auto& files = finder->Criteria().Files();
+    files.SetLocation(c.location);
+    files.SetMinLevel(c.minLevel);
+    files.SetMaxLevel(c.maxLevel);
+    files.SetSubfolders(c.subfolders);
+    finder->Execute();
+    Events folders, matches;
+    for (auto& e : Taken()) {
+      if (e.rfind("folder ", 0) == 0) folders.push_back(e.substr(7));
+      if (e.rfind("match ", 0) == 0) matches.push_back(e.substr(6));
+    }
+    EXPECT_EQ(folders, c.folders);
+    EXPECT_EQ(matches, c.matches);
+  }
+}
+
+TEST_F(FindFileTest, FolderIgnoreAnswers) {
+  fs.AddFile("/t/top.f");
+  fs.AddFile("/t/p/in-p.f");
+  fs.AddFile("/t/p/q/in-q.f");
+  fs.AddFile("/t/z/in-z.f");
+  struct Case {
+    TFolderIgnore answer;
+    Events expected;
+  } cases[] = {
+      {fiNone,
+       {"folder /t/", "match /t/top.f", "folder /t/p/", "match /t/p/in-p.f", "folder /t/p/q/",
+        "match /t/p/q/in-q.f", "folder /t/z/", "match /t/z/in-z.f"}},
+      {fiJustThis,
+       {"folder /t/", "match /t/top.f", "folder /t/p/", "folder /t/p/q/", "match /t/p/q/in-q.f",
+        "folder /t/z/", "match /t/z/in-z.f"}},
+      {fiJustSubfolders,
+       {"folder /t/", "match /t/top.f", "folder /t/p/", "match /t/p/in-p.f", "folder /t/z/",
+        "match /t/z/in-z.f"}},
+      {fiThisAndSubfolders,
+       {"folder /t/", "match /t/top.f", "folder /t/p/", "folder /t/z/", "match /t/z/in-z.f"}},
+  };
+  finder->Criteria().Files().SetLocation("/t");
+  finder->OnSearchBegin = nullptr;
+  finder->OnSearchFinish = nullptr;
+  for (const auto& c : cases) {
+    answers["/t/p/"] = c.answer;
+    finder->Execute();
+    EXPECT_EQ(Taken(), c.expected) << "answer " << int(c.answer);
+  }
+}
+
+TEST_F(FindFileTest, AbortFromAHandlerStopsEveryFurtherEvent) {
+  for (const char* name : {"/t/a.f", "/t/b.f", "/t/c.f", "/t/s/d.f"}) fs.AddFile(name);
+  fs.AddFile("/u/e.f");
+  finder->Criteria().Files().SetLocation("/t;/u");
+  finder->OnFileMatch = [this](TFindFile& sender, const TFileDetails& d) {
+    Add("match " + d.Location + d.Name);
+    sender.Abort();
+  };
+  finder->Execute();
+  EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "match /t/a.f", "finish"}));
+  EXPECT_TRUE(finder->Aborted());
+  EXPECT_FALSE(finder->Busy());
+  // Abort while idle changes nothing; the next search clears the flag.
+  finder->Abort();
+  EXPECT_TRUE(finder->Aborted());
+  finder->OnFileMatch = nullptr;
+  finder->Execute();
+  EXPECT_FALSE(finder->Aborted());
+}
+
+TEST_F(FindFileTest, SkipFolderMaskFollowsTheUnsetStatuses) {
+  struct Case {
+    const char* what;
+    void (*setUp)(TAttributesCriteria&);
+    std::uint32_t mask;
+  } cases[] = {
+      {"defaults", [](TAttributesCriteria&) {}, 0x6},
+      {"cleared", [](TAttributesCriteria& a) { a.Clear(); }, 0},
+      {"every attribute unset",
+       [](TAttributesCriteria& a) {
+         for (const auto& p : kAttributeProperties) a.SetStatus(p.index, fsUnset);
+       },
+       kSkipFolderAttributes},
+      {"hidden set, system any-unset",
+       [](TAttributesCriteria& a) {
+         a.SetHidden(fsSet);
+         a.SetSystem(fsAnyUnset);
+       },
+       0},
+      {"readonly and directory unset",
+       [](TAttributesCriteria& a) {
+         a.Clear();
+         a.SetReadonly(fsUnset);
+         a.SetDirectory(fsUnset);
+         a.SetOffline(fsUnset);
+       },
+       0x1000},
+  };
+  for (const auto& c : cases) {
+    TSearchCriteria criteria;
+    c.setUp(criteria.Attributes());
+    finder->SetCriteria(criteria);
+    std::uint32_t seen = 0xFFFFFFFF;
+    finder->OnSearchBegin = [&](TFindFile& sender) { seen = sender.SkipFolderMask(); };
+    finder->Execute();
+    EXPECT_EQ(seen, c.mask) << c.what;
+  }
+}
+
+TEST_F(FindFileTest, HiddenAndReadonlyFoldersFollowTheirStatuses) {
+  fs.AddFolder("/t/.hidden");
+  fs.AddFile("/t/.hidden/in-hidden.f");
+  fs.AddFolder("/t/locked", kAttrReadonly);
+  fs.AddFile("/t/locked/in-locked.f");
+  fs.AddFolder("/t/sys", kAttrSystem);
+  fs.AddFile("/t/sys/in-sys.f");
+  fs.AddFile("/t/plain.f");
+  struct Case {
+    const char* what;
+    void (*setUp)(TAttributesCriteria&);
+    Events matches;
+  } cases[] = {
+      {"defaults", [](TAttributesCriteria&) {}, {"/t/plain.f", "/t/locked/in-locked.f"}},
+      {"hidden ignored",
+       [](TAttributesCriteria& a) { a.SetHidden(fsIgnore); },
+       {"/t/plain.f", "/t/.hidden/in-hidden.f", "/t/locked/in-locked.f"}},
+      // A read-only folder is not reported (Directory at fsIgnore would report it) but is
+      // entered, and its entries are tested.
+      {"directory ignored, readonly unset",
+       [](TAttributesCriteria& a) {
+         a.SetDirectory(fsIgnore);
+         a.SetReadonly(fsUnset);
+       },
+       {"/t/plain.f", "/t/locked/in-locked.f"}},
+      {"directory ignored",
+       [](TAttributesCriteria& a) { a.SetDirectory(fsIgnore); },
+       {"/t/locked", "/t/plain.f", "/t/locked/in-locked.f"}},
+      {"directory set", [](TAttributesCriteria& a) { a.SetDirectory(fsSet); }, {"/t/locked"}},
+      {"system set",
+       [](TAttributesCriteria& a) {
+         a.SetSystem(fsSet);
+         a.SetDirectory(fsIgnore);
+       },
+       {"/t/sys"}},
+  };
+  for (const auto& c : cases) {
+    TSearchCriteria criteria;
+    criteria.Files().SetLocation("/t");
+    c.setUp(criteria.Attributes());
+    finder->SetCriteria(criteria);
+    finder->Execute();
+    EXPECT_EQ(Matches(), c.matches) << c.what;
+  }
+}
+
+TEST_F(FindFileTest, DotEntriesAreNeverReportedNorEntered) {
+  fs.ListDotEntries(true);
+  fs.AddFile("/t/a.f");
+  finder->Criteria().Files().SetLocation("/t");
+  finder->Criteria().Files().SetFileName("*.*;*");
+  finder->Criteria().Attributes().Clear();
+  finder->Execute();
+  EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "match /t/a.f", "match /t/a.f", "finish"}));
+}
+
+TEST_F(FindFileTest, MissingTargetRaisesOneFolderChange) {
+  fs.AddFile("/t/a.f");
+  finder->Criteria().Files().SetLocation("/nowhere;/t");
+  finder->Execute();
+  EXPECT_EQ(Taken(), (Events{"begin", "folder /nowhere/", "folder /t/", "match /t/a.f", "finish"}));
+}
+
+TEST_F(FindFileTest, NoTargetsGiveBeginAndFinishOnly) {
+  finder->Execute();
+  EXPECT_EQ(Taken(), (Events{"begin", "finish"}));
+}
+
+TEST_F(FindFileTest, UnreadableFoldersAndLinksYieldNothingAndTheWalkGoesOn) {
+  fs.AddFile("/t/a/in-a.f");
+  fs.AddFile("/t/b/in-b.f");
+  fs.AddFile("/t/c/in-c.f");
+  fs.AddFolder("/t/link").noDescend = true;
+  fs.AddFile("/t/link/beyond.f");
+  fs.FailListing("/t/b");
+  finder->Criteria().Files().SetLocation("/t");
+  finder->Execute();
+  EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "folder /t/a/", "match /t/a/in-a.f",
+                             "folder /t/b/", "folder /t/c/", "match /t/c/in-c.f", "finish"}));
+}
+
+// The walk keeps its own stack: a tree far deeper than any call stack would bear.
+TEST_F(FindFileTest, VeryDeepTreesAreWalkedWithoutRecursion) {
+  std::string path = "/t";
+  const int depth = 3000;
+  for (int i = 0; i < depth; ++i) path += "/d";
+  fs.AddFile(path + "/bottom.f");
+  finder->Criteria().Files().SetLocation("/t");
+  std::uint16_t deepest = 0;
+  finder->OnFolderChange = [&](TFindFile& sender, const std::string&, TFolderIgnore&) {
+    deepest = std::max(deepest, sender.Level());
+  };
+  finder->Execute();
+  EXPECT_EQ(Matches(), (Events{path + "/bottom.f"}));
+  EXPECT_EQ(deepest, depth + 1);
+  EXPECT_EQ(finder->Level(), 0);
+}
+
+TEST_F(FindFileTest, ExecuteWhileBusyIsIgnored) {
+  fs.AddFile("/t/a.f");
+  fs.AddFile("/t/b.f");
+  finder->Criteria().Files().SetLocation("/t");
+  int begins = 0;
+  finder->OnSearchBegin = [&](TFindFile&) { ++begins; };
+  finder->OnFileMatch = [&](TFindFile& sender, const TFileDetails&) {
+    EXPECT_TRUE(sender.Busy());
+    sender.Execute();
+  };
+  finder->Execute();
+  EXPECT_EQ(begins, 1);
+}
+
+TEST_F(FindFileTest, AnExceptionFromAHandlerEndsTheSearchAndGoesOn) {
+  fs.AddFile("/t/a.f");
+  fs.AddFile("/t/b.f");
+  finder->Criteria().Files().SetLocation("/t");
+  finder->OnFileMatch = [](TFindFile&, const TFileDetails&) { throw std::runtime_error("boom"); };
+  EXPECT_THROW(finder->Execute(), std::runtime_error);
+  EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "finish"}));
+  EXPECT_FALSE(finder->Busy());
+  EXPECT_EQ(finder->Level(), 0);
+}
+
+TEST_F(FindFileTest, AFailingSearchBeginDoesNotLeaveTheComponentBusy) {
+  finder->OnSearchBegin = [](TFindFile&) { throw std::runtime_error("no"); };
+  EXPECT_THROW(finder->Execute(), std::runtime_error);
+  EXPECT_FALSE(finder->Busy());
+  EXPECT_EQ(Taken(), (Events{"finish"}));
+}
+
+TEST_F(FindFileTest, SettingCriteriaCopiesThem) {
+  TSearchCriteria criteria;
+  criteria.Files().SetLocation("/t");
+  finder->SetCriteria(criteria);
+  criteria.Files().SetLocation("/elsewhere");
+  EXPECT_EQ(finder->Criteria().Files().Location(), "/t");
+}
+
+// ---- threaded searches -----------------------------------------------------------------
+
+TEST_F(FindFileTest, ThreadedSearchReturnsAtOnceAndFinishesOnTheComponentThread) {
+  for (int i = 0; i < 50; ++i)
+    fs.AddFile("/t/s" + std::to_string(i % 5) + "/f" + std::to_string(i));
+  finder->Criteria().Files().SetLocation("/t");
+  finder->SetThreaded(true);
+  std::promise<void> released;
+  std::shared_future<void> gate = released.get_future().share();
+  const auto componentThread = std::this_thread::get_id();
+  std::atomic<bool> matchesOnWorker{true};
+  finder->OnFolderChange = [&](TFindFile&, const std::string& folder, TFolderIgnore&) {
+    gate.wait();
+    Add("folder " + folder);
+  };
+  finder->OnFileMatch = [&](TFindFile&, const TFileDetails& d) {
+    if (std::this_thread::get_id() == componentThread) matchesOnWorker = false;
+    Add("match " + d.Location + d.Name);
+  };
+  finder->OnSearchFinish = [&](TFindFile& sender) {
+    EXPECT_EQ(std::this_thread::get_id(), componentThread);
+    EXPECT_FALSE(sender.Busy());
+    Add("finish");
+  };
+  finder->Execute();
+  EXPECT_TRUE(finder->Busy());
+  EXPECT_EQ(Taken(), (Events{"begin"}));  // nothing of the walk yet
+  released.set_value();
+  PumpUntilIdle();
+  const Events all = Taken();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back(), "finish");
+  EXPECT_EQ(std::count(all.begin(), all.end(), "finish"), 1);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const std::string& e) { return e.rfind("match", 0) == 0; }),
+            50);
+  EXPECT_TRUE(matchesOnWorker);
+  // The order is the walk's, exactly as unthreaded.
+  finder->SetThreaded(false);
+  finder->OnFolderChange = [this](TFindFile&, const std::string& f, TFolderIgnore&) {
+    Add("folder " + f);
+  };
+  finder->Execute();
+  Events unthreaded = Taken();
+  EXPECT_EQ(Events(all.begin(), all.end() - 1),
+            Events(unthreaded.begin() + 1, unthreaded.end() - 1));
+}
+
+TEST_F(FindFileTest, ThreadedExecuteWhileBusyAndCriteriaChangesWaitForTheNextSearch) {
+  fs.AddFile("/t/a.f");
+  fs.AddFile("/u/b.f");
+  finder->Criteria().Files().SetLocation("/t");
+  finder->SetThreaded(true);
+  std::promise<void> released;
+  std::shared_future<void> gate = released.get_future().share();
+  finder->OnFolderChange = [&](TFindFile&, const std::string&, TFolderIgnore&) { gate.wait(); };
+  finder->Execute();
+  finder->Execute();  // ignored: one search at a time
+  finder->Criteria().Files().SetLocation("/u");
+  finder->Criteria().Attributes().SetArchive(fsUnset);  // would reject every file
+  released.set_value();
+  PumpUntilIdle();
+  EXPECT_EQ(Taken(), (Events{"begin", "match /t/a.f", "finish"}));
+  finder->Criteria().Attributes().SetArchive(fsIgnore);
+  finder->Execute();
+  PumpUntilIdle();
+  EXPECT_EQ(Taken(), (Events{"begin", "match /u/b.f", "finish"}));
+}
+
+TEST_F(FindFileTest, ThreadedAbortFinishesOnceAfterTheLastMatch) {
+  for (int i = 0; i < 2000; ++i)
+    fs.AddFile("/t/d" + std::to_string(i % 40) + "/f" + std::to_string(i));
+  finder->Criteria().Files().SetLocation("/t");
+  finder->SetThreaded(true);
+  std::promise<void> firstMatch;
+  std::atomic<bool> signalled{false};
+  std::atomic<bool> matchAfterFinish{false};
+  std::atomic<bool> finished{false};
+  finder->OnFileMatch = [&](TFindFile&, const TFileDetails&) {
+    if (finished) matchAfterFinish = true;
+    if (!signalled.exchange(true)) firstMatch.set_value();
+    std::this_thread::sleep_for(100us);
+  };
+  int finishes = 0;
+  finder->OnSearchFinish = [&](TFindFile&) {
+    finished = true;
+    ++finishes;
+  };
+  finder->Execute();
+  firstMatch.get_future().wait();
+  finder->Abort();
+  EXPECT_TRUE(finder->Aborted());
+  PumpUntilIdle();
+  dispatcher.RunPending();
+  EXPECT_EQ(finishes, 1);
+  EXPECT_FALSE(matchAfterFinish);
+}
+
+TEST_F(FindFileTest, ThreadedExceptionIsReportedThenTheSearchFinishes) {
+  fs.AddFile("/t/a.f");
+  finder->Criteria().Files().SetLocation("/t");
+  finder->SetThreaded(true);
+  finder->OnFileMatch = [](TFindFile&, const TFileDetails&) { throw std::runtime_error("disk"); };
+  finder->OnSearchError = [this](TFindFile&, const std::string& message) {
+    Add("error " + message);
+  };
+  finder->Execute();
+  PumpUntilIdle();
+  EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "error disk", "finish"}));
+}
+
+TEST_F(FindFileTest, DestroyingABusyComponentWaitsAndRaisesNothingMore) {
+  for (int i = 0; i < 500; ++i)
+    fs.AddFile("/t/d" + std::to_string(i % 20) + "/f" + std::to_string(i));
+  finder->Criteria().Files().SetLocation("/t");
+  finder->SetThreaded(true);
+  std::promise<void> started;
+  std::atomic<bool> signalled{false};
+  auto matches = std::make_shared<std::atomic<int>>(0);
+  finder->OnFileMatch = [&started, &signalled, matches](TFindFile&, const TFileDetails&) {
+    if (!signalled.exchange(true)) started.set_value();
+    ++*matches;
+    std::this_thread::sleep_for(50us);
+  };
+  finder->Execute();
+  started.get_future().wait();
+  finder.reset();  // waits for the worker
+  const int atDestruction = matches->load();
+  Taken();
+  dispatcher.RunPending();  // the posted completion finds no owner
+  std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(matches->load(), atDestruction);
+  EXPECT_EQ(Taken(), Events{});
+}
+
+}  // namespace
+}  // namespace ostrel::search
