@@ -19,7 +19,7 @@
 namespace ostrel::lang {
 
 struct LanguageState {
-  std::string langsFolder;     // the language folder (LocateLangsFolder)
+  std::string langsFolder;     // the language folder (LangsFolder, LocateLangsFolder)
   std::string currentLang;     // the stem of the current language file; empty before a choice
   SharedTexts shared;          // empty until a run stores them
   std::string languageButton;  // caption of the main window's language button (empty at first)
