@@ -11,8 +11,10 @@
 
 #include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "platform/services.h"
 #include "search/content_scan.h"
 #include "search/file_criteria.h"
+#include "support/scratch_folder.h"
 
 namespace ostrel::search {
 namespace {
@@ -485,6 +487,40 @@ TEST(ContentCriteria, PhraseVariantsOptionsAndCopies) {
 
   TFileCriteria files;
   EXPECT_THROW(copy.Assign(files), EAssignError);
+}
+
+// The same scan through the platform's own file system, on real files.
+TEST(ContentCriteria, RealFiles) {
+  test::ScratchFolder scratch;
+  auto fs = platform::CreateNativeServices().fileSystem;
+  const std::string padding(kContentBlockSize - 5, ' ');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* phrase;
+    TContentSearchOptions options;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"plain.txt", FileBytes(Form::Native, "мой ФАЙЛ"), "файл", kNone, true},
+      {"marked.txt", FileBytes(Form::Utf16BE, "мой ФАЙЛ"), "файл", kWord, true},
+      {"across.txt", padding + FileBytes(Form::Native, "файл"), "ФАЙЛ", kNone, true},
+      {"across-negated.txt", padding + FileBytes(Form::Native, "файл"), "ФАЙЛ", kNegate, false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = scratch.MakeFile(c.name, c.bytes);
+    TContentCriteria criteria;
+    criteria.SetPhrase(c.phrase);
+    criteria.SetOptions(c.options);
+    EXPECT_EQ(criteria.Matches(*fs, path), c.passes) << c.name;
+  }
+
+  // Neither a missing file nor a folder can be read: rejected, also when negated.
+  TContentCriteria negated;
+  negated.SetPhrase("x");
+  negated.SetOptions(kNegate);
+  EXPECT_FALSE(negated.Matches(*fs, scratch / "missing.txt"));
+  EXPECT_FALSE(negated.Matches(*fs, scratch.MakeFolder("folder")));
 }
 
 }  // namespace
