@@ -1,0 +1,3 @@
+#include "gui/program.h"
+
+int main(int argc, char** argv) { return ostrel::gui::RunProgram(argc, argv); }

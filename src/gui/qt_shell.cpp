@@ -1,0 +1,90 @@
+#include "gui/qt_shell.h"
+
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDesktopServices>
+#include <QMimeDatabase>
+#include <QThread>
+#include <QUrl>
+
+#include "gui/properties_window.h"
+
+namespace ostrel::gui {
+namespace {
+
+constexpr int kMaxTypeNameLength = 80;
+
+bool OnWindowThread() { return QThread::currentThread() == qApp->thread(); }
+
+bool IsRegularFile(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+QtShell::QtShell() = default;
+
+std::string QtShell::FileTypeName(const std::string& path) {
+  const QString file = QString::fromStdString(path);
+  QMimeDatabase database;
+  // The name decides first; the contents are read only for a regular file whose name says
+  // nothing. A FIFO or a device is never opened: reading one could block for ever.
+  QMimeType type = database.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
+  if (type.isDefault() && IsRegularFile(path)) {
+    type = database.mimeTypeForFile(file, QMimeDatabase::MatchContent);
+  }
+  if (!type.isValid()) return {};
+  QString comment = type.comment();
+  if (comment.size() > kMaxTypeNameLength) comment.truncate(kMaxTypeNameLength);
+  return comment.toStdString();
+}
+
+void QtShell::ShowProperties(const std::string& path) {
+  if (!OnWindowThread()) {
+    QMetaObject::invokeMethod(this, [this, path] { ShowProperties(path); }, Qt::QueuedConnection);
+    return;
+  }
+  const QString file = QString::fromStdString(path);
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!useFileManager_ || !bus.isConnected()) {
+    ShowOwnProperties(file);
+    return;
+  }
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
+  call << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), this);
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, file] {
+    watcher->deleteLater();
+    if (watcher->isError()) ShowOwnProperties(file);
+  });
+}
+
+void QtShell::ShowOwnProperties(const QString& path) {
+  QWidget* owner = owner_ ? owner_.data() : QApplication::activeWindow();
+  auto* window = new PropertiesWindow(path, *this, owner);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+}
+
+void QtShell::OpenAddress(const std::string& address) {
+  if (!OnWindowThread()) {
+    QMetaObject::invokeMethod(this, [this, address] { OpenAddress(address); },
+                              Qt::QueuedConnection);
+    return;
+  }
+  const QString text = QString::fromStdString(address);
+  QUrl url = QUrl::fromUserInput(text);
+  if (text.startsWith(QLatin1Char('/'))) url = QUrl::fromLocalFile(text);
+  if (url.isValid()) QDesktopServices::openUrl(url);
+}
+
+}  // namespace ostrel::gui

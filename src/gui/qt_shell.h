@@ -1,0 +1,42 @@
+// The desktop's shell services for the program, over Qt:
+// - a file's type name is the comment of its MIME type in the shared MIME database;
+// - the property sheet is the file manager's (org.freedesktop.FileManager1 over D-Bus), or the
+//   program's own properties window where no file manager answers;
+// - web and mail addresses (and the help file) open with the desktop's URL handler.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/shell.h"
+
+namespace ostrel::gui {
+
+class QtShell final : public QObject, public platform::Shell {
+  Q_OBJECT
+
+ public:
+  QtShell();
+
+  // May be called from any thread.
+  std::string FileTypeName(const std::string& path) override;
+  // The two below do their work on the window thread; from another thread they are posted.
+  void ShowProperties(const std::string& path) override;
+  void OpenAddress(const std::string& address) override;
+
+  // The window that owns the properties windows that the program opens itself.
+  void SetOwnerWindow(QWidget* window) { owner_ = window; }
+
+  // Whether the file manager is asked at all (tests and machines without a session bus use
+  // the program's own window at once).
+  void SetUseFileManager(bool use) { useFileManager_ = use; }
+
+ private:
+  void ShowOwnProperties(const QString& path);
+
+  QPointer<QWidget> owner_;
+  bool useFileManager_ = true;
+};
+
+}  // namespace ostrel::gui

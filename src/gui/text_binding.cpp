@@ -1,0 +1,140 @@
+#include "gui/text_binding.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "gui/link_label.h"
+
+namespace ostrel::gui {
+namespace {
+
+QObject* FindControl(QWidget* window, const QString& name) {
+  if (window->objectName() == name) return window;
+  return window->findChild<QObject*>(name);
+}
+
+// A page of a tab widget: its title is the tab's text.
+bool SetTabTitle(QWidget* page, const QString& text) {
+  auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
+  auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+  if (!tabs) return false;
+  const int index = tabs->indexOf(page);
+  if (index < 0) return false;
+  tabs->setTabText(index, text);
+  return true;
+}
+
+bool SetCaption(QObject* control, QWidget* window, const QString& text) {
+  if (control == window) {
+    window->setWindowTitle(text);
+    return true;
+  }
+  if (auto* link = qobject_cast<LinkLabel*>(control)) {
+    link->SetCaption(text);
+    return true;
+  }
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    label->setText(text);
+    return true;
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+    button->setText(text);
+    return true;
+  }
+  if (auto* group = qobject_cast<QGroupBox*>(control)) {
+    group->setTitle(text);
+    return true;
+  }
+  if (auto* action = qobject_cast<QAction*>(control)) {
+    action->setText(text);
+    return true;
+  }
+  if (auto* menu = qobject_cast<QMenu*>(control)) {
+    menu->setTitle(text);
+    return true;
+  }
+  if (auto* editor = qobject_cast<QPlainTextEdit*>(control)) {
+    editor->setPlainText(text);
+    return true;
+  }
+  if (auto* widget = qobject_cast<QWidget*>(control)) {
+    if (SetTabTitle(widget, text)) return true;
+    if (widget->isWindow()) {
+      widget->setWindowTitle(text);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SetColumn(QObject* control, int index, const QString& text) {
+  auto* tree = qobject_cast<QTreeWidget*>(control);
+  if (!tree || index < 0 || index >= tree->columnCount()) return false;
+  tree->headerItem()->setText(index, text);
+  return true;
+}
+
+bool SetItem(QObject* control, int index, const QString& text) {
+  if (auto* list = qobject_cast<QListWidget*>(control)) {
+    if (index < 0 || index >= list->count()) return false;
+    list->item(index)->setText(text);  // keeps the item's check mark
+    return true;
+  }
+  if (auto* group = qobject_cast<QGroupBox*>(control)) {
+    const QList<QRadioButton*> items = group->findChildren<QRadioButton*>();
+    if (index < 0 || index >= items.size()) return false;
+    items[index]->setText(text);
+    return true;
+  }
+  return false;
+}
+
+bool SetLink(QObject* control, const QString& text) {
+  auto* link = qobject_cast<LinkLabel*>(control);
+  if (!link) return false;
+  link->SetAddress(text);
+  return true;
+}
+
+}  // namespace
+
+bool ApplyText(QWidget* window, const lang::ControlRef& target, std::string_view text) {
+  QObject* control = FindControl(
+      window, QString::fromUtf8(target.control.data(), static_cast<qsizetype>(target.control.size())));
+  if (!control) return false;
+  const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  switch (target.part) {
+    case lang::ControlPart::kCaption:
+      return SetCaption(control, window, value);
+    case lang::ControlPart::kColumn:
+      return SetColumn(control, target.index, value);
+    case lang::ControlPart::kItem:
+      return SetItem(control, target.index, value);
+    case lang::ControlPart::kLink:
+      return SetLink(control, value);
+  }
+  return false;
+}
+
+void ApplyTexts(QWidget* window, std::span<const lang::TextAssignment> texts) {
+  for (const lang::TextAssignment& assignment : texts) {
+    ApplyText(window, assignment.target, assignment.text);
+  }
+}
+
+void ApplyDesignTexts(QWidget* window, std::string_view form) {
+  for (const lang::DesignText& design : lang::DesignTextsOf(form)) {
+    ApplyText(window, design.target, design.text);
+  }
+}
+
+}  // namespace ostrel::gui
