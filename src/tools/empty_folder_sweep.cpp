@@ -1,0 +1,98 @@
+#include "tools/empty_folder_sweep.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/attributes.h"
+#include "platform/path.h"
+
+namespace ostrel::tools {
+namespace {
+
+bool IsPlainFolder(const platform::DirEntry& entry) {
+  return entry.attributes == platform::kAttrDirectory && !entry.noDescend;
+}
+
+}  // namespace
+
+EmptyFolderSweep::EmptyFolderSweep(platform::FileSystem& fs, ExcludedTest excluded)
+    : fs_(fs), excluded_(std::move(excluded)) {}
+
+void EmptyFolderSweep::Sweep(const std::string& folder) {
+  const std::string root = platform::WithTrailingSeparator(folder);
+  if (root.empty() || (excluded_ && excluded_(root))) return;
+  Known& known = known_[root];
+  if (known.sweptBelow) return;
+  const ChildrenResult result = SweepChildren(root);
+  Known& after = known_[root];  // the map may have grown meanwhile
+  after.sweptBelow = true;
+  after.contentKnown = true;
+  after.hasContent = result.hasContent;
+  if (result.removedAny) ForgetAncestorsOf(root);
+}
+
+void EmptyFolderSweep::FileDeleted(const std::string& folder) {
+  const std::string path = platform::WithTrailingSeparator(folder);
+  if (auto found = known_.find(path); found != known_.end()) found->second.contentKnown = false;
+  ForgetAncestorsOf(path);
+}
+
+EmptyFolderSweep::ChildrenResult EmptyFolderSweep::SweepChildren(const std::string& folder) {
+  ChildrenResult result;
+  std::vector<platform::DirEntry> entries;
+  ++foldersListed_;
+  fs_.List(folder, "*", entries);
+  std::string child;
+  for (const platform::DirEntry& entry : entries) {
+    if (IsPlainFolder(entry)) {
+      child.assign(folder).append(entry.name).push_back(platform::kPathSeparator);
+      if (!(excluded_ && excluded_(child)) && SweepAndRemove(child)) {
+        result.removedAny = true;
+        continue;
+      }
+    }
+    result.hasContent = true;
+  }
+  return result;
+}
+
+bool EmptyFolderSweep::SweepAndRemove(const std::string& folder) {
+  Known& known = known_[folder];
+  if (!known.sweptBelow) {
+    const ChildrenResult result = SweepChildren(folder);
+    Known& after = known_[folder];
+    after.sweptBelow = true;
+    after.contentKnown = true;
+    after.hasContent = result.hasContent;
+    if (result.hasContent) return false;
+    return RemoveEmpty(folder, after);
+  }
+  if (known.contentKnown && known.hasContent) return false;
+  return RemoveEmpty(folder, known);
+}
+
+bool EmptyFolderSweep::RemoveEmpty(const std::string& folder, Known& known) {
+  if (fs_.RemoveFolder(platform::WithoutTrailingSeparator(folder))) {
+    ++foldersRemoved_;
+    known_.erase(folder);
+    return true;
+  }
+  // Not empty after all (or not ours to remove): it stays, as it is.
+  known.contentKnown = true;
+  known.hasContent = true;
+  return false;
+}
+
+void EmptyFolderSweep::ForgetAncestorsOf(const std::string& folder) {
+  // folder ends with the separator; each shorter prefix that ends with one is a folder above.
+  std::string ancestor = folder;
+  while (ancestor.size() > 1) {
+    ancestor.pop_back();
+    const std::size_t separator = ancestor.rfind(platform::kPathSeparator);
+    if (separator == std::string::npos) break;
+    ancestor.resize(separator + 1);
+    if (auto found = known_.find(ancestor); found != known_.end()) found->second.sweptBelow = false;
+  }
+}
+
+}  // namespace ostrel::tools

@@ -1,0 +1,151 @@
+// Full clear, apart from its window: searches the checked drives for the junk files of the
+// checked categories, lists every find with its folder, type and size and a running count and
+// total, and deletes the finds that the user leaves checked.
+//
+// The window layer creates one FullClear when the window is created (FormCreate), calls Show
+// when it is shown, forwards its actions and check marks, and reads Rows() through its list
+// model and View() for everything else; a ResultListListener hears of each change. Everything
+// here runs on the window thread; the scan's reports reach it in batches (scan_batches.h), so
+// the list, the statistic label and the working bar change at a steady rate however fast the
+// scan finds files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fsutil/drive_list.h"
+#include "lang/control_ref.h"
+#include "search/find_file.h"
+#include "settings/config_store.h"
+#include "tools/deletion_tally.h"
+#include "tools/file_row.h"
+#include "tools/result_list_listener.h"
+#include "tools/scan_batches.h"
+#include "tools/tool_context.h"
+
+namespace ostrel::tools {
+
+// Idle (with or without results) -> Searching (search begin to search finish) -> Idle;
+// Idle -> Deleting -> Idle; any -> Closed.
+enum class FullClearState { kIdle, kSearching, kDeleting, kClosed };
+
+// What the window shows besides the rows and the two check-lists.
+struct FullClearView {
+  bool plainList = false;  // "Main" "StyleTable" 1: names only
+  std::vector<std::int32_t> columnWidths;
+  std::vector<lang::TextAssignment> texts;  // of the last ApplyLanguage("FullClear")
+  bool startEnabled = true;                 // Action_Start
+  bool stopEnabled = false;                 // Action_Stop
+  bool deleteEnabled = false;               // Action_Delete
+  bool drivesEnabled = true;                // sCheckListBox_Drives
+  bool categoriesEnabled = true;            // sCheckListBox_Ext
+  bool setDefaultEnabled = true;            // sBitBtn_SetDefaultExt
+  bool listVisible = true;
+  bool deletePanelVisible = false;
+  int workingBar = 0;          // sProgressBar_Working, 0 to 99
+  std::string folderLabel;     // sLabel_DirFind
+  std::string statisticLabel;  // sLabel_Statistic
+  std::size_t deleteProgressMax = 0;
+  std::size_t deleteProgressPosition = 0;
+  // The selected row. While it is the last one (or the list is empty and nothing is selected)
+  // it follows the newest find, and the window scrolls to it.
+  std::optional<std::size_t> selectedRow;
+};
+
+class FullClear {
+ public:
+  // FormCreate: the drive list (every drive checked), the category marks from Config.ini, the
+  // list style, the exclusion filters and the column widths.
+  explicit FullClear(ToolContext& context);
+  ~FullClear();
+  FullClear(const FullClear&) = delete;
+  FullClear& operator=(const FullClear&) = delete;
+
+  void SetListener(ResultListListener* listener) { listener_ = listener; }
+
+  // FormShow: the texts of the window.
+  void Show();
+
+  // Action_Start: searches the checked drives for the checked categories. Does nothing (and
+  // returns false) when no drive or no category is checked, or while a search or deletion runs.
+  bool Start();
+  // Action_Stop: the search stops; the rows found so far stay and can be deleted.
+  void Stop();
+
+  // The check-lists and the recommended-settings button (marks only; stored at closing).
+  const fsutil::CheckList& Drives() const { return drives_; }
+  void SetDriveChecked(std::size_t index, bool checked);
+  // Replaces the drive list by these roots, all checked (the command line's --drive).
+  void UseDriveRoots(const std::vector<std::string>& roots);
+  const settings::FullClearCategories& Categories() const { return categories_; }
+  void SetCategoryChecked(std::size_t index, bool checked);
+  void SetCategories(const settings::FullClearCategories& categories);
+  void SetRecommendedCategories();
+
+  // The result list: check marks and the user's selection.
+  void SetRowChecked(std::size_t row, bool checked);
+  void SelectRow(std::optional<std::size_t> row);
+
+  // Action_Delete: starts the deletion pass over the checked rows (false when Delete is
+  // disabled). The window then calls DeleteStep, letting its events run between calls, until
+  // it returns false.
+  bool BeginDelete();
+  // Processes up to `maxRows` rows; false when the pass has ended.
+  bool DeleteStep(std::size_t maxRows);
+  // The whole pass at once.
+  void DeleteAll();
+
+  // Double-click on a row: the shell's property sheet of its file.
+  void ShowProperties(std::size_t row);
+
+  // Close query, with the list's current column widths: stops the search, stores the category
+  // marks in Config.ini and the widths in the per-user store. The window always closes.
+  ToolCloseResult CloseQuery(const std::vector<std::int32_t>& columnWidths);
+
+  FullClearState State() const { return state_; }
+  const FullClearView& View() const { return view_; }
+  const FileRows& Rows() const { return rows_; }
+  // The sum of the sizes of the rows found since the last start (not reduced by deletion).
+  std::int64_t TotalSize() const { return totalSize_; }
+  const std::vector<std::string>& Filters() const { return filters_; }
+  // The Location and FileName of the last start.
+  const std::string& Location() const { return location_; }
+  const std::string& NameMasks() const { return nameMasks_; }
+  bool Busy() const { return search_->Busy(); }
+  const DeletionSummary& Deleted() const { return tally_.Summary(); }
+  std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }
+
+ private:
+  void SearchBegin();
+  void SearchFinish();
+  void DeliverBatch(ScanBatch& batch);
+  void EndDeletion();
+  void ResetRows(FileRows rows);
+  void Changed();
+
+  ToolContext& context_;
+  ResultListListener* listener_ = nullptr;
+  FullClearState state_ = FullClearState::kIdle;
+  FullClearView view_;
+  fsutil::CheckList drives_;
+  settings::FullClearCategories categories_{};
+  std::vector<std::string> filters_;
+  FileRows rows_;
+  std::int64_t totalSize_ = 0;
+  std::string location_;
+  std::string nameMasks_;
+
+  struct Deletion;
+  std::unique_ptr<Deletion> deletion_;
+  DeletionTally tally_;
+
+  // Declared last: the search is destroyed first, waiting for its worker, which feeds these.
+  ScanBatches batches_;
+  std::unique_ptr<search::TFindFile> search_;
+};
+
+}  // namespace ostrel::tools

@@ -1,0 +1,68 @@
+// What Full clear searches for and what it keeps out, apart from any window: the eight junk
+// categories with their file-name masks, the built-in exclusion filters and the user's
+// exclusion list (ignore.ini) that replaces them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "settings/config_store.h"
+
+namespace ostrel::search {
+class TFindFile;
+}
+
+namespace ostrel::tools {
+
+struct JunkCategory {
+  std::string_view key;  // its key in Config.ini, section "FC"
+  bool checkedByDefault;
+  std::string_view masks;  // file-name masks, separated by ";"
+};
+
+// Categories 1 to 8, in list order: temporary, old, log, disk-check recovery, error, index,
+// intermediate and backup files.
+extern const std::array<JunkCategory, settings::kFullClearCategoryCount> kJunkCategories;
+
+// The recommended settings (the button "Install the recommended settings"): the defaults.
+inline constexpr settings::FullClearCategories kRecommendedCategories =
+    settings::kDefaultFullClearCategories;
+
+// The position of the category with Config.ini key `key` (exactly as spelt: "tmp" ... "arh").
+std::optional<std::size_t> JunkCategoryIndex(std::string_view key);
+
+// The search's FileName: every mask of every checked category, in table order, each followed
+// by ";". Empty when no category is checked.
+std::string BuildNameMasks(const settings::FullClearCategories& checked);
+
+// The filters the window is built with, when there is no ignore.ini: on Windows the Windows
+// folders, the common program files and every path with office in it; on POSIX the system
+// trees /usr, /etc, /boot, /opt, /var (but /var/tmp), /snap, /proc, /sys, /dev and /run.
+std::vector<std::string> BuiltInExclusionFilters();
+
+// The lines of an exclusion list turned into filter masks: each line without its surrounding
+// blanks and control characters; blank lines skipped; a line that does not end with "*" gets a
+// separator (unless it ends with one) and "*", so a folder path excludes everything below it.
+std::vector<std::string> IgnoreMasksFromLines(const std::vector<std::string>& lines);
+
+// `LoadIgnoreMasks`: the masks of the file `path`; an empty list when there is no such file.
+std::vector<std::string> LoadIgnoreMasks(platform::FileSystem& fs, const std::string& path);
+
+// The filters the scan uses: the masks of ignore.ini when the file exists (an empty file: no
+// filter at all), else the built-in ones.
+std::vector<std::string> FullClearFilters(platform::FileSystem& fs, const std::string& ignoreIni);
+
+// Sets up the search as the Full clear window has it: sub-folders, the filters, hidden files
+// reported (Hidden at fsIgnore, System and Directory at fsUnset: system files are not listed
+// and system folders not entered), on a worker thread.
+void SetUpFullClearSearch(search::TFindFile& search, const std::vector<std::string>& filters);
+
+// The statistic label: the row count, nine blanks and the size text of the total.
+std::string FullClearStatistic(std::size_t rows, std::int64_t totalSize);
+
+}  // namespace ostrel::tools

@@ -1,0 +1,88 @@
+#include "tools/quick_clear_locations.h"
+
+#include "fsutil/shell_folders.h"
+#include "fsutil/size_format.h"
+#include "lang/text_format.h"
+#include "platform/path.h"
+#include "search/find_file.h"
+
+namespace ostrel::tools {
+namespace {
+
+void AppendItem(std::string& location, bool chosen, const std::string& folder) {
+  if (!chosen) return;
+  location.append(folder).push_back(';');
+}
+
+}  // namespace
+
+QuickClearFolders ResolveQuickClearFolders(platform::SpecialFolders& folders,
+                                           platform::FileSystem& fs) {
+  using namespace fsutil;
+  QuickClearFolders result;
+  result.temp = GetShellFolder(folders, fs, kSfTemp, false);
+  // The Windows folder followed by "Temp"; the platform says where that is (/var/tmp on POSIX,
+  // where there is no Windows folder).
+  result.windowsTemp = platform::WithTrailingSeparator(folders.SystemTempFolder());
+  result.cache = GetShellFolder(folders, fs, kSfCache, false);
+  result.history = GetShellFolder(folders, fs, kSfHistory, false);
+  result.cookies = GetShellFolder(folders, fs, kSfCookies, false);
+  result.recent = GetShellFolder(folders, fs, kSfRecent, false);
+  return result;
+}
+
+std::string BuildQuickClearLocations(const settings::QuickClearLocations& chosen,
+                                     const QuickClearFolders& folders) {
+  std::string location;
+  AppendItem(location, chosen.tempDir, folders.temp);
+  AppendItem(location, chosen.windowsTempDir && !folders.windowsTemp.empty(), folders.windowsTemp);
+  AppendItem(location, chosen.cache, folders.cache);
+  AppendItem(location, chosen.history, folders.history);
+  AppendItem(location, chosen.cookies, folders.cookies);
+  AppendItem(location, chosen.recent, folders.recent);
+  return location;
+}
+
+std::vector<std::string> QuickClearFilters([[maybe_unused]] const QuickClearFolders& folders) {
+  std::vector<std::string> filters = {"*desktop.ini"};
+#ifndef _WIN32
+  // A running session keeps its sockets, locks and private folders in the temporary folders;
+  // deleting them would break the session (the display, ssh and tmux sessions, sound, the
+  // private temporary folders of system services).
+  for (const std::string* temp : {&folders.temp, &folders.windowsTemp}) {
+    if (temp->empty()) continue;
+    for (const char* pattern : {"xauth*", ".X*-lock", ".X11-unix/*", ".ICE-unix/*", "ssh-*/*",
+                                "tmux-*/*", "systemd-private-*/*", "pulse-*/*"}) {
+      filters.push_back(*temp + pattern);
+    }
+  }
+  // State that programs keep in the cache folder although it is no cache.
+  if (!folders.cache.empty()) {
+    for (const char* pattern : {"keepassxc/*", "ibus/*", "obexd/*"}) {
+      filters.push_back(folders.cache + pattern);
+    }
+  }
+#endif
+  return filters;
+}
+
+void SetUpQuickClearSearch(search::TFindFile& search, const std::vector<std::string>& filters) {
+  search::TFileCriteria& files = search.Criteria().Files();
+  files.SetFileName({});
+  files.SetSubfolders(true);
+  files.SetMinLevel(0);
+  files.SetMaxLevel(0);
+  files.SetFilters(filters);
+  search.Criteria().Attributes().SetHidden(search::fsIgnore);
+  search.Criteria().Attributes().SetSystem(search::fsIgnore);
+  search.SetThreaded(true);
+}
+
+std::optional<std::string> QuickClearTotalsLine(const std::string& format,
+                                                const QuickClearTotals& totals) {
+  const std::string count = std::to_string(totals.count);
+  const std::string size = fsutil::FormatFileSize(static_cast<double>(totals.bytes));
+  return lang::FormatWithTexts(format, {count, size});
+}
+
+}  // namespace ostrel::tools

@@ -1,0 +1,62 @@
+// Where Quick clear looks and what it keeps out, built from the "QC" settings and the special
+// folders, apart from any window so that the command line and the tests build the same search.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/special_folders.h"
+#include "settings/config_store.h"
+
+namespace ostrel::search {
+class TFindFile;
+}
+
+namespace ostrel::tools {
+
+// The six folders Quick clear can empty, each ending with the separator, or empty when the
+// platform has no such folder (or it does not exist).
+struct QuickClearFolders {
+  std::string temp;         // the user's temporary folder
+  std::string windowsTemp;  // the Windows folder's "Temp"; the system-wide /var/tmp on POSIX
+  std::string cache;        // the browser cache ($XDG_CACHE_HOME on POSIX)
+  std::string history;      // the browsing history (none on POSIX)
+  std::string cookies;      // the cookies (none on POSIX)
+  std::string recent;       // the recently used documents
+};
+
+// The folders of the current user, as the platform has them now.
+QuickClearFolders ResolveQuickClearFolders(platform::SpecialFolders& folders,
+                                           platform::FileSystem& fs);
+
+// `QuickClearLocations`: the chosen folders, in the order temporary, Windows temporary, cache,
+// history, cookies, recent, each followed by ";". A chosen folder that the platform lacks adds
+// only ";" (the search ignores the empty item), except the Windows temporary folder, which is
+// then left out. All six unchosen: an empty text, and nothing is scanned.
+std::string BuildQuickClearLocations(const settings::QuickClearLocations& chosen,
+                                     const QuickClearFolders& folders);
+
+// The scan's exclusion filters: "*desktop.ini" (a desktop.ini is never listed nor deleted),
+// and on POSIX what a running desktop session keeps in the temporary folders (X authority and
+// lock files, and everything below .X11-unix, .ICE-unix, ssh-*, tmux-*, systemd-private-* and
+// pulse-*) and in the cache folder though it is no cache (keepassxc, ibus, obexd).
+std::vector<std::string> QuickClearFilters(const QuickClearFolders& folders);
+
+// Sets up the search as the Quick clear window has it: every name, sub-folders, the filters,
+// hidden and system files reported and hidden and system folders entered, on a worker thread.
+void SetUpQuickClearSearch(search::TFindFile& search, const std::vector<std::string>& filters);
+
+// `QuickClearTotals`: the number of listed files and the sum of their sizes.
+struct QuickClearTotals {
+  std::uint32_t count = 0;
+  std::int64_t bytes = 0;
+};
+
+// The totals line: `format` (Lang_TotalsFormat) with the count and the size text of the total;
+// nullopt when the format does not take two texts (the line then stays as it was).
+std::optional<std::string> QuickClearTotalsLine(const std::string& format,
+                                                const QuickClearTotals& totals);
+
+}  // namespace ostrel::tools

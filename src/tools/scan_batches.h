@@ -1,0 +1,56 @@
+// The worker side of a Quick clear or Full clear scan: turns each reported file into a result
+// row (with the type name of its extension and the folder text shared by the rows of one
+// folder), counts the folders entered, and hands both to the window thread in batches.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/dispatcher.h"
+#include "platform/shell.h"
+#include "search/find_file.h"
+#include "tools/file_row.h"
+#include "tools/type_name_cache.h"
+#include "tools/worker_batches.h"
+
+namespace ostrel::tools {
+
+struct ScanBatch {
+  FileRows rows;              // in report order
+  std::uint64_t folders = 0;  // folders entered since the previous batch
+  std::string lastFolder;     // the last of them
+
+  bool Empty() const { return rows.empty() && folders == 0; }
+  std::size_t Size() const { return rows.size(); }
+};
+
+class ScanBatches {
+ public:
+  using Deliver = std::function<void(ScanBatch& batch)>;
+
+  ScanBatches(platform::Shell& shell, platform::Dispatcher& dispatcher, Deliver deliver);
+
+  // Points the search's OnFileMatch and OnFolderChange here. The search must be destroyed
+  // before this object.
+  void Attach(search::TFindFile& search);
+
+  // Owner thread, before Execute.
+  void Reset() { batches_.Reset(); }
+  // Owner thread, in OnSearchFinish: delivers what is left.
+  void Finish() { batches_.Finish(); }
+
+  // How many times the shell was asked for a type name so far.
+  std::size_t TypeNameLookups() const { return typeNames_.Lookups(); }
+
+ private:
+  void FileMatched(const search::TFileDetails& details);
+  void FolderEntered(const std::string& folder);
+
+  TypeNameCache typeNames_;  // used by the worker only
+  std::shared_ptr<const std::string> lastLocation_;
+  WorkerBatches<ScanBatch> batches_;
+};
+
+}  // namespace ostrel::tools
