@@ -1,0 +1,29 @@
+#include "cli/command_drives.h"
+
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "fsutil/drive_list.h"
+
+namespace ostrel::cli {
+
+std::string DrivesCommandUsage() {
+  return "Usage: ostrel-clean drives\n"
+         "Prints the fixed and removable drives as Full clear lists them, one per line,\n"
+         "then the Location text that searches all of them.\n";
+}
+
+int RunDrivesCommand(CommandContext& context, std::span<const std::string> args) {
+  const ParsedArguments parsed = ParseArguments(args, {});
+  if (!parsed.positionals().empty()) {
+    throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
+  }
+  platform::Drives& drives = *context.services.drives;
+  for (const fsutil::CheckListItem& item : fsutil::GetDriveList(drives, true, true)) {
+    context.out << item.text << '\n';
+  }
+  context.out << fsutil::GetAllDrives(drives, true, true) << '\n';
+  return 0;
+}
+
+}  // namespace ostrel::cli

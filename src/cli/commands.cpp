@@ -1,0 +1,16 @@
+// The table of commands. A new command: a file command_<name>.cpp with its usage and run
+// functions, and one line here.
+#include "cli/command.h"
+#include "cli/command_drives.h"
+
+namespace ostrel::cli {
+
+std::span<const Command> Commands() {
+  static const Command kCommands[] = {
+      {"drives", "list the fixed and removable drives and their Location text", &DrivesCommandUsage,
+       &RunDrivesCommand},
+  };
+  return kCommands;
+}
+
+}  // namespace ostrel::cli

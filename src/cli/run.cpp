@@ -1,0 +1,139 @@
+#include "cli/run.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <sstream>
+
+#include "cli/arguments.h"
+#include "cli/command.h"
+#include "ostrel/program_info.h"
+
+namespace ostrel::cli {
+namespace {
+
+constexpr std::string_view kProgram = "ostrel-clean";
+
+// The options before the command. A new global option: a line here, a field in GlobalOptions
+// (command.h), and its effect in `Apply`.
+struct GlobalOptionInfo {
+  OptionSpec spec;
+  std::string_view help;
+};
+
+constexpr GlobalOptionInfo kGlobalOptions[] = {
+    {{"--help", false}, "show this help and exit"},
+    {{"--version", false}, "show the program's name and version and exit"},
+};
+
+std::vector<OptionSpec> GlobalSpecs() {
+  std::vector<OptionSpec> specs;
+  for (const GlobalOptionInfo& option : kGlobalOptions) specs.push_back(option.spec);
+  return specs;
+}
+
+void Apply(const ParsedArguments& parsed, GlobalOptions& options) {
+  (void)parsed;
+  (void)options;  // no global option with a value yet
+}
+
+std::string Help() {
+  std::ostringstream text;
+  text << "Usage: " << kProgram << " [global options] <command> [options]\n\n"
+       << info::kProgramName << " " << info::kVersion
+       << ": finds and removes clutter on the local disks.\n\n"
+       << "Global options:\n";
+  for (const GlobalOptionInfo& option : kGlobalOptions) {
+    std::string name(option.spec.name);
+    if (option.spec.takesValue) name += " VALUE";
+    text << "  " << name << std::string(name.size() < 18 ? 18 - name.size() : 1, ' ') << option.help
+         << "\n";
+  }
+  text << "\nCommands:\n";
+  for (const Command& command : Commands()) {
+    const std::string name(command.name);
+    text << "  " << name << std::string(name.size() < 18 ? 18 - name.size() : 1, ' ')
+         << command.summary << "\n";
+  }
+  text << "\nRun '" << kProgram << " <command> --help' for the options of a command.\n";
+  return text.str();
+}
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : Commands()) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+// "--help" among a command's options (before a "--") asks for its usage.
+bool AsksForHelp(std::span<const std::string> args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help") return true;
+  }
+  return false;
+}
+
+int RunWith(const std::vector<std::string>& args, CommandContext& context, GlobalOptions& options) {
+  try {
+    const std::vector<OptionSpec> specs = GlobalSpecs();
+    const ParsedArguments global = ParseArguments(args, specs, true);
+    if (global.Has("--help")) {
+      context.out << Help();
+      return 0;
+    }
+    if (global.Has("--version")) {
+      context.out << info::kProgramName << " " << info::kVersion << "\n";
+      return 0;
+    }
+    Apply(global, options);
+    if (global.consumed() >= args.size()) throw UsageError("no command given");
+    const std::string& name = args[global.consumed()];
+    const Command* command = FindCommand(name);
+    if (command == nullptr) throw UsageError("unknown command '" + name + "'");
+    const std::span<const std::string> commandArgs =
+        std::span<const std::string>(args).subspan(global.consumed() + 1);
+    if (AsksForHelp(commandArgs)) {
+      context.out << command->usage();
+      return 0;
+    }
+    try {
+      return command->run(context, commandArgs);
+    } catch (const UsageError& error) {
+      context.err << kProgram << " " << command->name << ": " << error.what() << "\n"
+                  << "Run '" << kProgram << " " << command->name << " --help' for its usage.\n";
+      return 2;
+    }
+  } catch (const UsageError& error) {
+    context.err << kProgram << ": " << error.what() << "\n"
+                << "Run '" << kProgram << " --help' for usage.\n";
+    return 2;
+  }
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        platform::Services& services) {
+  GlobalOptions options;
+  CommandContext context{out, err, services, options};
+  return RunWith(args, context, options);
+}
+
+int Run(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  platform::Services services = platform::CreateNativeServices();
+  GlobalOptions options;
+  CommandContext context{std::cout, std::cerr, services, options, stdout, stderr};
+  try {
+    const int status = RunWith(args, context, options);
+    std::cout.flush();
+    return status;
+  } catch (const std::exception& error) {
+    std::cerr << kProgram << ": " << error.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace ostrel::cli

@@ -1,0 +1,128 @@
+#include "cli/run.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ostrel/program_info.h"
+#include "platform/drives.h"
+
+namespace ostrel::cli {
+namespace {
+
+class FakeDrives : public platform::Drives {
+ public:
+  std::vector<platform::DriveRoot> List() override {
+    return {{"/", platform::DriveKind::kFixed},
+            {"/media/stick", platform::DriveKind::kRemovable},
+            {"/home", platform::DriveKind::kFixed}};
+  }
+};
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunInProcess(const std::vector<std::string>& args) {
+  platform::Services services;
+  services.drives = std::make_unique<FakeDrives>();
+  std::ostringstream out, err;
+  const int status = Run(args, out, err, services);
+  return {status, out.str(), err.str()};
+}
+
+TEST(CliTest, HelpListsTheCommands) {
+  const Outcome outcome = RunInProcess({"--help"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out.rfind("Usage: ostrel-clean", 0), 0u);
+  EXPECT_NE(outcome.out.find("\n  drives "), std::string::npos);
+  EXPECT_NE(outcome.out.find("--version"), std::string::npos);
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST(CliTest, VersionNamesTheProgram) {
+  const Outcome outcome = RunInProcess({"--version"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, std::string(info::kProgramName) + " " + info::kVersion + "\n");
+}
+
+TEST(CliTest, DrivesPrintsTheItemsThenTheLocation) {
+  const Outcome outcome = RunInProcess({"drives"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out,
+            "/ - Local disk\n"
+            "/home - Local disk\n"
+            "/media/stick - Removable disk\n"
+            "/;/home/;/media/stick/;\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST(CliTest, ACommandExplainsItself) {
+  const Outcome outcome = RunInProcess({"drives", "--help"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out.rfind("Usage: ostrel-clean drives", 0), 0u);
+}
+
+TEST(CliTest, UsageErrorsGoToTheErrorStreamWithStatusTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "ostrel-clean: no command given"},
+      {{"bogus"}, "ostrel-clean: unknown command 'bogus'"},
+      {{"--bogus", "drives"}, "ostrel-clean: unknown option '--bogus'"},
+      {{"--help=yes"}, "ostrel-clean: option '--help' takes no value"},
+      {{"drives", "--all"}, "ostrel-clean drives: unknown option '--all'"},
+      {{"drives", "extra"}, "ostrel-clean drives: unexpected argument 'extra'"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = RunInProcess(c.args);
+    EXPECT_EQ(outcome.status, 2) << c.message;
+    EXPECT_EQ(outcome.out, "") << c.message;
+    EXPECT_EQ(outcome.err.rfind(c.message, 0), 0u) << outcome.err;
+  }
+}
+
+#ifdef OSTREL_CLEAN_EXE
+std::string RunProgram(const std::string& arguments, int& status) {
+  const std::string command = std::string(OSTREL_CLEAN_EXE) + " " + arguments + " 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string output;
+  char buffer[4096];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+  status = pclose(pipe);
+  return output;
+}
+
+TEST(CliProgramTest, TheBuiltProgramListsThisMachinesDrives) {
+  int status = -1;
+  const std::string output = RunProgram("drives", status);
+  EXPECT_EQ(status, 0);
+  // The root comes first; every line but the last is an item, the last a Location text.
+  EXPECT_EQ(output.rfind("/ - Local disk\n", 0), 0u) << output;
+  std::istringstream lines(output);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  ASSERT_GE(all.size(), 2u);
+  for (std::size_t i = 0; i + 1 < all.size(); ++i) EXPECT_NE(all[i].find(" - "), std::string::npos);
+  EXPECT_EQ(all.back().rfind("/;", 0), 0u);
+  EXPECT_EQ(all.back().back(), ';');
+
+  RunProgram("no-such-command", status);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+#endif
+
+}  // namespace
+}  // namespace ostrel::cli
