@@ -11,7 +11,15 @@ namespace {
 template <class Decoder, class Emit>
 void FeedBytes(Decoder& decoder, const char* data, std::size_t size, Emit& emit) {
   for (std::size_t i = 0; i < size; ++i) {
-    if (decoder.Put(static_cast<unsigned char>(data[i]), emit)) return;
+    const auto byte = static_cast<unsigned char>(data[i]);
+    if constexpr (requires { decoder.Idle(); }) {
+      // Most text is ASCII: hand it on without the decoder.
+      if (byte < 0x80 && decoder.Idle()) {
+        if (emit(static_cast<char32_t>(byte))) return;
+        continue;
+      }
+    }
+    if (decoder.Put(byte, emit)) return;
   }
 }
 
@@ -25,6 +33,18 @@ std::vector<char32_t> DecodeWith(Decoder decoder, std::string_view bytes) {
   FeedBytes(decoder, bytes.data(), bytes.size(), emit);
   decoder.Finish(emit);
   return chars;
+}
+
+inline char32_t Fold(char32_t ch) {
+  if (ch < 0x80) return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch;
+  return platform::FoldChar(ch);
+}
+
+inline bool IsDelimiter(char32_t ch) {
+  if (ch < 0x80) {
+    return !((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'));
+  }
+  return !platform::IsLetterOrDigit(ch);
 }
 
 }  // namespace
@@ -56,15 +76,11 @@ std::vector<char32_t> DecodeUtf16(std::u16string_view text) {
 }
 
 char32_t FoldForScan(char32_t ch) {
-  if (ch < 0x80) return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch;
-  return platform::FoldChar(ch);
+  return Fold(ch);
 }
 
 bool IsWordDelimiter(char32_t ch) {
-  if (ch < 0x80) {
-    return !((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'));
-  }
-  return !platform::IsLetterOrDigit(ch);
+  return IsDelimiter(ch);
 }
 
 TPhrasePattern::TPhrasePattern(std::vector<char32_t> units) : units_(std::move(units)) {
@@ -81,13 +97,53 @@ TPhrasePattern::TPhrasePattern(std::vector<char32_t> units) : units_(std::move(u
 TPhraseScanner::TPhraseScanner(TTextEncoding encoding, const TPhrasePattern& pattern, bool foldCase,
                                bool wholeWord)
     : encoding_(encoding),
-      pattern_(pattern),
+      units_(pattern.Units().data()),
+      borders_(pattern.Borders().data()),
+      length_(static_cast<std::uint32_t>(pattern.Length())),
       foldCase_(foldCase),
       wholeWord_(wholeWord),
       utf16_(encoding == TTextEncoding::Utf16BE) {
   // The empty text occurs everywhere.
-  if (pattern_.Length() == 0) found_ = true;
-  if (wholeWord_) delimiterHistory_.assign(pattern_.Length() + 1, 0);
+  if (length_ == 0) found_ = true;
+  if (wholeWord_) {
+    std::size_t slots = 1;
+    while (slots < std::size_t{length_} + 1) slots *= 2;
+    delimiterHistory_.assign(slots, 0);
+    historyMask_ = slots - 1;
+  }
+}
+
+inline void TPhraseScanner::Unit(char32_t ch) {
+  const char32_t c = foldCase_ ? Fold(ch) : ch;
+  if (!wholeWord_) {
+    // After a mismatch the scan falls back to the longest part of the phrase that still ends
+    // here, so no occurrence that overlaps a failed partial one is missed.
+    while (matched_ > 0 && units_[matched_] != c) matched_ = borders_[matched_];
+    if (units_[matched_] == c && ++matched_ == length_) found_ = true;
+    return;
+  }
+
+  const bool delimiter = IsDelimiter(ch);
+  if (pendingOccurrence_) {
+    pendingOccurrence_ = false;
+    if (delimiter) {
+      found_ = true;
+      return;
+    }
+  }
+  while (matched_ > 0 && units_[matched_] != c) matched_ = borders_[matched_];
+  if (units_[matched_] == c) ++matched_;
+  delimiterHistory_[charCount_ & historyMask_] = delimiter ? 1 : 0;
+  ++charCount_;
+  if (matched_ < length_) return;
+  // The occurrence covers the last length_ characters; it counts when the character before
+  // it (or the start of the text) is a delimiter and, once known, the one after it too.
+  const std::uint64_t start = charCount_ - length_;
+  if (start == 0 || delimiterHistory_[(start - 1) & historyMask_] != 0) {
+    pendingOccurrence_ = true;
+  }
+  // The search goes on at the next possible start, also when this occurrence is rejected.
+  matched_ = borders_[length_];
 }
 
 bool TPhraseScanner::Feed(const char* data, std::size_t size) {
@@ -133,41 +189,6 @@ bool TPhraseScanner::Finish() {
   if (pendingOccurrence_) found_ = true;
   pendingOccurrence_ = false;
   return found_;
-}
-
-void TPhraseScanner::Unit(char32_t ch) {
-  const bool delimiter = wholeWord_ && IsWordDelimiter(ch);
-  if (pendingOccurrence_) {
-    pendingOccurrence_ = false;
-    if (delimiter) {
-      found_ = true;
-      return;
-    }
-  }
-
-  const auto& units = pattern_.Units();
-  const auto& borders = pattern_.Borders();
-  const std::size_t length = units.size();
-  const char32_t c = foldCase_ ? FoldForScan(ch) : ch;
-  // After a mismatch the scan falls back to the longest part of the phrase that still ends
-  // here, so no occurrence that overlaps a failed partial one is missed.
-  while (matched_ > 0 && units[matched_] != c) matched_ = borders[matched_];
-  if (units[matched_] == c) ++matched_;
-
-  if (!wholeWord_) {
-    if (matched_ == length) found_ = true;
-    return;
-  }
-  const std::size_t slots = delimiterHistory_.size();
-  delimiterHistory_[count_ % slots] = delimiter ? 1 : 0;
-  ++count_;
-  if (matched_ < length) return;
-  // The occurrence covers the last `length` characters; it counts when the character before
-  // it (or the start of the text) is a delimiter and, once known, the one after it too.
-  const std::uint64_t start = count_ - length;
-  if (start == 0 || delimiterHistory_[(start - 1) % slots] != 0) pendingOccurrence_ = true;
-  // The search goes on at the next possible start, also when this occurrence is rejected.
-  matched_ = borders[length];
 }
 
 }  // namespace ostrel::search

@@ -58,7 +58,7 @@ class TPhrasePattern {
 // One scan of one text.
 class TPhraseScanner {
  public:
-  // `pattern` must outlive the scanner and be non-empty. With `foldCase` every text character is
+  // `pattern` must outlive the scanner. With `foldCase` every text character is
   // folded before it is compared (the pattern is then the folded phrase). With `wholeWord` an
   // occurrence counts only with a delimiter (or the start or end of the text) on both sides.
   TPhraseScanner(TTextEncoding encoding, const TPhrasePattern& pattern, bool foldCase,
@@ -75,17 +75,20 @@ class TPhraseScanner {
   void Unit(char32_t ch);
 
   TTextEncoding encoding_;
-  const TPhrasePattern& pattern_;
+  const char32_t* units_;         // the phrase (of the pattern given)
+  const std::uint32_t* borders_;  // its prefix table
+  std::uint32_t length_;
   bool foldCase_;
   bool wholeWord_;
   bool found_ = false;
 
   // Position in the phrase (characters matched so far).
   std::uint32_t matched_ = 0;
-  // Whole word: an occurrence waits for the character after it; the delimiter flags of the
-  // last Length() + 1 characters, by character count modulo their number.
+  // Whole word: an occurrence waits for the character after it; the delimiter flags of at
+  // least the last length_ + 1 characters, by character count (a power-of-two ring).
   bool pendingOccurrence_ = false;
-  std::uint64_t count_ = 0;
+  std::uint64_t charCount_ = 0;
+  std::uint64_t historyMask_ = 0;
   std::vector<std::uint8_t> delimiterHistory_;
 
   // A character in the making may straddle two blocks.

@@ -38,6 +38,9 @@ inline bool Utf8ContinuationFits(unsigned char lead, int index, unsigned char by
 
 class Utf8Decoder {
  public:
+  // No sequence in the making: an ASCII byte is a character by itself.
+  bool Idle() const { return count_ == 0; }
+
   template <class Emit>
   bool Put(unsigned char byte, Emit& emit) {
     if (count_ == 0) {
@@ -143,6 +146,8 @@ class Utf16Decoder {
 // The ANSI code page: one byte, one character.
 class NativeDecoder {
  public:
+  bool Idle() const { return true; }
+
   template <class Emit>
   bool Put(unsigned char byte, Emit& emit) {
     if (byte < 0x80) return emit(static_cast<char32_t>(byte));
