@@ -1,0 +1,126 @@
+// The empty-folder search, apart from its window: walks every fixed and removable drive, lists
+// each plain folder that holds nothing at all, and removes every listed folder on request.
+//
+// The window layer creates one EmptyFolders when the window is created (FormCreate), calls Show
+// when it is shown, forwards its actions, and reads Rows() through its list model and View()
+// for everything else; a ResultListListener hears of each change. Everything here runs on the
+// window thread; the scan's findings reach it in batches, so the list, the statistic label and
+// the working bar change at a steady rate however fast the disk is walked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lang/control_ref.h"
+#include "tools/deletion_tally.h"
+#include "tools/empty_folders_search.h"
+#include "tools/result_list_listener.h"
+#include "tools/tool_context.h"
+
+namespace ostrel::tools {
+
+// Idle (with or without results) -> Searching (search begin to search finish) -> Idle;
+// Idle -> Deleting -> Idle; any -> Closed.
+enum class EmptyFoldersState { kIdle, kSearching, kDeleting, kClosed };
+
+// What the window shows besides the rows.
+struct EmptyFoldersView {
+  bool plainList = false;                   // "Main" "StyleTable" 1: plain list style
+  std::vector<lang::TextAssignment> texts;  // of the last ApplyLanguage("PP")
+  bool startEnabled = true;                 // Action_Start (F5)
+  bool stopEnabled = false;                 // Action_Stop
+  bool deleteEnabled = false;               // Action_Delete
+  bool quitEnabled = true;                  // sBitBtn_Quit; off while a deletion runs
+  bool listVisible = true;
+  bool deletePanelVisible = false;
+  int workingBar = 0;          // sProgressBar_Working, 0 to 99
+  std::string folderLabel;     // sLabel_DirFind
+  std::string statisticLabel;  // sLabel_Statistic: the row count of the search
+  std::size_t deleteProgressMax = 0;
+  std::size_t deleteProgressPosition = 0;
+  // The selected row. While it is the last one (or the list is empty and nothing is selected)
+  // it follows the newest find, and the window scrolls to it.
+  std::optional<std::size_t> selectedRow;
+};
+
+class EmptyFolders {
+ public:
+  // FormCreate: the exclusion filters (the lines of ignore.ini turned into masks as Full clear
+  // does, else the built-in ones), the Location of every fixed and removable drive, taken now,
+  // and the list style.
+  explicit EmptyFolders(ToolContext& context);
+  ~EmptyFolders();
+  EmptyFolders(const EmptyFolders&) = delete;
+  EmptyFolders& operator=(const EmptyFolders&) = delete;
+
+  void SetListener(ResultListListener* listener) { listener_ = listener; }
+
+  // FormShow: the texts of the window.
+  void Show();
+
+  // Action_Start: searches every drive. Does nothing (and returns false) when there is no
+  // drive, or while a search or a deletion runs.
+  bool Start();
+  // Action_Stop: the search stops; the rows found so far stay and can be deleted.
+  void Stop();
+
+  // Searches these roots instead of every drive (the command line's --drive).
+  void UseDriveRoots(const std::vector<std::string>& roots);
+
+  // The user's selection in the list.
+  void SelectRow(std::optional<std::size_t> row);
+
+  // Action_Delete: starts the removal of every listed folder (false when Delete is disabled).
+  // The window then calls DeleteStep, letting its events run between calls, until it returns
+  // false. Each folder is removed only when it is empty at that moment; every row goes.
+  bool BeginDelete();
+  // Processes up to `maxRows` rows; false when the pass has ended.
+  bool DeleteStep(std::size_t maxRows);
+  // The whole pass at once.
+  void DeleteAll();
+
+  // Double-click on a row: the shell's property sheet of its folder (not while deleting).
+  void ShowProperties(std::size_t row);
+
+  // The window may close: always, except while a deletion runs.
+  bool CanClose() const { return state_ != EmptyFoldersState::kDeleting; }
+  // Close query: stops the search. The placement is the window layer's (form state).
+  ToolCloseResult CloseQuery();
+
+  EmptyFoldersState State() const { return state_; }
+  const EmptyFoldersView& View() const { return view_; }
+  // The empty folders, full paths without a trailing separator.
+  const std::vector<std::string>& Rows() const { return rows_; }
+  const std::string& Location() const { return location_; }
+  const std::vector<std::string>& Filters() const { return filters_; }
+  bool Busy() const { return scan_.Search().Busy(); }
+  // What the last deletion removed and what it left on disk.
+  const DeletionSummary& Deleted() const { return tally_.Summary(); }
+  std::uint64_t SecondListings() const { return scan_.SecondListings(); }
+
+ private:
+  void SearchBegin();
+  void SearchFinish();
+  void DeliverBatch(EmptyFolderBatch& batch);
+  void EndDeletion();
+  void ResetRows(std::vector<std::string> rows);
+  void Changed();
+
+  ToolContext& context_;
+  ResultListListener* listener_ = nullptr;
+  EmptyFoldersState state_ = EmptyFoldersState::kIdle;
+  EmptyFoldersView view_;
+  std::vector<std::string> filters_;
+  std::string location_;
+  std::vector<std::string> rows_;
+  std::size_t nextToDelete_ = 0;
+  DeletionTally tally_;
+
+  // Declared last: destroyed first, waiting for the worker, which feeds the members above.
+  EmptyFolderScan scan_;
+};
+
+}  // namespace ostrel::tools

@@ -1,0 +1,45 @@
+#include "tools/empty_folders_listings.h"
+
+#include "platform/listing_mask.h"
+
+namespace ostrel::tools {
+namespace {
+
+// Far more folders than the engine's read-ahead ever holds; reaching it means the answers are
+// not being taken, and forgetting them only costs second listings.
+constexpr std::size_t kMaxRemembered = 1 << 16;
+
+}  // namespace
+
+bool ListingMemo::List(const std::string& folder, std::string_view mask,
+                       std::vector<platform::DirEntry>& entries) {
+  const bool ok = inner_.List(folder, mask, entries);
+  if (platform::IsMatchAllMask(mask)) {
+    const bool empty = !ok || entries.empty();
+    std::lock_guard lock(mutex_);
+    if (empty_.size() >= kMaxRemembered) empty_.clear();
+    empty_[folder] = empty;
+  }
+  return ok;
+}
+
+std::optional<bool> ListingMemo::Take(const std::string& folder) {
+  std::lock_guard lock(mutex_);
+  const auto found = empty_.find(folder);
+  if (found == empty_.end()) return std::nullopt;
+  const bool empty = found->second;
+  empty_.erase(found);
+  return empty;
+}
+
+void ListingMemo::Clear() {
+  std::lock_guard lock(mutex_);
+  empty_.clear();
+}
+
+std::size_t ListingMemo::Size() {
+  std::lock_guard lock(mutex_);
+  return empty_.size();
+}
+
+}  // namespace ostrel::tools

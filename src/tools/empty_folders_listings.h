@@ -1,0 +1,68 @@
+// What the empty-folder search learns from the listings its walk makes anyway.
+//
+// The search engine lists every folder it enters, once, with every entry. The empty-folder
+// search needs to know of each folder it reports whether that folder holds anything, and that
+// is exactly what the folder's own listing says. ListingMemo stands between the engine and the
+// file system and keeps, for each folder listed in full, whether the listing found nothing; the
+// search takes the answer from here instead of listing the folder a second time.
+//
+// Listings may come from the engine's read-ahead thread while the walk's thread asks: every call
+// is safe from any thread. The memo holds only the folders that the walk has yet to pass (the
+// read-ahead runs a bounded distance ahead, and the search takes each folder's answer out when
+// it has passed it); as a safeguard it forgets everything past a fixed size, and the search then
+// lists the folders it asks about itself.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace ostrel::tools {
+
+class ListingMemo final : public platform::FileSystem {
+ public:
+  explicit ListingMemo(platform::FileSystem& inner) : inner_(inner) {}
+
+  // Whether `folder` (as the walk names it, ending with the separator) was found empty by a
+  // listing since the last Take of it; a listing that failed counts as empty. nullopt when no
+  // full listing of it was seen. The answer is taken out of the memo.
+  std::optional<bool> Take(const std::string& folder);
+  // Forgets every answer.
+  void Clear();
+  std::size_t Size();
+
+  // The file system underneath: every call goes there; full listings are remembered.
+  bool List(const std::string& folder, std::string_view mask,
+            std::vector<platform::DirEntry>& entries) override;
+  bool DeleteFile(const std::string& path) override { return inner_.DeleteFile(path); }
+  bool RemoveFolder(const std::string& path) override { return inner_.RemoveFolder(path); }
+  bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
+  bool FolderExists(const std::string& path) override { return inner_.FolderExists(path); }
+  std::string FullPath(const std::string& path) override { return inner_.FullPath(path); }
+  std::unique_ptr<platform::FileReader> OpenRead(const std::string& path) override {
+    return inner_.OpenRead(path);
+  }
+  bool ReadWholeFile(const std::string& path, std::string& contents) override {
+    return inner_.ReadWholeFile(path, contents);
+  }
+  bool ReplaceFile(const std::string& path, std::string_view contents) override {
+    return inner_.ReplaceFile(path, contents);
+  }
+  bool CreateFolders(const std::string& path) override { return inner_.CreateFolders(path); }
+  void BeginDeletionPass() override { inner_.BeginDeletionPass(); }
+  void EndDeletionPass() override { inner_.EndDeletionPass(); }
+
+ private:
+  platform::FileSystem& inner_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, bool> empty_;
+};
+
+}  // namespace ostrel::tools

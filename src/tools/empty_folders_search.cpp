@@ -1,0 +1,132 @@
+#include "tools/empty_folders_search.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "fsutil/folder_tree.h"
+#include "platform/attributes.h"
+#include "platform/path.h"
+
+namespace ostrel::tools {
+namespace {
+
+#ifndef _WIN32
+// The top-level folders of a POSIX system: programs and the system's tools expect them to be
+// there, empty or not (an empty /mnt, /srv or /opt is the normal case).
+constexpr std::array<std::string_view, 24> kSystemLayoutFolders = {
+    "bin",   "boot",   "cdrom", "dev", "etc", "home", "lib",  "lib32",
+    "lib64", "libx32", "media", "mnt", "opt", "proc", "root", "run",
+    "sbin",  "snap",   "srv",   "sys", "tmp", "usr",  "var",  "lost+found"};
+#endif
+
+}  // namespace
+
+void SetUpEmptyFolderSearch(search::TFindFile& search, const std::vector<std::string>& filters) {
+  search::TFileCriteria& files = search.Criteria().Files();
+  files.SetFileName("");
+  files.SetSubfolders(true);
+  files.SetFilters(filters);
+  search::TAttributesCriteria& attributes = search.Criteria().Attributes();
+  attributes.Clear();
+  for (const auto& property : search::kAttributeProperties) {
+    attributes.SetStatus(property.index, search::fsUnset);
+  }
+  attributes.SetDirectory(search::fsIgnore);
+  search.SetThreaded(true);
+}
+
+bool IsProtectedFolder(std::string_view driveRoot, std::string_view folder, std::string_view name) {
+#ifdef _WIN32
+  // The system's own folders at a drive's root carry the hidden and system attributes there.
+  (void)driveRoot, (void)folder, (void)name;
+  return false;
+#else
+  if (folder != driveRoot) return false;
+  if (name == "lost+found") return true;
+  if (folder != "/") return false;
+  return std::find(kSystemLayoutFolders.begin(), kSystemLayoutFolders.end(), name) !=
+         kSystemLayoutFolders.end();
+#endif
+}
+
+EmptyFolderScan::EmptyFolderScan(platform::FileSystem& fs, platform::Dispatcher& dispatcher,
+                                 Deliver deliver)
+    : fs_(fs),
+      memo_(fs),
+      batches_(dispatcher, std::move(deliver)),
+      search_(std::make_unique<search::TFindFile>(memo_, dispatcher)) {
+  search_->OnFileMatch = [this](search::TFindFile& search, const search::TFileDetails& details) {
+    FileMatched(search, details);
+  };
+  search_->OnFolderChange = [this](search::TFindFile&, const std::string& folder,
+                                   search::TFolderIgnore&) { FolderEntered(folder); };
+}
+
+EmptyFolderScan::~EmptyFolderScan() {
+  // The worker uses the members below the search; it must be gone before they are.
+  search_.reset();
+}
+
+void EmptyFolderScan::Reset() {
+  batches_.Reset();
+  memo_.Clear();
+  filters_.SetFilters(search_->Criteria().Files().Filters());
+  matched_.clear();
+  lastEntered_.clear();
+  lastEnteredMatched_ = false;
+  secondListings_ = 0;
+}
+
+void EmptyFolderScan::Finish() {
+  SettleLastEntered();
+  batches_.Finish();
+  matched_.clear();
+  memo_.Clear();
+}
+
+void EmptyFolderScan::FileMatched(search::TFindFile& search, const search::TFileDetails& details) {
+  if ((details.Attributes & platform::kAttrDirectory) == 0) return;
+  // A folder whose contents the filters keep out belongs to the excluded tree itself: "/opt/*"
+  // keeps /opt, and a folder of ignore.ini stays with everything below it.
+  std::string path;
+  path.reserve(details.Location.size() + details.Name.size() + 1);
+  path.append(details.Location).append(details.Name).push_back(platform::kPathSeparator);
+  if (!filters_.Matches(path, ".")) return;
+  const search::TTargetPath* target = search.ActiveTarget();
+  if (target != nullptr && IsProtectedFolder(target->Folder, details.Location, details.Name)) {
+    return;
+  }
+  matched_.insert(std::move(path));
+}
+
+void EmptyFolderScan::FolderEntered(const std::string& folder) {
+  SettleLastEntered();
+  lastEntered_ = folder;
+  lastEnteredMatched_ = matched_.erase(folder) > 0;
+  EmptyFolderBatch& batch = batches_.Current();
+  ++batch.folders;
+  batch.lastFolder = folder;
+  batches_.Poll();
+}
+
+void EmptyFolderScan::SettleLastEntered() {
+  if (lastEntered_.empty()) return;
+  const std::optional<bool> listed = memo_.Take(lastEntered_);
+  if (lastEnteredMatched_) {
+    bool empty = false;
+    if (listed) {
+      empty = *listed;
+    } else {
+      ++secondListings_;
+      empty = fsutil::IsFolderEmpty(fs_, lastEntered_);
+    }
+    if (empty) {
+      batches_.Current().rows.push_back(platform::WithoutTrailingSeparator(lastEntered_));
+    }
+  }
+  lastEntered_.clear();
+  lastEnteredMatched_ = false;
+}
+
+}  // namespace ostrel::tools

@@ -1,0 +1,97 @@
+// The search of the empty-folder window, apart from the window: its settings, the folders it
+// never offers for removal, and the worker side that decides which reported folders are empty
+// and hands them to the window thread in batches.
+//
+// Which folders are empty is learned from the listings that the walk makes anyway (see
+// empty_folders_listings.h): a reported folder is settled when the walk has entered and listed
+// it, so the rows come in the walk's order (each folder before the folders below it, siblings
+// by name), and no folder is listed twice. A reported folder that the walk does not enter (a
+// mount point or a link, which belong to no walk of this drive) is never listed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/dispatcher.h"
+#include "platform/file_system.h"
+#include "search/file_criteria.h"
+#include "search/find_file.h"
+#include "tools/empty_folders_listings.h"
+#include "tools/worker_batches.h"
+
+namespace ostrel::tools {
+
+// Sets up a search as the empty-folder window has it: every name, sub-folders, `filters`,
+// Directory at fsIgnore and the fourteen other attributes at fsUnset (only plain folders are
+// reported; hidden, system, temporary, device, offline, encrypted and virtual folders are not
+// entered), on a worker thread.
+void SetUpEmptyFolderSearch(search::TFindFile& search, const std::vector<std::string>& filters);
+
+// Whether the folder `name` of `folder` (ending with the separator), found by the walk of the
+// drive `driveRoot`, stays off the list whether empty or not. On POSIX: the file system's own
+// recovery folder (lost+found) at a drive's root, and the folders of the system's layout at the
+// root of the root file system (/tmp, /mnt, /srv ...), which programs expect to exist even
+// when empty. (On Windows such folders carry the hidden and system attributes.)
+bool IsProtectedFolder(std::string_view driveRoot, std::string_view folder, std::string_view name);
+
+struct EmptyFolderBatch {
+  std::vector<std::string> rows;  // empty folders, full paths without a trailing separator
+  std::uint64_t folders = 0;      // folders entered since the previous batch
+  std::string lastFolder;         // the last of them
+
+  bool Empty() const { return rows.empty() && folders == 0; }
+  std::size_t Size() const { return rows.size(); }
+};
+
+class EmptyFolderScan {
+ public:
+  using Deliver = std::function<void(EmptyFolderBatch& batch)>;
+
+  // The search lists through `fs`; batches reach `deliver` on the thread of `dispatcher`.
+  EmptyFolderScan(platform::FileSystem& fs, platform::Dispatcher& dispatcher, Deliver deliver);
+  ~EmptyFolderScan();
+  EmptyFolderScan(const EmptyFolderScan&) = delete;
+  EmptyFolderScan& operator=(const EmptyFolderScan&) = delete;
+
+  // The search component; set its events OnSearchBegin and OnSearchFinish, not the others.
+  search::TFindFile& Search() { return *search_; }
+  const search::TFindFile& Search() const { return *search_; }
+
+  // Owner thread, before Execute.
+  void Reset();
+  // Owner thread, in OnSearchFinish (the worker has ended): settles the last folder entered
+  // and delivers what is left.
+  void Finish();
+
+  // How many reported folders had to be listed a second time to learn whether they are empty
+  // (none, as long as the engine lists every folder it enters in full).
+  std::uint64_t SecondListings() const { return secondListings_; }
+
+ private:
+  void FileMatched(search::TFindFile& search, const search::TFileDetails& details);
+  void FolderEntered(const std::string& folder);
+  // The folder entered last has been listed by now: add its row when it was reported and is
+  // empty.
+  void SettleLastEntered();
+
+  platform::FileSystem& fs_;
+  ListingMemo memo_;
+
+  // Worker side (the owner touches it only when no worker runs).
+  search::TFileCriteria filters_;            // a copy of the search's filters
+  std::unordered_set<std::string> matched_;  // reported, not entered yet
+  std::string lastEntered_;
+  bool lastEnteredMatched_ = false;
+  std::uint64_t secondListings_ = 0;
+
+  WorkerBatches<EmptyFolderBatch> batches_;
+  // Declared last: destroyed first, waiting for its worker, which uses everything above.
+  std::unique_ptr<search::TFindFile> search_;
+};
+
+}  // namespace ostrel::tools

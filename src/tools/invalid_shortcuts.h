@@ -1,0 +1,162 @@
+// The invalid-shortcut search, apart from its window: examines the shortcut files on the
+// desktop and in the start menu (the current user's and all users', as the settings choose),
+// lists every shortcut whose target names neither an existing file nor an existing folder, and
+// deletes the checked ones.
+//
+// The window layer creates one InvalidShortcuts when the window is created (FormCreate), calls
+// Show when it is shown and TimerFired at the first tick of its start timer, forwards its
+// actions, and reads Rows() through its list model and View() for everything else; a
+// ResultListListener hears of each change.
+//
+// The search runs on the window thread, inside Update; it lets the window's pending events run
+// (the `processEvents` the window passes) once per shortcut found, so the window repaints and
+// its quit button works meanwhile. A window closed during a search must wait for Update to
+// return (Busy) before it destroys this object.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lang/control_ref.h"
+#include "platform/shortcut_target.h"
+#include "search/find_file.h"
+#include "tools/deletion_tally.h"
+#include "tools/result_list_listener.h"
+#include "tools/tool_context.h"
+
+namespace ostrel::tools {
+
+// Opening (until the first tick of the start timer) -> Searching -> Idle; Opening -> NoLocation
+// (nothing chosen: only quitting is left); Idle -> Searching (update) or Deleting -> Idle;
+// any -> Closed.
+enum class InvalidShortcutsState { kOpening, kNoLocation, kSearching, kIdle, kDeleting, kClosed };
+
+struct ShortcutRow {
+  std::string caption;   // the file name without the shortcut extension
+  std::string folder;    // the folder that holds the shortcut, ending with the separator
+  std::string target;    // the target it names
+  std::string fileName;  // the shortcut file's own name, as the listing gave it
+  bool checked = true;
+
+  // The shortcut file: the folder followed by the file's name.
+  std::string FullPath() const { return folder + fileName; }
+};
+
+using ShortcutRows = std::vector<ShortcutRow>;
+
+// What the window shows besides the rows.
+struct InvalidShortcutsView {
+  bool plainList = false;  // "Main" "StyleTable" 1: plain list style
+  std::vector<std::int32_t> columnWidths;
+  std::vector<lang::TextAssignment> texts;  // of the last ApplyLanguage("EL")
+  bool timerEnabled = true;                 // Timer_FR, until its first tick
+  bool updateEnabled = true;                // Action_Update (F5)
+  bool deleteEnabled = false;               // Action_Delete
+  bool quitEnabled = true;                  // sBitBtn_Quit; off while a deletion runs
+  bool listVisible = true;
+  bool deletePanelVisible = false;
+  bool infoVisible = false;  // sPanel_Info
+  std::string infoText;      // sLabel_Info
+  int workingBar = 0;        // sProgressBar_Working, 0 to 99
+  std::size_t deleteProgressMax = 0;
+  std::size_t deleteProgressPosition = 0;
+  std::optional<std::size_t> selectedRow;
+};
+
+// What a deletion achieved: shortcut files deleted and left, emptied folders removed.
+struct ShortcutDeletionSummary {
+  DeletionSummary shortcuts;
+  std::size_t foldersRemoved = 0;
+  friend bool operator==(const ShortcutDeletionSummary&, const ShortcutDeletionSummary&) = default;
+};
+
+class InvalidShortcuts {
+ public:
+  // FormCreate: the Location from the "EL" keys of Config.ini, the list style, the information
+  // panel hidden, the column widths; the start timer is on. `shortcuts` reads the targets.
+  InvalidShortcuts(ToolContext& context, platform::ShortcutTargets& shortcuts);
+  ~InvalidShortcuts();
+  InvalidShortcuts(const InvalidShortcuts&) = delete;
+  InvalidShortcuts& operator=(const InvalidShortcuts&) = delete;
+
+  void SetListener(ResultListListener* listener) { listener_ = listener; }
+
+  // FormShow: the texts of the window (and the two messages of the information panel).
+  void Show();
+
+  // The start timer's first tick: the first update, or, with no location chosen, the message
+  // "Verification is impossible" and Update disabled for good.
+  void TimerFired(const std::function<void()>& processEvents = {});
+
+  // Action_Update: rebuilds the list from scratch; returns when the search has ended. False
+  // (nothing done) with no location, while disabled or while a search or deletion runs.
+  bool Update(const std::function<void()>& processEvents = {});
+
+  // The quit button: stops a running search (it ends at its next check and Update returns).
+  void Quit();
+
+  // The result list: check marks and the user's selection.
+  void SetRowChecked(std::size_t row, bool checked);
+  void SelectRow(std::optional<std::size_t> row);
+
+  // Action_Delete: starts the deletion of the checked shortcuts (false when Delete is
+  // disabled). The window then calls DeleteStep, letting its events run between calls, until
+  // it returns false. Each deleted shortcut's folder is removed when that leaves it empty,
+  // unless it is one of the searched folders themselves.
+  bool BeginDelete();
+  // Processes up to `maxRows` rows; false when the pass has ended.
+  bool DeleteStep(std::size_t maxRows);
+  // The whole pass at once.
+  void DeleteAll();
+
+  // Double-click on a row: the shell's property sheet of its shortcut file (not while
+  // deleting); failures are swallowed.
+  void ShowProperties(std::size_t row);
+
+  // The window may close: always, except while a deletion runs.
+  bool CanClose() const { return state_ != InvalidShortcutsState::kDeleting; }
+  // Close query, with the list's current column widths: stops the search and stores the
+  // widths in the per-user store.
+  ToolCloseResult CloseQuery(const std::vector<std::int32_t>& columnWidths);
+
+  InvalidShortcutsState State() const { return state_; }
+  const InvalidShortcutsView& View() const { return view_; }
+  const ShortcutRows& Rows() const { return rows_; }
+  const std::string& Location() const { return location_; }
+  // The folders searched (the roots that a deletion never removes).
+  const std::vector<std::string>& Roots() const { return roots_; }
+  bool Busy() const { return search_->Busy(); }
+  const ShortcutDeletionSummary& Deleted() const { return deleted_; }
+
+ private:
+  void SearchBegin();
+  void FileMatched(const search::TFileDetails& details);
+  void SearchFinish();
+  void ShowInfo(std::string text);
+  void EndDeletion();
+  void ResetRows(ShortcutRows rows);
+  void Changed();
+
+  ToolContext& context_;
+  platform::ShortcutTargets& shortcuts_;
+  ResultListListener* listener_ = nullptr;
+  InvalidShortcutsState state_ = InvalidShortcutsState::kOpening;
+  InvalidShortcutsView view_;
+  std::string location_;
+  std::vector<std::string> roots_;
+  ShortcutRows rows_;
+  std::function<void()> processEvents_;  // during Update
+
+  struct Deletion;
+  std::unique_ptr<Deletion> deletion_;
+  DeletionTally tally_;
+  ShortcutDeletionSummary deleted_;
+
+  std::unique_ptr<search::TFindFile> search_;
+};
+
+}  // namespace ostrel::tools

@@ -1,0 +1,294 @@
+// The empty-folder search on real trees in a scratch folder.
+#include "tools/empty_folders.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/attributes.h"
+#include "tools/pp_el_context.h"
+
+namespace ostrel::tools {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Folders whose name begins with "SYS" carry the system attribute, as on Windows.
+class SystemFolders : public test::ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+  bool List(const std::string& folder, std::string_view mask,
+            std::vector<platform::DirEntry>& entries) override {
+    const bool ok = inner_.List(folder, mask, entries);
+    for (auto& entry : entries) {
+      if (entry.name.starts_with("SYS")) entry.attributes |= platform::kAttrSystem;
+    }
+    return ok;
+  }
+};
+
+class EmptyFoldersTest : public ::testing::Test {
+ protected:
+  std::string Drive() const { return scratch_ / "drive"; }
+
+  // Runs a whole search and waits for its end.
+  void RunSearch(EmptyFolders& tool, test::ToolServices& services) {
+    ASSERT_TRUE(tool.Start());
+    ASSERT_TRUE(services.PumpUntil([&] { return tool.State() == EmptyFoldersState::kIdle; }));
+  }
+
+  ostrel::test::ScratchFolder scratch_;
+};
+
+TEST_F(EmptyFoldersTest, ListsOnlyPlainFoldersThatHoldNothing) {
+  scratch_.MakeFolder("drive/A/B");                // A holds only the empty B: only B
+  scratch_.MakeFolder("drive/C");                  // empty
+  scratch_.MakeFolder("drive/.hidden");            // hidden: never listed
+  scratch_.MakeFolder("drive/.hidden/inner");      // below a hidden folder: never found
+  scratch_.MakeFolder("drive/SYSTEM/inner");       // system, and below a system folder
+  scratch_.MakeFile("drive/D/.only-hidden-file");  // holds a hidden file: not empty
+  scratch_.MakeFolder("drive/E/.only-hidden-folder");
+  scratch_.MakeFile("drive/F/file.txt", "x");  // holds a file
+  scratch_.MakeFolder("drive/R/inner");        // R is read-only: not listed, but entered
+  ASSERT_EQ(::chmod((scratch_ / "drive/R").c_str(), 0555), 0);
+  scratch_.MakeFolder("drive/RO");
+  ASSERT_EQ(::chmod((scratch_ / "drive/RO").c_str(), 0555), 0);
+  ASSERT_EQ(::symlink((scratch_ / "drive/C").c_str(), (scratch_ / "drive/link").c_str()), 0);
+  scratch_.MakeFolder("drive/G/H/I");
+  scratch_.MakeFolder("drive/G/J");
+  scratch_.MakeFolder("drive/lost+found");    // the file system's own, at a drive root
+  scratch_.MakeFolder("drive/G/lost+found");  // anywhere else an ordinary folder
+  scratch_.MakeFolder("empty-drive");         // a drive root itself: never listed
+
+  platform::posix::PosixFileSystem posix;
+  SystemFolders fs(posix);
+  test::ToolServices services(scratch_,
+                              {{Drive(), platform::DriveKind::kFixed},
+                               {scratch_ / "empty-drive", platform::DriveKind::kRemovable}},
+                              &fs);
+  EmptyFolders tool(*services.context);
+  EXPECT_EQ(tool.Location(), Drive() + "/;" + scratch_.path() + "/empty-drive/;");
+  RunSearch(tool, services);
+
+  // The walk's order: each folder before the folders below it, siblings by name.
+  EXPECT_THAT(tool.Rows(),
+              ElementsAre(Drive() + "/A/B", Drive() + "/C", Drive() + "/G/H/I", Drive() + "/G/J",
+                          Drive() + "/G/lost+found", Drive() + "/R/inner"));
+  EXPECT_EQ(tool.View().statisticLabel, "6");
+  EXPECT_TRUE(tool.View().deleteEnabled);
+  EXPECT_TRUE(tool.View().startEnabled);
+  EXPECT_FALSE(tool.View().stopEnabled);
+  EXPECT_EQ(tool.View().workingBar, 0);
+  EXPECT_EQ(tool.View().folderLabel, "");
+  // Every folder's answer came from the walk's own listing.
+  EXPECT_EQ(tool.SecondListings(), 0u);
+}
+
+TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
+  scratch_.MakeFolder("drive/A/B");
+  scratch_.MakeFolder("drive/C");
+  scratch_.MakeFolder("drive/D");
+  test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
+  EmptyFolders tool(*services.context);
+  RunSearch(tool, services);
+  ASSERT_THAT(tool.Rows(), ElementsAre(Drive() + "/A/B", Drive() + "/C", Drive() + "/D"));
+
+  scratch_.MakeFile("drive/C/arrived-later.txt", "x");  // C is no longer empty
+  ASSERT_TRUE(tool.BeginDelete());
+  EXPECT_EQ(tool.State(), EmptyFoldersState::kDeleting);
+  EXPECT_TRUE(tool.View().deletePanelVisible);
+  EXPECT_FALSE(tool.View().listVisible);
+  EXPECT_EQ(tool.View().deleteProgressMax, 3u);
+  // Nothing but the deletion works on the list meanwhile.
+  EXPECT_FALSE(tool.View().startEnabled);
+  EXPECT_FALSE(tool.View().quitEnabled);
+  EXPECT_FALSE(tool.CanClose());
+  EXPECT_FALSE(tool.Start());
+  tool.ShowProperties(0);
+  EXPECT_THAT(services.shell.shown, IsEmpty());
+  EXPECT_TRUE(tool.DeleteStep(1));
+  EXPECT_EQ(tool.View().deleteProgressPosition, 1u);
+  EXPECT_FALSE(tool.DeleteStep(10));
+
+  EXPECT_FALSE(ostrel::test::Exists(Drive() + "/A/B"));
+  EXPECT_TRUE(ostrel::test::Exists(Drive() + "/A"));  // empty now, listed by the next search
+  EXPECT_TRUE(ostrel::test::Exists(Drive() + "/C/arrived-later.txt"));
+  EXPECT_FALSE(ostrel::test::Exists(Drive() + "/D"));
+  EXPECT_THAT(tool.Rows(), IsEmpty());
+  EXPECT_EQ(tool.Deleted(), (DeletionSummary{2, 1}));
+  EXPECT_EQ(tool.View().statisticLabel, "3");  // the count of the search stays
+  EXPECT_FALSE(tool.View().deleteEnabled);
+  EXPECT_TRUE(tool.View().startEnabled);
+  EXPECT_TRUE(tool.View().quitEnabled);
+  EXPECT_TRUE(tool.View().listVisible);
+  EXPECT_FALSE(tool.View().deletePanelVisible);
+
+  RunSearch(tool, services);
+  EXPECT_THAT(tool.Rows(), ElementsAre(Drive() + "/A"));
+}
+
+// Holds the listing of one folder until the test lets it go.
+class GatedListing : public test::ForwardingFileSystem {
+ public:
+  GatedListing(platform::FileSystem& inner, std::string gate)
+      : ForwardingFileSystem(inner), gate_(std::move(gate)) {}
+  bool List(const std::string& folder, std::string_view mask,
+            std::vector<platform::DirEntry>& entries) override {
+    if (folder == gate_) {
+      std::unique_lock lock(mutex_);
+      waiting_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return open_; });
+    }
+    return inner_.List(folder, mask, entries);
+  }
+  void WaitUntilHeld() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return waiting_; });
+  }
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::string gate_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool waiting_ = false;
+  bool open_ = false;
+};
+
+TEST_F(EmptyFoldersTest, StopKeepsTheRowsFoundSoFar) {
+  scratch_.MakeFolder("drive/a");
+  scratch_.MakeFolder("drive/b");
+  scratch_.MakeFolder("drive/gate");
+  scratch_.MakeFolder("drive/z1");
+  scratch_.MakeFolder("drive/z2");
+  platform::posix::PosixFileSystem posix;
+  GatedListing fs(posix, Drive() + "/gate/");
+  test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}}, &fs);
+  EmptyFolders tool(*services.context);
+  ASSERT_TRUE(tool.Start());
+  EXPECT_EQ(tool.State(), EmptyFoldersState::kSearching);
+  EXPECT_FALSE(tool.View().startEnabled);
+  EXPECT_TRUE(tool.View().stopEnabled);
+  EXPECT_FALSE(tool.View().deleteEnabled);
+  fs.WaitUntilHeld();
+  // The walk has everything before the gate in hand; give it the moment it needs to get there.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  tool.Stop();
+  fs.Open();
+  ASSERT_TRUE(services.PumpUntil([&] { return tool.State() == EmptyFoldersState::kIdle; }));
+  EXPECT_THAT(tool.Rows(), ElementsAre(Drive() + "/a", Drive() + "/b", Drive() + "/gate"));
+  EXPECT_TRUE(tool.View().deleteEnabled);
+  EXPECT_TRUE(tool.View().startEnabled);
+  EXPECT_FALSE(tool.View().stopEnabled);
+}
+
+TEST_F(EmptyFoldersTest, ExclusionListKeepsFoldersAndWhatIsBelowThem) {
+  scratch_.MakeFolder("drive/keep/inner");
+  scratch_.MakeFolder("drive/keep-sibling");
+  scratch_.MakeFolder("drive/empty-kept");
+  scratch_.MakeFolder("drive/masked/x");
+  scratch_.MakeFolder("drive/other");
+  scratch_.MakeFile("settings/ignore.ini", "  " + Drive() + "/keep\r\n\r\n" + scratch_.path() +
+                                               "/*/mask*\r\n" + Drive() + "/empty-kept/\r\n");
+  test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
+  EmptyFolders tool(*services.context);
+  EXPECT_THAT(tool.Filters(), ElementsAre(Drive() + "/keep/*", scratch_.path() + "/*/mask*",
+                                          Drive() + "/empty-kept/*"));
+  RunSearch(tool, services);
+  EXPECT_THAT(tool.Rows(), ElementsAre(Drive() + "/keep-sibling", Drive() + "/other"));
+}
+
+TEST_F(EmptyFoldersTest, BuiltInFiltersWhenThereIsNoExclusionList) {
+  test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
+  EmptyFolders tool(*services.context);
+  EXPECT_THAT(tool.Filters(), ::testing::Contains("/usr/*"));
+  EXPECT_THAT(tool.Filters(), ::testing::Contains(">/var/tmp/*"));
+}
+
+TEST_F(EmptyFoldersTest, WithoutDrivesStartDoesNothing) {
+  test::ToolServices services(scratch_);
+  EmptyFolders tool(*services.context);
+  EXPECT_EQ(tool.Location(), "");
+  EXPECT_FALSE(tool.Start());
+  EXPECT_EQ(tool.State(), EmptyFoldersState::kIdle);
+  EXPECT_TRUE(tool.View().startEnabled);
+}
+
+TEST_F(EmptyFoldersTest, DriveRootsOfTheCommandLineReplaceTheDrives) {
+  scratch_.MakeFolder("one/empty");
+  scratch_.MakeFolder("two/empty");
+  test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
+  EmptyFolders tool(*services.context);
+  tool.UseDriveRoots({scratch_ / "two", scratch_ / "one/"});
+  RunSearch(tool, services);
+  EXPECT_THAT(tool.Rows(), ElementsAre(scratch_ / "two/empty", scratch_ / "one/empty"));
+}
+
+TEST_F(EmptyFoldersTest, SettingsShowsAndClosing) {
+  scratch_.MakeFile("settings/Config.ini", "[Main]\nStyleTable=1\n");
+  scratch_.MakeFolder("drive/x");
+  test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
+  services.context->endsProgram = true;
+  EmptyFolders tool(*services.context);
+  EXPECT_TRUE(tool.View().plainList);
+  tool.Show();
+  EXPECT_THAT(tool.View().texts, ::testing::Contains(lang::TextAssignment{
+                                     lang::Caption("sLabelFX_Info"), "Search of empty folders"}));
+  RunSearch(tool, services);
+  tool.ShowProperties(0);
+  tool.ShowProperties(7);
+  EXPECT_THAT(services.shell.shown, ElementsAre(Drive() + "/x"));
+  const ToolCloseResult closed = tool.CloseQuery();
+  EXPECT_TRUE(closed.endProgram);
+  EXPECT_EQ(closed.error, "");
+}
+
+TEST_F(EmptyFoldersTest, SelectionFollowsTheNewestRowWhileItIsOnTheLast) {
+  for (int i = 0; i < 5; ++i) scratch_.MakeFolder("drive/f" + std::to_string(i));
+  test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
+  EmptyFolders tool(*services.context);
+  RunSearch(tool, services);
+  EXPECT_EQ(tool.View().selectedRow, 4u);
+  tool.SelectRow(1);
+  RunSearch(tool, services);  // a new search clears the list and the selection
+  EXPECT_EQ(tool.View().selectedRow, 4u);
+}
+
+TEST(ProtectedFolderTest, SystemLayoutAndRecoveryFoldersStay) {
+  struct Case {
+    const char* root;
+    const char* folder;
+    const char* name;
+    bool kept;
+  } cases[] = {
+      {"/", "/", "tmp", true},
+      {"/", "/", "mnt", true},
+      {"/", "/", "srv", true},
+      {"/", "/", "lost+found", true},
+      {"/home/", "/home/", "lost+found", true},
+      {"/", "/", "my-empty", false},
+      {"/", "/data/", "tmp", false},
+      {"/data/", "/data/", "tmp", false},
+      {"/", "/x/", "lost+found", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsProtectedFolder(c.root, c.folder, c.name), c.kept)
+        << c.root << " " << c.folder << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::tools
