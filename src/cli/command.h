@@ -10,12 +10,22 @@
 #include <string_view>
 
 #include "platform/services.h"
+#include "settings/program_folders.h"
 
 namespace ostrel::cli {
 
 // The options given before the command. Each has a line in the table of global options in
-// run.cpp that fills it in; --config-dir DIR and --lang NAME are to come.
-struct GlobalOptions {};
+// run.cpp that fills it in; --lang NAME is to come.
+struct GlobalOptions {
+  // --config-dir DIR: the folder of Config.ini and ignore.ini for this run; empty: their usual
+  // place (beside the executable when it is writable, else the user's settings folder).
+  std::string configDir;
+
+  // Where the program's files are for this run, with --config-dir applied.
+  settings::ProgramFolders Folders(platform::FileSystem& fileSystem) const {
+    return settings::NativeProgramFolders(fileSystem, configDir);
+  }
+};
 
 struct CommandContext {
   std::ostream& out;

@@ -24,6 +24,7 @@ struct GlobalOptionInfo {
 constexpr GlobalOptionInfo kGlobalOptions[] = {
     {{"--help", false}, "show this help and exit"},
     {{"--version", false}, "show the program's name and version and exit"},
+    {{"--config-dir", true}, "read and write Config.ini and ignore.ini in this folder"},
 };
 
 std::vector<OptionSpec> GlobalSpecs() {
@@ -33,8 +34,10 @@ std::vector<OptionSpec> GlobalSpecs() {
 }
 
 void Apply(const ParsedArguments& parsed, GlobalOptions& options) {
-  (void)parsed;
-  (void)options;  // no global option with a value yet
+  if (const auto dir = parsed.Value("--config-dir")) {
+    if (dir->empty()) throw UsageError("--config-dir needs a folder");
+    options.configDir = *dir;
+  }
 }
 
 std::string Help() {
