@@ -1,0 +1,356 @@
+#include "tools/quick_clear.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "search/file_criteria.h"
+#include "tools/file_tool_fixture.h"
+#include "tools/quick_clear_locations.h"
+
+namespace ostrel::tools {
+namespace {
+
+using ostrel::test::Exists;
+using settings::QuickClearLocations;
+
+std::vector<std::string> Names(const FileRows& rows) {
+  std::vector<std::string> names;
+  for (const FileRow& row : rows) names.push_back(row.name);
+  return names;
+}
+
+// --- The location text --------------------------------------------------------------------
+
+TEST(QuickClearLocationsTest, ChosenFoldersInTheirOrderEachFollowedBySemicolon) {
+  const QuickClearFolders folders{"/t/", "/var/tmp/", "/c/", "", "", "/r/"};
+  struct Case {
+    QuickClearLocations chosen;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{true, true, true, true, false, true}, "/t/;/var/tmp/;/c/;;/r/;"},
+      {{false, false, false, false, false, false}, ""},
+      {{false, false, false, false, true, false}, ";"},  // no cookies folder: only ";"
+      {{true, false, false, false, false, false}, "/t/;"},
+      {{false, true, false, false, false, true}, "/var/tmp/;/r/;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BuildQuickClearLocations(c.chosen, folders), c.expected);
+  }
+  // Without a Windows temporary folder its item is left out altogether.
+  const QuickClearFolders noWindows{"/t/", "", "", "", "", ""};
+  EXPECT_EQ(BuildQuickClearLocations({true, true, false, false, false, false}, noWindows), "/t/;");
+}
+
+TEST(QuickClearLocationsTest, TotalsLineTakesTheFormatOrLeavesTheLineAlone) {
+  const QuickClearTotals totals{2, 5368709120};  // above 32 bits, summed in full
+  EXPECT_EQ(QuickClearTotalsLine("Total files: %s. Total size: %s", totals),
+            "Total files: 2. Total size: 5 Gb");
+  EXPECT_EQ(QuickClearTotalsLine("%1:s in %0:s files", totals), "5 Gb in 2 files");
+  EXPECT_FALSE(QuickClearTotalsLine("Total files: %d", totals));
+  EXPECT_FALSE(QuickClearTotalsLine("%s %s %s", totals));
+}
+
+TEST(QuickClearLocationsTest, FiltersKeepDesktopIniAndTheSessionFiles) {
+  const QuickClearFolders folders{"/t/", "/var/tmp/", "/c/", "", "", ""};
+  search::TFileCriteria criteria;
+  criteria.SetFilters(QuickClearFilters(folders));
+  struct Case {
+    const char* folder;
+    const char* name;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"/t/", "a.tmp", true},
+      {"/t/sub/", "DESKTOP.INI", false},
+      {"/c/x/", "desktop.ini", false},
+      {"/t/.X11-unix/", "X0", false},
+      {"/t/", ".X0-lock", false},
+      {"/t/", "xauth_AbC", false},
+      {"/t/ssh-XYZ/", "agent.12", false},
+      {"/var/tmp/systemd-private-1-foo/tmp/", "a.log", false},
+      {"/t/tmux-1000/", "default", false},
+      {"/t/pulse-abc/", "pid", false},
+      {"/t/.ICE-unix/", "77", false},
+      {"/t/sshfoo/", "x", true},
+      {"/c/keepassxc/", "state", false},
+      {"/c/ibus/bus/", "x", false},
+      {"/c/obexd/", "x", false},
+      {"/c/mozilla/", "cache2", true},
+      {"/t/", "keepassxc", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(criteria.Matches(c.folder, c.name), c.listed) << c.folder << c.name;
+  }
+}
+
+// --- The window's logic over scratch folders ----------------------------------------------
+
+class QuickClearTest : public tests::FileToolFixture {
+ protected:
+  QuickClearTest() {
+    temp = scratch.MakeFolder("tmp") + "/";
+    systemTemp = scratch.MakeFolder("vartmp") + "/";
+    cache = scratch.MakeFolder("cache") + "/";
+    recent = scratch.MakeFolder("recent") + "/";
+    folders.temp = temp;
+    folders.systemTemp = systemTemp;
+    folders.userValues["Cache"] = cache;
+    folders.userValues["Recent"] = recent;
+  }
+
+  // The tool shown with the listener attached and its scan waited for.
+  void ShowAndWait(QuickClear& tool) {
+    listener.rowCount = [&tool] { return tool.Rows().size(); };
+    tool.SetListener(&listener);
+    tool.Show();
+    WaitForScan(tool);
+  }
+
+  std::string temp, systemTemp, cache, recent;
+  tests::RecordingListener listener;
+};
+
+TEST_F(QuickClearTest, ListsEveryFileWithItsColumnsAndTotalsButNeverDesktopIni) {
+  scratch.MakeFile("tmp/a.tmp", "12345");
+  scratch.MakeFile("tmp/.b.tmp", "1");  // hidden
+  scratch.MakeFile("tmp/desktop.ini", "x");
+  scratch.MakeFile("tmp/sub/Desktop.INI", "x");
+  scratch.MakeFile("tmp/sub/c.log", std::string(2000, 'c'));
+  scratch.MakeFile("recent/doc.txt", "abc");
+  QuickClear tool(context);
+  ShowAndWait(tool);
+
+  EXPECT_EQ(tool.Location(), temp + ";" + systemTemp + ";" + cache + ";;" + recent + ";");
+  EXPECT_EQ(tool.State(), QuickClearState::kReviewed);
+  ASSERT_EQ(Names(tool.Rows()), (std::vector<std::string>{".b.tmp", "a.tmp", "c.log", "doc.txt"}));
+  const FileRow& log = tool.Rows()[2];
+  EXPECT_EQ(log.Location(), temp + "sub/");
+  EXPECT_EQ(log.FullPath(), temp + "sub/c.log");
+  EXPECT_EQ(log.TypeName(), "type of log");
+  EXPECT_EQ(log.size, 2000);
+  EXPECT_EQ(tool.Totals().count, 4u);
+  EXPECT_EQ(tool.Totals().bytes, 2009);
+  const QuickClearView& view = tool.View();
+  EXPECT_EQ(view.totalsLine, "Total files: 4. Total size: 1.96 Kb");
+  EXPECT_TRUE(view.listVisible);
+  EXPECT_TRUE(view.deleteButtonVisible);
+  EXPECT_TRUE(view.deleteButtonEnabled);
+  EXPECT_FALSE(view.analysingPanelVisible);
+  EXPECT_EQ(listener.appendedRows, 4u);
+  EXPECT_EQ(view.columnWidths, (std::vector<std::int32_t>{180, 310, 180, 84}));
+  // The texts of the "QuickClear" run, English by default.
+  EXPECT_NE(std::find_if(view.texts.begin(), view.texts.end(),
+                         [](const lang::TextAssignment& t) { return t.text == "Analysis"; }),
+            view.texts.end());
+}
+
+TEST_F(QuickClearTest, NothingChosenScansNothingAndShowsNoDeleteButton) {
+  WriteConfig(
+      "[QC]\nTempDir=0\nWindowsTempDir=0\nCache=0\nHistory=0\nCookies=0\nRecent=0\n"
+      "[Main]\nStyleTable=1\n");
+  scratch.MakeFile("tmp/a.tmp");
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  EXPECT_EQ(tool.Location(), "");
+  EXPECT_EQ(tool.State(), QuickClearState::kShown);
+  EXPECT_TRUE(tool.Rows().empty());
+  EXPECT_FALSE(tool.View().deleteButtonVisible);
+  EXPECT_FALSE(tool.View().analysingPanelVisible);
+  EXPECT_EQ(tool.View().totalsLine, "");
+  EXPECT_TRUE(tool.View().plainList);
+  EXPECT_FALSE(tool.BeginDelete());
+}
+
+TEST_F(QuickClearTest, OnlyAMissingFolderChosenFinishesAtOnceWithZeroTotals) {
+  WriteConfig("[QC]\nTempDir=0\nWindowsTempDir=0\nCache=0\nHistory=0\nCookies=1\nRecent=0\n");
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  EXPECT_EQ(tool.Location(), ";");
+  EXPECT_EQ(tool.State(), QuickClearState::kReviewed);
+  EXPECT_TRUE(tool.Rows().empty());
+  EXPECT_TRUE(tool.View().deleteButtonVisible);
+  EXPECT_FALSE(tool.View().deleteButtonEnabled);
+  EXPECT_EQ(tool.View().totalsLine, "Total files: 0. Total size: 0 b");
+}
+
+TEST_F(QuickClearTest, TheSameFolderNamedTwiceIsListedOnce) {
+  folders.systemTemp = temp;
+  scratch.MakeFile("tmp/a.tmp");
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  EXPECT_EQ(Names(tool.Rows()), std::vector<std::string>{"a.tmp"});
+}
+
+TEST_F(QuickClearTest, TotalsAbove32BitsAreSummedInFull) {
+  for (const auto& [name, gib] : {std::pair{"big3", 3}, std::pair{"big2", 2}}) {
+    const std::string path = scratch.MakeFile(std::string("tmp/") + name);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(gib) << 30), 0);  // sparse
+  }
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  EXPECT_EQ(tool.Totals().bytes, 5368709120);
+  EXPECT_EQ(tool.View().totalsLine, "Total files: 2. Total size: 5 Gb");
+}
+
+TEST_F(QuickClearTest, TypeNamesAreAskedOncePerExtension) {
+  for (int i = 0; i < 30; ++i)
+    scratch.MakeFile("tmp/d" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".log");
+  for (int i = 0; i < 5; ++i) scratch.MakeFile("tmp/t" + std::to_string(i) + ".txt");
+  scratch.MakeFile("tmp/noext");
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  EXPECT_EQ(tool.Rows().size(), 36u);
+  EXPECT_EQ(shell.Questions(), 3u);
+  EXPECT_EQ(tool.TypeNameLookups(), 3u);
+  for (const FileRow& row : tool.Rows()) {
+    EXPECT_EQ(row.TypeName(),
+              "type of " + std::string(row.name.find('.') == std::string::npos
+                                           ? "none"
+                                           : row.name.substr(row.name.rfind('.') + 1)));
+  }
+}
+
+TEST_F(QuickClearTest, DeleteRemovesTheFilesAndTheEmptyFoldersBelowEachLocation) {
+  scratch.MakeFile("tmp/a.tmp");
+  scratch.MakeFile("tmp/empty1/deeper/b.tmp");  // whole chain goes
+  scratch.MakeFile("tmp/keeps/desktop.ini");    // not listed: its folder stays
+  scratch.MakeFile("tmp/keeps/inner/c.tmp");    // inner goes
+  scratch.MakeFolder("tmp/.hidden/empty");      // not a plain folder: stays
+  scratch.MakeFolder("tmp/ssh-abc/empty");      // a session folder: left alone
+  scratch.MakeFile("tmp/ssh-abc/agent.1");
+  scratch.MakeFile("cache/mozilla/c1/x.bin");
+  scratch.MakeFolder("recent/already-empty");  // empty before the scan: goes too
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  ASSERT_EQ(tool.Rows().size(), 4u);
+  const int resetsBefore = listener.resets;
+
+  ASSERT_TRUE(tool.BeginDelete());
+  EXPECT_EQ(tool.State(), QuickClearState::kDeleting);
+  EXPECT_TRUE(tool.View().deletePanelVisible);
+  EXPECT_FALSE(tool.View().deleteButtonVisible);
+  EXPECT_FALSE(tool.View().listVisible);
+  EXPECT_EQ(tool.View().deleteProgressMax, 4u);
+  ASSERT_TRUE(tool.DeleteStep(1));
+  EXPECT_EQ(tool.View().deleteProgressPosition, 1u);
+  while (tool.DeleteStep(1)) {
+  }
+  EXPECT_EQ(tool.View().deleteProgressPosition, 4u);
+  EXPECT_TRUE(tool.View().closeRequested);
+  EXPECT_TRUE(tool.Rows().empty());
+  EXPECT_EQ(listener.resets, resetsBefore + 1);
+  EXPECT_EQ(tool.Deleted(), (DeletionSummary{4, 0}));
+
+  for (const char* gone :
+       {"tmp/a.tmp", "tmp/empty1", "tmp/keeps/inner", "cache/mozilla", "recent/already-empty"}) {
+    EXPECT_FALSE(Exists(scratch / gone)) << gone;
+  }
+  for (const char* kept : {"tmp", "vartmp", "cache", "recent", "tmp/keeps/desktop.ini",
+                           "tmp/.hidden/empty", "tmp/ssh-abc/empty", "tmp/ssh-abc/agent.1"}) {
+    EXPECT_TRUE(Exists(scratch / kept)) << kept;
+  }
+}
+
+TEST_F(QuickClearTest, AFileThatCannotBeDeletedLeavesTheListAndStaysOnDisk) {
+  const std::string locked = scratch.MakeFile("tmp/sub/locked.tmp");
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);  // read-only: the platform refuses it
+  scratch.MakeFile("tmp/free.tmp");
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  ASSERT_EQ(tool.Rows().size(), 2u);
+  tool.DeleteAll();
+  EXPECT_TRUE(tool.Rows().empty());
+  EXPECT_TRUE(Exists(locked));
+  EXPECT_TRUE(Exists(scratch / "tmp/sub"));
+  EXPECT_FALSE(Exists(scratch / "tmp/free.tmp"));
+  EXPECT_EQ(tool.Deleted(), (DeletionSummary{1, 1}));
+}
+
+TEST_F(QuickClearTest, CancelKeepsWhatWasFoundAndDeleteTakesOnlyThat) {
+  scratch.MakeFile("tmp/1.txt", "1");
+  scratch.MakeFile("tmp/2.hold", "22");
+  scratch.MakeFile("tmp/3.dat", "333");
+  scratch.MakeFile("tmp/sub/4.txt", "4444");
+  shell.holdAt = "2.hold";
+  QuickClear tool(context);
+  listener.rowCount = [&tool] { return tool.Rows().size(); };
+  tool.SetListener(&listener);
+  tool.Show();
+  EXPECT_EQ(tool.State(), QuickClearState::kScanning);
+  EXPECT_TRUE(tool.View().analysingPanelVisible);
+  EXPECT_FALSE(tool.View().listVisible);
+  shell.WaitUntilHeld();
+  tool.Cancel();
+  shell.Release();
+  WaitForScan(tool);
+
+  EXPECT_EQ(Names(tool.Rows()), (std::vector<std::string>{"1.txt", "2.hold"}));
+  EXPECT_EQ(tool.Totals().count, 2u);
+  EXPECT_EQ(tool.Totals().bytes, 3);
+  EXPECT_EQ(tool.View().totalsLine, "Total files: 2. Total size: 3 b");
+  tool.DeleteAll();
+  EXPECT_FALSE(Exists(scratch / "tmp/1.txt"));
+  EXPECT_FALSE(Exists(scratch / "tmp/2.hold"));
+  EXPECT_TRUE(Exists(scratch / "tmp/3.dat"));
+  EXPECT_TRUE(Exists(scratch / "tmp/sub/4.txt"));
+}
+
+TEST_F(QuickClearTest, ALanguageFormatThatDoesNotFitLeavesTheTotalsLineAlone) {
+  scratch.MakeFile("Langs/Test.lng", "[QuickClear]\n0=Analyse\n1=Files: %d\n");
+  language.currentLang = "Test";
+  scratch.MakeFile("tmp/a.tmp");
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  EXPECT_EQ(tool.Rows().size(), 1u);
+  EXPECT_EQ(tool.View().totalsLine, "");
+}
+
+TEST_F(QuickClearTest, ClosingStoresTheWidthsAndSaysWhetherTheProgramEnds) {
+  for (bool endsProgram : {false, true}) {
+    context.endsProgram = endsProgram;
+    QuickClear tool(context);
+    tool.Show();
+    const ToolCloseResult result = tool.CloseQuery({11, 22, 33, 44});
+    WaitForScan(tool);
+    EXPECT_EQ(result.endProgram, endsProgram);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(tool.State(), QuickClearState::kClosed);
+    EXPECT_EQ(store->ReadInteger("QC", "c3", 0), 33);
+  }
+  QuickClear reopened(context);
+  reopened.Show();
+  WaitForScan(reopened);
+  EXPECT_EQ(reopened.View().columnWidths, (std::vector<std::int32_t>{11, 22, 33, 44}));
+}
+
+TEST_F(QuickClearTest, DoubleClickShowsTheRowsFileProperties) {
+  scratch.MakeFile("tmp/a.tmp");
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  tool.ShowProperties(0);
+  tool.ShowProperties(5);  // no such row: nothing
+  EXPECT_EQ(shell.propertiesShown, std::vector<std::string>{temp + "a.tmp"});
+}
+
+TEST_F(QuickClearTest, ClosingDuringAScanWaitsForTheWorker) {
+  for (int i = 0; i < 200; ++i)
+    scratch.MakeFile("tmp/d" + std::to_string(i % 20) + "/f" + std::to_string(i));
+  {
+    QuickClear tool(context);
+    tool.Show();
+    tool.CloseQuery({1, 2, 3, 4});
+  }  // destroyed while the worker may still run: it is waited for, its reports dropped
+  dispatcher.RunPending();
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace ostrel::tools
