@@ -1,12 +1,14 @@
-// Listing masks run for every folder entry against every mask of a search, so the common shapes
-// ("*.tmp", "~*.*", "*") take shortcuts, and the general case simulates the mask as a small
-// automaton over the name's characters without allocating for masks of up to 63 characters.
+// Listing masks run for every folder entry against every mask of a search, so the matcher
+// allocates nothing for names and masks of ordinary length and works on the bytes directly when
+// both texts are ASCII, as nearly all file names are.
+//
+// Only '*' makes a choice: '?' takes one character unless it stands before a dot or at the
+// end, where it takes nothing, and a '.' takes the name's dot or, at the end of a name without
+// a dot, nothing. So the classic matcher that returns to the last '*' on a mismatch decides
+// every mask.
 #include "platform/listing_mask.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <memory>
-#include <utility>
+#include <cstring>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -14,169 +16,145 @@
 namespace ostrel::platform {
 namespace {
 
-inline bool IsAscii(unsigned char byte) {
-  return byte < 0x80;
+inline char32_t AsciiFold(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char32_t>(c + 32) : static_cast<char32_t>(c);
 }
 
-inline char AsciiFold(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+bool IsAsciiText(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c >= 0x80) return false;
+  }
+  return true;
 }
 
-inline bool IsWildcard(char32_t c) {
-  return c == '*' || c == '?';
-}
-
-// "*suffix" or "literal" where the suffix holds no wildcard and does not end with the dot that
-// could match a name's end: the name fits exactly when it ends with the suffix. Returns -1 when
-// the shortcut does not apply (mask shape, or characters that need the full case folding).
-int MatchSimpleSuffix(std::string_view name, std::string_view mask) {
-  const bool leadingStar = !mask.empty() && mask.front() == '*';
-  const std::string_view suffix = leadingStar ? mask.substr(1) : mask;
-  if (suffix.empty() || suffix.back() == '.') return -1;
-  for (char c : suffix) {
-    if (c == '*' || c == '?' || !IsAscii(static_cast<unsigned char>(c))) return -1;
+// ASCII text seen through the folding, character by character.
+struct AsciiChars {
+  std::string_view text;
+  std::size_t size() const { return text.size(); }
+  char32_t operator[](std::size_t i) const {
+    return AsciiFold(static_cast<unsigned char>(text[i]));
   }
-  if (name.size() < suffix.size()) {
-    // A non-ASCII character can fold to an ASCII one, so a short name with such bytes may
-    // still fit; let the full matcher decide.
-    for (char c : name) {
-      if (!IsAscii(static_cast<unsigned char>(c))) return -1;
-    }
-    return 0;
-  }
-  if (!leadingStar && name.size() != suffix.size()) {
-    for (char c : name) {
-      if (!IsAscii(static_cast<unsigned char>(c))) return -1;
-    }
-    return 0;
-  }
-  const std::string_view tail = name.substr(name.size() - suffix.size());
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    if (!IsAscii(static_cast<unsigned char>(tail[i]))) return -1;
-    if (AsciiFold(tail[i]) != AsciiFold(suffix[i])) return 0;
-  }
-  return 1;
-}
-
-// Sets of automaton states (mask positions 0..m): one machine word for short masks.
-class SmallStates {
- public:
-  explicit SmallStates(std::size_t) {}
-  bool Test(std::size_t i) const { return (bits_ >> i) & 1u; }
-  void Set(std::size_t i) { bits_ |= std::uint64_t{1} << i; }
-  void Clear() { bits_ = 0; }
-  bool Empty() const { return bits_ == 0; }
-
- private:
-  std::uint64_t bits_ = 0;
 };
 
-class LargeStates {
- public:
-  explicit LargeStates(std::size_t count) : bits_(count, 0) {}
-  bool Test(std::size_t i) const { return bits_[i] != 0; }
-  void Set(std::size_t i) { bits_[i] = 1; }
-  void Clear() { std::fill(bits_.begin(), bits_.end(), 0); }
-  bool Empty() const {
-    for (char b : bits_) {
-      if (b) return false;
-    }
-    return true;
-  }
-
- private:
-  std::vector<char> bits_;
+// Decoded and folded characters.
+struct WideChars {
+  const char32_t* chars;
+  std::size_t count;
+  std::size_t size() const { return count; }
+  char32_t operator[](std::size_t i) const { return chars[i]; }
 };
 
-struct PreparedMask {
-  const char32_t* chars;      // folded characters
-  const bool* onlyWildcards;  // onlyWildcards[i]: chars[i..] are all '*' or '?'
-  std::size_t length;
-};
-
-inline char32_t NextFolded(std::string_view text, std::size_t& pos) {
-  const auto byte = static_cast<unsigned char>(text[pos]);
-  if (IsAscii(byte)) {
-    ++pos;
-    return static_cast<char32_t>(AsciiFold(static_cast<char>(byte)));
+template <class Mask>
+bool OnlyWildcardsFrom(const Mask& mask, std::size_t m) {
+  for (; m < mask.size(); ++m) {
+    if (mask[m] != '*' && mask[m] != '?') return false;
   }
-  char32_t ch = 0;
-  NextChar(text, pos, ch);
-  return FoldChar(ch);
+  return true;
 }
 
-// Follows the moves that consume no character of the name. They only go forward, so one pass
-// in mask order reaches every state.
-template <class States>
-void AddEmptyMoves(const PreparedMask& mask, States& states, bool atEnd, char32_t next,
-                   bool nameHasDot) {
-  for (std::size_t i = 0; i < mask.length; ++i) {
-    if (!states.Test(i)) continue;
-    const char32_t m = mask.chars[i];
-    if (m == '*' || (m == '?' && (atEnd || next == '.')) ||
-        (m == '.' && atEnd && !nameHasDot && mask.onlyWildcards[i + 1])) {
-      states.Set(i + 1);
+template <class Mask, class Name>
+bool Match(const Mask& mask, const Name& name, bool nameHasDot) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  const std::size_t maskSize = mask.size();
+  const std::size_t nameSize = name.size();
+  std::size_t m = 0, n = 0;
+  std::size_t starM = kNone, starN = 0;
+  for (;;) {
+    if (m < maskSize) {
+      const char32_t token = mask[m];
+      if (token == '*') {
+        starM = m++;
+        starN = n;
+        continue;
+      }
+      if (token == '?') {
+        if (n < nameSize && name[n] != '.') ++n;
+        ++m;
+        continue;
+      }
+      if (token == '.') {
+        if (n < nameSize && name[n] == '.') {
+          ++m, ++n;
+          continue;
+        }
+        if (n == nameSize && !nameHasDot && OnlyWildcardsFrom(mask, m + 1)) {
+          ++m;
+          continue;
+        }
+      } else if (n < nameSize && name[n] == token) {
+        ++m, ++n;
+        continue;
+      }
+    } else if (n == nameSize) {
+      return true;
     }
-  }
-}
-
-template <class States>
-bool Simulate(const PreparedMask& mask, std::string_view name) {
-  const bool nameHasDot = name.find('.') != std::string_view::npos;
-  States current(mask.length + 1);
-  States next(mask.length + 1);
-  current.Set(0);
-  std::size_t pos = 0;
-  while (pos < name.size()) {
-    const char32_t ch = NextFolded(name, pos);
-    AddEmptyMoves(mask, current, false, ch, nameHasDot);
-    next.Clear();
-    for (std::size_t i = 0; i < mask.length; ++i) {
-      if (!current.Test(i)) continue;
-      const char32_t m = mask.chars[i];
-      if (m == '*') {
-        next.Set(i);
-      } else if (m == '?' ? ch != '.' : m == ch) {
-        next.Set(i + 1);
+    // A mismatch: the last '*' takes one more character, if there is one, and then every
+    // character up to one that the token after it can take.
+    if (starM == kNone || starN >= nameSize) return false;
+    ++starN;
+    if (starM + 1 < maskSize) {
+      const char32_t next = mask[starM + 1];
+      if (next != '*' && next != '?') {
+        while (starN < nameSize && name[starN] != next) ++starN;
       }
     }
-    if (next.Empty()) return false;
-    std::swap(current, next);
+    n = starN;
+    m = starM + 1;
   }
-  AddEmptyMoves(mask, current, true, 0, nameHasDot);
-  return current.Test(mask.length);
 }
 
-template <class CharBuffer, class FlagBuffer>
-std::size_t Prepare(std::string_view mask, CharBuffer& chars, FlagBuffer& onlyWildcards) {
-  std::size_t count = 0;
-  std::size_t pos = 0;
-  while (pos < mask.size()) chars[count++] = NextFolded(mask, pos);
-  onlyWildcards[count] = true;
-  for (std::size_t i = count; i-- > 0;)
-    onlyWildcards[i] = onlyWildcards[i + 1] && IsWildcard(chars[i]);
-  return count;
+// Decodes and folds `text` into `buffer`, or into `heap` when it does not fit.
+template <std::size_t N>
+WideChars Decode(std::string_view text, char32_t (&buffer)[N], std::vector<char32_t>& heap) {
+  char32_t* out = buffer;
+  if (text.size() > N) {
+    heap.resize(text.size());  // a byte count bounds the character count
+    out = heap.data();
+  }
+  std::size_t count = 0, pos = 0;
+  char32_t ch = 0;
+  while (NextChar(text, pos, ch)) out[count++] = FoldChar(ch);
+  return WideChars{out, count};
+}
+
+// "*suffix" where the suffix is ASCII without wildcards and does not end with the dot that may
+// fit a name's end: the common shape of junk-file masks ("*.tmp"). Returns -1 when the shortcut
+// does not apply.
+int MatchAsciiSuffix(std::string_view name, std::string_view mask) {
+  if (mask.size() < 2 || mask.front() != '*' || mask.back() == '.') return -1;
+  const std::string_view suffix = mask.substr(1);
+  for (unsigned char c : suffix) {
+    if (c == '*' || c == '?' || c >= 0x80) return -1;
+  }
+  if (name.size() < suffix.size()) return IsAsciiText(name) ? 0 : -1;
+  const std::string_view tail = name.substr(name.size() - suffix.size());
+  // Bytes beyond ASCII in the tail could fold to ASCII characters: the full matcher decides.
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    const auto c = static_cast<unsigned char>(tail[i]);
+    if (c >= 0x80) return -1;
+    if (AsciiFold(c) != AsciiFold(static_cast<unsigned char>(suffix[i]))) return 0;
+  }
+  return 1;
 }
 
 }  // namespace
 
 bool MatchesListingMask(std::string_view name, std::string_view mask) {
-  if (mask.empty()) return false;
-  if (IsMatchAllMask(mask)) return !name.empty();
-  const int simple = MatchSimpleSuffix(name, mask);
-  if (simple >= 0) return simple == 1;
+  if (mask.empty() || name.empty()) return false;
+  if (const int suffix = MatchAsciiSuffix(name, mask); suffix >= 0) return suffix == 1;
+  if (IsMatchAllMask(mask)) return true;
+  const bool nameHasDot = std::memchr(name.data(), '.', name.size()) != nullptr;
+  const bool asciiName = IsAsciiText(name);
+  const bool asciiMask = IsAsciiText(mask);
+  if (asciiName && asciiMask) return Match(AsciiChars{mask}, AsciiChars{name}, nameHasDot);
 
-  constexpr std::size_t kSmall = 63;
-  if (mask.size() <= kSmall) {  // a byte count bounds the character count
-    char32_t chars[kSmall];
-    bool onlyWildcards[kSmall + 1];
-    const std::size_t length = Prepare(mask, chars, onlyWildcards);
-    return Simulate<SmallStates>(PreparedMask{chars, onlyWildcards, length}, name);
-  }
-  std::vector<char32_t> chars(mask.size());
-  std::unique_ptr<bool[]> onlyWildcards(new bool[mask.size() + 1]);
-  const std::size_t length = Prepare(mask, chars, onlyWildcards);
-  return Simulate<LargeStates>(PreparedMask{chars.data(), onlyWildcards.get(), length}, name);
+  std::vector<char32_t> maskHeap, nameHeap;
+  char32_t maskBuffer[64];
+  char32_t nameBuffer[256];
+  if (asciiMask) return Match(AsciiChars{mask}, Decode(name, nameBuffer, nameHeap), nameHasDot);
+  const WideChars wideMask = Decode(mask, maskBuffer, maskHeap);
+  if (asciiName) return Match(wideMask, AsciiChars{name}, nameHasDot);
+  return Match(wideMask, Decode(name, nameBuffer, nameHeap), nameHasDot);
 }
 
 bool IsMatchAllMask(std::string_view mask) {

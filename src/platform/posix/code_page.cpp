@@ -7,6 +7,7 @@
 #include <wctype.h>
 
 #include <array>
+#include <cstdint>
 
 namespace ostrel::platform {
 namespace {
@@ -109,9 +110,48 @@ void AppendChar(std::string& out, char32_t ch) {
   }
 }
 
+namespace {
+
+// The folding and the letter test of the Basic Multilingual Plane, asked of the C library once
+// and kept in tables: names and texts are compared character by character in every scan.
+struct BmpTables {
+  std::uint16_t lower[0x10000] = {};  // 0: the lower-case form lies beyond the plane; ask again
+  std::uint64_t alnum[0x10000 / 64] = {};
+
+  BmpTables() {
+    const locale_t locale = Utf8Locale();
+    for (char32_t ch = 0; ch < 0x10000; ++ch) {
+      char32_t folded = ch;
+      bool letterOrDigit = false;
+      if (ch >= 0xD800 && ch <= 0xDFFF) {
+        // invalid bytes fold to themselves and are no letters
+      } else if (ch < 0x80 || locale == static_cast<locale_t>(0)) {
+        folded = (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch;
+        letterOrDigit =
+            (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+      } else {
+        folded = static_cast<char32_t>(towlower_l(static_cast<wint_t>(ch), locale));
+        letterOrDigit = iswalnum_l(static_cast<wint_t>(ch), locale) != 0;
+      }
+      lower[ch] = folded < 0x10000 ? static_cast<std::uint16_t>(folded) : 0;
+      if (letterOrDigit) alnum[ch / 64] |= std::uint64_t{1} << (ch % 64);
+    }
+  }
+};
+
+const BmpTables& Tables() {
+  static const auto* const tables = new BmpTables();  // kept for the whole run
+  return *tables;
+}
+
+}  // namespace
+
 char32_t FoldChar(char32_t ch) {
   if (ch < 0x80) return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch;
-  if (ch >= 0xD800 && ch <= 0xDFFF) return ch;  // invalid bytes fold to themselves
+  if (ch < 0x10000) {
+    const std::uint16_t folded = Tables().lower[ch];
+    if (folded != 0 || ch == 0) return folded;
+  }
   const locale_t locale = Utf8Locale();
   if (locale == static_cast<locale_t>(0)) return ch;
   return static_cast<char32_t>(towlower_l(static_cast<wint_t>(ch), locale));
@@ -140,7 +180,8 @@ bool IsLetterOrDigit(char32_t ch) {
   if (ch < 0x80) {
     return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
   }
-  if (ch >= 0xD800 && ch <= 0xDFFF) return false;
+  if (ch < 0x10000) return (Tables().alnum[ch / 64] >> (ch % 64)) & 1u;
+  if (ch > 0x10FFFF) return false;
   const locale_t locale = Utf8Locale();
   if (locale == static_cast<locale_t>(0)) return false;
   return iswalnum_l(static_cast<wint_t>(ch), locale) != 0;
