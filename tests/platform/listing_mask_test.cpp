@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
+
+#include "platform/code_page.h"
 
 namespace ostrel::platform {
 namespace {
@@ -73,6 +77,14 @@ const MaskCase kCases[] = {
     {"\xff", "?", true},
     {"\xff\xfe", "?", false},
     {"\xc3", "\xc3", true},
+    // The general matcher, where a '*' has to give characters back.
+    {"abcabd.x", "*abd.?", true},
+    {"xay.b", "*a?.b", true},
+    {"ya", "*a.", true},
+    {"я.ab", "*.A?", true},
+    {"aXbXc", "*x?x*", true},
+    {"aXbX", "*x?x?x", false},
+    {"aXbXcX", "*x?x?", true},
     // No mask fits nothing.
     {"abc", "", false},
 };
@@ -81,6 +93,51 @@ TEST(ListingMaskTest, FitsAsTheListingRulesSay) {
   for (const MaskCase& c : kCases) {
     EXPECT_EQ(MatchesListingMask(c.name, c.mask), c.fits)
         << "name \"" << c.name << "\" mask \"" << c.mask << "\"";
+  }
+}
+
+// The rules word for word, trying every choice: slow, but plainly right.
+bool Reference(const std::u32string& mask, std::size_t m, const std::u32string& name, std::size_t n,
+               bool nameHasDot) {
+  if (m == mask.size()) return n == name.size();
+  const char32_t token = mask[m];
+  const bool atEnd = n == name.size();
+  if (token == '*') {
+    return Reference(mask, m + 1, name, n, nameHasDot) ||
+           (!atEnd && Reference(mask, m, name, n + 1, nameHasDot));
+  }
+  if (token == '?') {
+    if (atEnd || name[n] == '.') return Reference(mask, m + 1, name, n, nameHasDot);
+    return Reference(mask, m + 1, name, n + 1, nameHasDot);
+  }
+  if (token == '.' && atEnd && !nameHasDot) {
+    for (std::size_t i = m + 1; i < mask.size(); ++i) {
+      if (mask[i] != '*' && mask[i] != '?') return false;
+    }
+    return true;
+  }
+  return !atEnd && name[n] == token && Reference(mask, m + 1, name, n + 1, nameHasDot);
+}
+
+std::u32string Folded(const std::string& text) {
+  std::u32string chars;
+  std::size_t pos = 0;
+  char32_t ch = 0;
+  while (NextChar(text, pos, ch)) chars += FoldChar(ch);
+  return chars;
+}
+
+TEST(ListingMaskTest, AgreesWithTheRulesOnRandomNamesAndMasks) {
+  std::mt19937 random(20240601);
+  const std::vector<std::string> nameParts = {"a", "b", "A", ".", "я", "Я", "x", "\xff"};
+  const std::vector<std::string> maskParts = {"a", "b", "A", ".", "я", "*", "?", "*", "?", "."};
+  for (int i = 0; i < 20000; ++i) {
+    std::string name, mask;
+    for (int k = 1 + random() % 7; k > 0; --k) name += nameParts[random() % nameParts.size()];
+    for (int k = 1 + random() % 7; k > 0; --k) mask += maskParts[random() % maskParts.size()];
+    const bool expected =
+        Reference(Folded(mask), 0, Folded(name), 0, name.find('.') != std::string::npos);
+    ASSERT_EQ(MatchesListingMask(name, mask), expected) << "name " << name << " mask " << mask;
   }
 }
 
