@@ -204,7 +204,7 @@ void TFindFile::SearchTarget(const TTargetPath& target) {
   };
   const MaskSet masks(target.FileMasks);
   DescendRule rule{target.Subfolders, target.MaxLevel, skipFolderMask_};
-  FolderSource source(fs_, target.Folder, rule, /*readAhead=*/true);
+  FolderSource source(fs_, target.Folder, rule, masks, /*readAhead=*/true);
   std::vector<Frame> stack;
   std::string path = target.Folder;
 

@@ -1,11 +1,14 @@
 #include "search/folder_source.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 #include "platform/attributes.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "search/mask_set.h"
 
 namespace ostrel::search {
 namespace {
@@ -14,9 +17,29 @@ namespace {
 // disk busy, few enough entries to keep memory small whatever the tree.
 constexpr std::size_t kMaxReadyFolders = 512;
 constexpr std::size_t kMaxReadyEntries = 64 * 1024;
+// Each side wakes the other only when there is a batch of work for it, not for every folder:
+// the walk when this many listings wait, the read-ahead when the queue has drained to half.
+constexpr std::size_t kWakeWalkAt = 16;
 
 bool IsBelowOrSame(const std::string& folder, const std::string& ancestor) {
   return folder.size() >= ancestor.size() && folder.compare(0, ancestor.size(), ancestor) == 0;
+}
+
+// Lists the folders of `folder` and the entries that fit `masks`. Where the file system offers a
+// listing that passes over the other entries before examining them (one status call saved per
+// entry on POSIX), that listing serves; otherwise every entry is listed.
+template <typename FileSystem>
+bool ListForWalk(FileSystem& fs, const std::string& folder, const MaskSet& masks,
+                 std::vector<platform::DirEntry>& entries) {
+  if constexpr (requires(const std::function<bool(std::string_view)>& wanted) {
+                  fs.ListFoldersAnd(folder, wanted, entries);
+                }) {
+    if (!masks.MatchesAll()) {
+      return fs.ListFoldersAnd(
+          folder, [&](std::string_view name) { return masks.FitsAny(name); }, entries);
+    }
+  }
+  return fs.List(folder, "*", entries);
 }
 
 }  // namespace
@@ -28,8 +51,8 @@ bool DescendRule::Enters(const platform::DirEntry& entry) const {
 }
 
 FolderSource::FolderSource(platform::FileSystem& fs, const std::string& root, DescendRule rule,
-                           bool readAhead)
-    : fs_(fs), rule_(rule), root_(root) {
+                           const MaskSet& masks, bool readAhead)
+    : fs_(fs), rule_(rule), masks_(masks), root_(root) {
   // A walk that never leaves its first folder has nothing to read ahead.
   if (readAhead && rule_.DescendsFrom(1)) {
     thread_ = std::thread([this] { ReadAhead(); });
@@ -41,7 +64,7 @@ FolderSource::~FolderSource() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  changed_.notify_all();
+  roomForReadAhead_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
 
@@ -54,7 +77,10 @@ bool FolderSource::List(const std::string& folder, std::vector<platform::DirEntr
         Listing listing = std::move(ready_.front());
         ready_.pop_front();
         readyEntries_ -= listing.entries.size();
-        changed_.notify_all();
+        if (readAheadWaiting_ && ready_.size() <= kMaxReadyFolders / 2 &&
+            readyEntries_ <= kMaxReadyEntries / 2) {
+          roomForReadAhead_.notify_one();
+        }
         if (listing.folder != folder) continue;  // a folder the walk left out
         // Every folder pruned so far that is not above this one lies wholly before it in the
         // walk's order, and the read-ahead has gone past it: forget it.
@@ -63,11 +89,17 @@ bool FolderSource::List(const std::string& folder, std::vector<platform::DirEntr
         return listing.ok;
       }
       if (done_) break;
-      changed_.wait(lock);
+      walkWaiting_ = true;
+      readyForWalk_.wait(lock);
+      walkWaiting_ = false;
     }
   }
   // No read-ahead, or it ended without this folder (it failed): list it here.
-  return fs_.List(folder, "*", entries);
+  return ListFolder(folder, entries);
+}
+
+bool FolderSource::ListFolder(const std::string& folder, std::vector<platform::DirEntry>& entries) {
+  return ListForWalk(fs_, folder, masks_, entries);
 }
 
 void FolderSource::Prune(const std::string& folder, bool withFolder) {
@@ -93,15 +125,19 @@ void FolderSource::ReadAhead() {
       stack.pop_back();
       {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] {
-          return stop_ || (ready_.size() < kMaxReadyFolders && readyEntries_ < kMaxReadyEntries);
-        });
+        while (!stop_ && (ready_.size() >= kMaxReadyFolders || readyEntries_ >= kMaxReadyEntries)) {
+          // Full: let the walk catch up, and make sure it is not asleep waiting for more.
+          readyForWalk_.notify_one();
+          readAheadWaiting_ = true;
+          roomForReadAhead_.wait(lock);
+          readAheadWaiting_ = false;
+        }
         if (stop_) break;
         if (IsPruned(next.folder)) continue;
       }
       Listing listing;
       listing.folder = std::move(next.folder);
-      listing.ok = fs_.List(listing.folder, "*", listing.entries);
+      listing.ok = ListFolder(listing.folder, listing.entries);
       if (rule_.DescendsFrom(next.level)) {
         const auto level = static_cast<std::uint16_t>(next.level + 1);
         for (auto it = listing.entries.rbegin(); it != listing.entries.rend(); ++it) {
@@ -116,14 +152,18 @@ void FolderSource::ReadAhead() {
       std::lock_guard lock(mutex_);
       readyEntries_ += listing.entries.size();
       ready_.push_back(std::move(listing));
-      changed_.notify_all();
+      // The walk asleep on an empty queue wakes for a batch, or at once while the read-ahead
+      // has nothing more queued behind this listing (its next folder is not known yet).
+      if (walkWaiting_ && (ready_.size() >= kWakeWalkAt || stack.empty())) {
+        readyForWalk_.notify_one();
+      }
     }
   } catch (...) {
     // Out of memory or a failing file system: the walk lists the rest itself.
   }
   std::lock_guard lock(mutex_);
   done_ = true;
-  changed_.notify_all();
+  readyForWalk_.notify_one();
 }
 
 }  // namespace ostrel::search

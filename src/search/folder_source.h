@@ -22,6 +22,8 @@ class FileSystem;
 
 namespace ostrel::search {
 
+class MaskSet;
+
 // Which subfolders a walk enters.
 struct DescendRule {
   bool subfolders = true;
@@ -39,9 +41,11 @@ struct DescendRule {
 
 class FolderSource {
  public:
-  // The walk of the tree below `root` (level 1). With `readAhead`, listings are made ahead on a
-  // thread of the source's own.
-  FolderSource(platform::FileSystem& fs, const std::string& root, DescendRule rule, bool readAhead);
+  // The walk of the tree below `root` (level 1), which reports the entries that fit `masks`:
+  // a listing holds the folders and those entries (it may hold more). With `readAhead`,
+  // listings are made ahead on a thread of the source's own. `masks` must outlive the source.
+  FolderSource(platform::FileSystem& fs, const std::string& root, DescendRule rule,
+               const MaskSet& masks, bool readAhead);
   // Stops the read-ahead and waits for its thread (at most the end of one listing).
   ~FolderSource();
   FolderSource(const FolderSource&) = delete;
@@ -70,13 +74,18 @@ class FolderSource {
   };
 
   void ReadAhead();
+  bool ListFolder(const std::string& folder, std::vector<platform::DirEntry>& entries);
   bool IsPruned(const std::string& folder);
 
   platform::FileSystem& fs_;
   DescendRule rule_;
+  const MaskSet& masks_;
 
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable readyForWalk_;
+  std::condition_variable roomForReadAhead_;
+  bool walkWaiting_ = false;
+  bool readAheadWaiting_ = false;
   std::deque<Listing> ready_;
   std::size_t readyEntries_ = 0;
   std::vector<Pruned> pruned_;

@@ -56,6 +56,7 @@ MaskSet::MaskSet(const std::vector<std::string>& masks) {
       auto c = static_cast<unsigned char>(text.back());
       if (c < 0x80 && !IsSpecial(c)) mask.last = FoldAscii(c);
     }
+    matchesAll_ = matchesAll_ || mask.matchesAll;
     masks_.push_back(std::move(mask));
   }
 }
@@ -69,6 +70,14 @@ bool MaskSet::Fits(std::size_t index, std::string_view name, const NameSignature
     if (mask.last != 0 && mask.last != signature.last) return false;
   }
   return platform::MatchesListingMask(name, mask.text);
+}
+
+bool MaskSet::FitsAny(std::string_view name) const {
+  const NameSignature signature = NameSignature::Of(name);
+  for (std::size_t i = 0; i < masks_.size(); ++i) {
+    if (Fits(i, name, signature)) return true;
+  }
+  return false;
 }
 
 }  // namespace ostrel::search

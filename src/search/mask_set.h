@@ -32,6 +32,10 @@ class MaskSet {
   // Whether `name` fits mask `index` by the folder listing's rules; `signature` is
   // NameSignature::Of(name).
   bool Fits(std::size_t index, std::string_view name, const NameSignature& signature) const;
+  // Whether `name` fits at least one of the masks.
+  bool FitsAny(std::string_view name) const;
+  // Whether every name fits one of the masks ("*" or "*.*" among them).
+  bool MatchesAll() const { return matchesAll_; }
 
  private:
   struct Mask {
@@ -44,6 +48,7 @@ class MaskSet {
     unsigned char last = 0;
   };
   std::vector<Mask> masks_;
+  bool matchesAll_ = false;
 };
 
 }  // namespace ostrel::search
