@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,11 +16,14 @@
 namespace ostrel::cli {
 
 // The options given before the command. Each has a line in the table of global options in
-// run.cpp that fills it in; --lang NAME is to come.
+// run.cpp that fills it in.
 struct GlobalOptions {
   // --config-dir DIR: the folder of Config.ini and ignore.ini for this run; empty: their usual
   // place (beside the executable when it is writable, else the user's settings folder).
   std::string configDir;
+
+  // --lang NAME: the language of the texts for this run instead of the one stored in Config.ini.
+  std::optional<std::string> lang;
 
   // Where the program's files are for this run, with --config-dir applied.
   settings::ProgramFolders Folders(platform::FileSystem& fileSystem) const {

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/command_language.h"
 #include "fsutil/drive_list.h"
 
 namespace ostrel::cli {
@@ -19,7 +20,10 @@ int RunDrivesCommand(CommandContext& context, std::span<const std::string> args)
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
   platform::Drives& drives = *context.services.drives;
-  for (const fsutil::CheckListItem& item : fsutil::GetDriveList(drives, true, true)) {
+  const lang::SharedTexts texts = CommandLineTexts(context);
+  const fsutil::DriveTypeWords words{texts[lang::SharedText::kLocalDisk],
+                                     texts[lang::SharedText::kRemovableDisk]};
+  for (const fsutil::CheckListItem& item : fsutil::GetDriveList(drives, true, true, words)) {
     context.out << item.text << '\n';
   }
   context.out << fsutil::GetAllDrives(drives, true, true) << '\n';

@@ -25,6 +25,7 @@ constexpr GlobalOptionInfo kGlobalOptions[] = {
     {{"--help", false}, "show this help and exit"},
     {{"--version", false}, "show the program's name and version and exit"},
     {{"--config-dir", true}, "read and write Config.ini and ignore.ini in this folder"},
+    {{"--lang", true}, "show the texts in this language instead of the stored one"},
 };
 
 std::vector<OptionSpec> GlobalSpecs() {
@@ -38,6 +39,7 @@ void Apply(const ParsedArguments& parsed, GlobalOptions& options) {
     if (dir->empty()) throw UsageError("--config-dir needs a folder");
     options.configDir = *dir;
   }
+  options.lang = parsed.Value("--lang");
 }
 
 std::string Help() {
