@@ -36,4 +36,3 @@ void LinkLabel::Refresh() {
 }
 
 }  // namespace ostrel::gui
-

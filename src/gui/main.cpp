@@ -1,3 +1,5 @@
 #include "gui/program.h"
 
-int main(int argc, char** argv) { return ostrel::gui::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+  return ostrel::gui::RunProgram(argc, argv);
+}

@@ -24,8 +24,8 @@ QString PermissionText(QFileDevice::Permissions permissions) {
       {QFileDevice::ReadOther, 'r'}, {QFileDevice::WriteOther, 'w'}, {QFileDevice::ExeOther, 'x'},
   };
   QString text;
-  for (const auto& bit : kBits) text += permissions.testFlag(bit.bit) ? QLatin1Char(bit.letter)
-                                                                        : QLatin1Char('-');
+  for (const auto& bit : kBits)
+    text += permissions.testFlag(bit.bit) ? QLatin1Char(bit.letter) : QLatin1Char('-');
   return text;
 }
 
@@ -71,8 +71,9 @@ PropertiesWindow::PropertiesWindow(const QString& path, platform::Shell& shell, 
   form->addRow(tr("Type:"), Value(QString::fromStdString(shell.FileTypeName(path.toStdString()))));
   form->addRow(tr("Location:"), Value(info.absolutePath()));
   if (info.isFile()) form->addRow(tr("Size:"), Value(DescribeByteCount(info.size())));
-  form->addRow(tr("Created:"), Value(TimeText(info.birthTime().isValid() ? info.birthTime()
-                                                                          : info.metadataChangeTime())));
+  form->addRow(
+      tr("Created:"),
+      Value(TimeText(info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime())));
   form->addRow(tr("Modified:"), Value(TimeText(info.lastModified())));
   form->addRow(tr("Accessed:"), Value(TimeText(info.lastRead())));
   form->addRow(tr("Owner:"), Value(info.owner() + QLatin1Char(':') + info.group()));

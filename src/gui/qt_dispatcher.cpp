@@ -6,7 +6,9 @@ namespace ostrel::gui {
 
 QtDispatcher::QtDispatcher() : receiver_(new QObject) {}
 
-QtDispatcher::~QtDispatcher() { delete receiver_; }
+QtDispatcher::~QtDispatcher() {
+  delete receiver_;
+}
 
 void QtDispatcher::Post(std::function<void()> task) {
   // Queued calls to one receiver are delivered in the order they were posted.

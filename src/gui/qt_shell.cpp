@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kMaxTypeNameLength = 80;
 
-bool OnWindowThread() { return QThread::currentThread() == qApp->thread(); }
+bool OnWindowThread() {
+  return QThread::currentThread() == qApp->thread();
+}
 
 bool IsRegularFile(const std::string& path) {
   struct stat status {};
@@ -48,7 +50,8 @@ std::string QtShell::FileTypeName(const std::string& path) {
 
 void QtShell::ShowProperties(const std::string& path) {
   if (!OnWindowThread()) {
-    QMetaObject::invokeMethod(this, [this, path] { ShowProperties(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { ShowProperties(path); }, Qt::QueuedConnection);
     return;
   }
   const QString file = QString::fromStdString(path);
@@ -58,7 +61,8 @@ void QtShell::ShowProperties(const std::string& path) {
     return;
   }
   QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"),
+      QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
   call << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), this);
@@ -77,8 +81,8 @@ void QtShell::ShowOwnProperties(const QString& path) {
 
 void QtShell::OpenAddress(const std::string& address) {
   if (!OnWindowThread()) {
-    QMetaObject::invokeMethod(this, [this, address] { OpenAddress(address); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, address] { OpenAddress(address); }, Qt::QueuedConnection);
     return;
   }
   const QString text = QString::fromStdString(address);

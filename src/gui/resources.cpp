@@ -3,7 +3,9 @@
 #include <QString>
 
 // Q_INIT_RESOURCE must be used outside of any namespace.
-static void InitGuiResources() { Q_INIT_RESOURCE(gui); }
+static void InitGuiResources() {
+  Q_INIT_RESOURCE(gui);
+}
 
 namespace ostrel::gui {
 

@@ -39,9 +39,13 @@ SkinManager::SkinManager(QApplication& app, QObject* parent)
   Apply();
 }
 
-SkinManager::~SkinManager() { app_.removeEventFilter(windowEffects_.get()); }
+SkinManager::~SkinManager() {
+  app_.removeEventFilter(windowEffects_.get());
+}
 
-void SkinManager::SetSkinsFolder(const QString& folder) { skinsFolder_ = folder; }
+void SkinManager::SetSkinsFolder(const QString& folder) {
+  skinsFolder_ = folder;
+}
 
 QStringList SkinManager::SkinNames() const {
   QStringList names{QString::fromLatin1(kInternalSkinName)};
@@ -55,8 +59,7 @@ QStringList SkinManager::SkinNames() const {
                 .isFile()) {
           name = entry.fileName();
         }
-      } else if (entry.suffix().compare(QLatin1String(kPackedSuffix), Qt::CaseInsensitive) ==
-                 0) {
+      } else if (entry.suffix().compare(QLatin1String(kPackedSuffix), Qt::CaseInsensitive) == 0) {
         name = entry.completeBaseName();
       }
       if (!name.isEmpty() && !names.contains(name)) names << name;

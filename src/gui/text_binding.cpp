@@ -109,7 +109,8 @@ bool SetLink(QObject* control, const QString& text) {
 
 bool ApplyText(QWidget* window, const lang::ControlRef& target, std::string_view text) {
   QObject* control = FindControl(
-      window, QString::fromUtf8(target.control.data(), static_cast<qsizetype>(target.control.size())));
+      window,
+      QString::fromUtf8(target.control.data(), static_cast<qsizetype>(target.control.size())));
   if (!control) return false;
   const QString value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   switch (target.part) {

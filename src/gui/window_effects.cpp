@@ -55,7 +55,8 @@ bool WindowEffects::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Show:
       if (IsOrdinaryWindow(widget) &&
-          On(static_cast<int>(IsDialog(widget) ? SkinEffect::kDialogShow : SkinEffect::kFormShow))) {
+          On(static_cast<int>(IsDialog(widget) ? SkinEffect::kDialogShow
+                                               : SkinEffect::kFormShow))) {
         FadeIn(widget);
       }
       break;
@@ -124,8 +125,8 @@ void WindowEffects::Glow(QWidget* button, bool on) {
     auto* glow = new QGraphicsDropShadowEffect;
     glow->setOffset(0, 0);
     glow->setBlurRadius(16);
-    glow->setColor(manager_.Colour(QStringLiteral("Glow"), button->palette().color(
-                                                             QPalette::Highlight)));
+    glow->setColor(
+        manager_.Colour(QStringLiteral("Glow"), button->palette().color(QPalette::Highlight)));
     button->setGraphicsEffect(glow);
     button->setProperty(kGlowProperty, true);
     glowing_ = button;

@@ -10,11 +10,17 @@ namespace {
 OpenedAddresses* catcher = nullptr;
 }
 
-void SetAddressCatcher(OpenedAddresses* value) { catcher = value; }
+void SetAddressCatcher(OpenedAddresses* value) {
+  catcher = value;
+}
 
-OpenedAddresses& Addresses() { return *catcher; }
+OpenedAddresses& Addresses() {
+  return *catcher;
+}
 
-void ClearOpenedAddresses() { catcher->urls.clear(); }
+void ClearOpenedAddresses() {
+  catcher->urls.clear();
+}
 
 void ProcessEvents() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);

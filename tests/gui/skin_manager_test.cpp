@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPushButton>
 #include <QEnterEvent>
+#include <QPushButton>
 #include <QStyle>
 
 #include "gui/skin_file.h"
@@ -22,7 +22,9 @@ constexpr char kTealSkin[] =
     "[Colors]\nWindow=#102030\nWindowText=#f0f0f0\nGlow=#00ffee\n"
     "[Style]\nQWidget#probe { background: @Window; color: @WindowText; }\n";
 
-QApplication& App() { return *static_cast<QApplication*>(QCoreApplication::instance()); }
+QApplication& App() {
+  return *static_cast<QApplication*>(QCoreApplication::instance());
+}
 
 class SkinManagerTest : public ::testing::Test {
  protected:
@@ -60,7 +62,7 @@ TEST_F(SkinManagerTest, ListsInternalFolderAndPackedSkinsSortedWithoutCase) {
   scratch_.MakeFile("Skins/zebra/Options.dat", kTealSkin);
   scratch_.MakeFile("Skins/Apple.asz", kTealSkin);
   scratch_.MakeFile("Skins/mango.ASZ", kTealSkin);
-  scratch_.MakeFolder("Skins/NoOptions");   // a folder without Options.dat is no skin
+  scratch_.MakeFolder("Skins/NoOptions");  // a folder without Options.dat is no skin
   scratch_.MakeFile("Skins/readme.txt", "x");
   SkinManager skins(App());
   skins.SetSkinsFolder(QString::fromStdString(scratch_ / "Skins"));
@@ -81,8 +83,8 @@ TEST_F(SkinManagerTest, UnknownOrBrokenSkinFallsBackToDefault) {
   const struct {
     const char* asked;
     const char* name;
-  } kCases[] = {{"Teal", "Teal"},       {"teal", "default"},  {"Missing", "default"},
-                {"Broken", "default"},  {"../Skins", "default"}, {"default", "default"}};
+  } kCases[] = {{"Teal", "Teal"},      {"teal", "default"},     {"Missing", "default"},
+                {"Broken", "default"}, {"../Skins", "default"}, {"default", "default"}};
   for (const auto& c : kCases) {
     skins.SetSkinName(QString::fromLatin1(c.asked));
     EXPECT_EQ(skins.SkinName(), QString::fromLatin1(c.name)) << c.asked;

@@ -1,0 +1,89 @@
+#include "gui/qt_shell.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <thread>
+
+#include "gui_test_support.h"
+#include "support/scratch_folder.h"
+
+namespace ostrel::gui {
+namespace {
+
+using ::ostrel::test::ScratchFolder;
+
+TEST(QtShellTest, TypeNamesComeFromTheMimeDatabase) {
+  ScratchFolder scratch;
+  const std::string text = scratch.MakeFile("notes.txt", "hello");
+  const std::string folder = scratch.MakeFolder("folder");
+  const std::string script = scratch.MakeFile("run", "#!/bin/sh\necho hi\n");
+  QtShell shell;
+  EXPECT_FALSE(shell.FileTypeName(text).empty());
+  EXPECT_NE(shell.FileTypeName(text), shell.FileTypeName(folder));
+  // Without a telling name the contents decide.
+  EXPECT_NE(shell.FileTypeName(script),
+            shell.FileTypeName(scratch.MakeFile("blob", std::string(64, '\0'))));
+  EXPECT_LE(shell.FileTypeName(text).size(), 80u * 4);
+}
+
+TEST(QtShellTest, AFifoIsNamedWithoutBeingOpened) {
+  ScratchFolder scratch;
+  const std::string fifo = scratch / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  QtShell shell;
+  // Opening a FIFO for reading would block this test for ever.
+  (void)shell.FileTypeName(fifo);
+  SUCCEED();
+}
+
+TEST(QtShellTest, TypeNamesMayBeAskedFromWorkers) {
+  ScratchFolder scratch;
+  const std::string text = scratch.MakeFile("a.txt", "x");
+  QtShell shell;
+  const std::string expected = shell.FileTypeName(text);
+  std::string fromWorker;
+  std::thread worker([&] { fromWorker = shell.FileTypeName(text); });
+  worker.join();
+  EXPECT_EQ(fromWorker, expected);
+}
+
+TEST(QtShellTest, WithoutAFileManagerTheProgramsOwnPropertiesWindowOpens) {
+  ScratchFolder scratch;
+  const std::string file = scratch.MakeFile("report.log", "12345");
+  QtShell shell;
+  shell.ShowProperties(file);
+  ASSERT_TRUE(gui::test::WaitUntil(
+      [] { return gui::test::VisibleWindow(QStringLiteral("Form_Properties")) != nullptr; }));
+  QWidget* window = gui::test::VisibleWindow(QStringLiteral("Form_Properties"));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("report.log"));
+  bool showsSize = false;
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (label->text().contains(QStringLiteral("5 bytes"))) showsSize = true;
+  }
+  EXPECT_TRUE(showsSize);
+  window->close();
+  gui::test::ProcessEvents();
+}
+
+TEST(QtShellTest, AddressesGoToTheDesktopHandlerFromAnyThread) {
+  gui::test::ClearOpenedAddresses();
+  QtShell shell;
+  shell.OpenAddress("https://example.org/page");
+  shell.OpenAddress("mailto:someone@example.org?Subject=Ostrel Disk Cleaner 1.0");
+  std::thread worker([&] { shell.OpenAddress("https://example.org/from-worker"); });
+  worker.join();
+  shell.OpenAddress("/usr/share/doc/index.html");
+  ASSERT_TRUE(gui::test::WaitUntil([] { return gui::test::Addresses().urls.size() == 4; }));
+  const QStringList& urls = gui::test::Addresses().urls;
+  EXPECT_EQ(urls[0], QStringLiteral("https://example.org/page"));
+  EXPECT_TRUE(urls[1].startsWith(QStringLiteral("mailto:someone@example.org?Subject=Ostrel")));
+  EXPECT_TRUE(urls[1].endsWith(QStringLiteral("1.0")));
+  EXPECT_EQ(urls[2], QStringLiteral("file:///usr/share/doc/index.html"));
+  EXPECT_EQ(urls[3], QStringLiteral("https://example.org/from-worker"));
+}
+
+}  // namespace
+}  // namespace ostrel::gui
