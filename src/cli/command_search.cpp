@@ -1,0 +1,312 @@
+#include "cli/command_search.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cinttypes>
+#include <cmath>
+#include <exception>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "platform/dispatcher.h"
+#include "platform/local_time.h"
+#include "search/find_file.h"
+
+namespace ostrel::cli {
+namespace {
+
+using search::TSearchCriteria;
+
+constexpr OptionSpec kOptions[] = {
+    {"--location", true},        {"--name", true},           {"--path", true},
+    {"--filter", true},          {"--no-subfolders", false}, {"--min-level", true},
+    {"--max-level", true},       {"--attr", true},           {"--min-size", true},
+    {"--max-size", true},        {"--created-before", true}, {"--created-after", true},
+    {"--modified-before", true}, {"--modified-after", true}, {"--accessed-before", true},
+    {"--accessed-after", true},  {"--phrase", true},         {"--case", false},
+    {"--whole-word", false},     {"--negate", false},        {"--threaded", false},
+    {"--details", false},
+};
+
+constexpr const char* kUsage =
+    "Usage: ostrel-clean search [options]\n"
+    "Walks the folders of --location and --path and prints each matching entry.\n"
+    "  --location TEXT       folders separated by ';', each with an optional depth prefix\n"
+    "                        ('3>dir', '2-4>dir', '<dir')\n"
+    "  --name MASKS          name masks separated by ';' (default: every name)\n"
+    "  --path LINE           a further target: folder, separator, mask (repeatable)\n"
+    "  --filter PATTERN      path pattern, excluding or with a leading '>' admitting\n"
+    "                        (repeatable, tested in order)\n"
+    "  --no-subfolders       stay in the folders given\n"
+    "  --min-level N         first level whose entries are reported (1: the folder given)\n"
+    "  --max-level N         deepest level entered (0: no limit)\n"
+    "  --attr NAME=STATUS    NAME one of Readonly, Hidden, System, Directory, Archive, Device,\n"
+    "                        Normal, Temporary, SparseFile, ReparsePoint, Compressed, Offline,\n"
+    "                        NotContentIndexed, Encrypted, Virtual; STATUS one of ignore, set,\n"
+    "                        unset, anyset, anyunset (repeatable; defaults: Hidden, System and\n"
+    "                        Directory unset)\n"
+    "  --min-size N, --max-size N              bounds in bytes (0: none)\n"
+    "  --created-before T, --created-after T   T is YYYY-MM-DD, HH:MM[:SS] or both,\n"
+    "  --modified-before T, --modified-after T in local time; a date alone takes in the\n"
+    "  --accessed-before T, --accessed-after T whole day, a time alone holds on every day\n"
+    "  --phrase TEXT         report only files that contain TEXT\n"
+    "  --case, --whole-word, --negate          options of the phrase\n"
+    "  --threaded            run the walk on a worker thread\n"
+    "  --details             also print attributes (hex), size and the three times\n";
+
+// Output gathered in a large buffer and written in big blocks: one search may print hundreds
+// of thousands of lines.
+class OutputBuffer {
+ public:
+  explicit OutputBuffer(std::FILE* out) : out_(out) { buffer_.reserve(kFlushAt + 4096); }
+  ~OutputBuffer() { Flush(); }
+  void Append(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kFlushAt) Flush();
+  }
+  void Push(char c) { buffer_.push_back(c); }
+  void Flush() {
+    if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kFlushAt = 1 << 20;
+  std::FILE* out_;
+  std::string buffer_;
+};
+
+template <typename Number>
+Number ParseNumber(std::string_view option, std::string_view text, Number low, Number high) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+      value > high) {
+    throw UsageError("invalid value '" + std::string(text) + "' for " + std::string(option) +
+                     ": expected a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high));
+  }
+  return value;
+}
+
+bool ParseFields(std::string_view text, char separator, int count, int* fields) {
+  for (int i = 0; i < count; ++i) {
+    const std::size_t end = i + 1 < count ? text.find(separator) : text.size();
+    if (end == std::string_view::npos || end == 0) return false;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + end, fields[i]);
+    if (error != std::errc() || stop != text.data() + end) return false;
+    text.remove_prefix(end == text.size() ? end : end + 1);
+  }
+  return true;
+}
+
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// "YYYY-MM-DD", "HH:MM[:SS]" or both (separated by a blank or 'T'), local time: a date alone
+// gives a whole number, a time alone a fraction of a day.
+double ParseDateTime(std::string_view option, std::string_view text) {
+  const auto bad = [&] {
+    return UsageError("invalid value '" + std::string(text) + "' for " + std::string(option) +
+                      ": expected YYYY-MM-DD, HH:MM[:SS] or both");
+  };
+  std::string_view datePart, timePart;
+  const std::size_t gap = text.find_first_of(" T");
+  if (gap != std::string_view::npos) {
+    datePart = text.substr(0, gap);
+    timePart = text.substr(gap + 1);
+  } else if (text.find(':') != std::string_view::npos) {
+    timePart = text;
+  } else {
+    datePart = text;
+  }
+  int date[3] = {0, 0, 0};
+  int time[3] = {0, 0, 0};
+  if (!datePart.empty()) {
+    if (!ParseFields(datePart, '-', 3, date) || date[0] < 1601 || date[0] > 9999 || date[1] < 1 ||
+        date[1] > 12 || date[2] < 1 || date[2] > DaysInMonth(date[0], date[1])) {
+      throw bad();
+    }
+  }
+  if (!timePart.empty() || gap != std::string_view::npos) {
+    const int parts = std::count(timePart.begin(), timePart.end(), ':') == 2 ? 3 : 2;
+    if (!ParseFields(timePart, ':', parts, time) || time[0] < 0 || time[0] > 23 || time[1] < 0 ||
+        time[1] > 59 || time[2] < 0 || time[2] > 59) {
+      throw bad();
+    }
+  }
+  const double timeOfDay = (time[0] * 3600.0 + time[1] * 60.0 + time[2]) / 86400.0;
+  if (datePart.empty()) return timeOfDay;
+  return platform::EncodeLocalDateTime(date[0], date[1], date[2], time[0], time[1], time[2]);
+}
+
+search::TFileAttributeStatus ParseStatus(std::string_view text) {
+  static const std::pair<const char*, search::TFileAttributeStatus> kStatuses[] = {
+      {"ignore", search::fsIgnore}, {"set", search::fsSet},           {"unset", search::fsUnset},
+      {"anyset", search::fsAnySet}, {"anyunset", search::fsAnyUnset},
+  };
+  for (const auto& [name, status] : kStatuses) {
+    if (text == name) return status;
+  }
+  throw UsageError("invalid status '" + std::string(text) +
+                   "' for --attr: expected ignore, set, unset, anyset or anyunset");
+}
+
+void ParseAttribute(TSearchCriteria& criteria, std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    throw UsageError("invalid value '" + std::string(text) + "' for --attr: expected NAME=STATUS");
+  }
+  const auto index = search::FindAttributeProperty(text.substr(0, equals));
+  if (!index) {
+    throw UsageError("unknown attribute '" + std::string(text.substr(0, equals)) + "' for --attr");
+  }
+  criteria.Attributes().SetStatus(*index, ParseStatus(text.substr(equals + 1)));
+}
+
+struct Options {
+  bool threaded = false;
+  bool details = false;
+};
+
+void ApplyArguments(const ParsedArguments& parsed, TSearchCriteria& criteria, Options& options) {
+  if (!parsed.positionals().empty()) {
+    throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
+  }
+  auto& files = criteria.Files();
+  if (auto value = parsed.Value("--location")) files.SetLocation(*value);
+  if (auto value = parsed.Value("--name")) files.SetFileName(*value);
+  for (const auto& line : parsed.Values("--path")) files.AddPathLine(line);
+  for (const auto& line : parsed.Values("--filter")) files.AddFilter(line);
+  if (parsed.Has("--no-subfolders")) files.SetSubfolders(false);
+  if (auto value = parsed.Value("--min-level")) {
+    files.SetMinLevel(ParseNumber<std::uint16_t>("--min-level", *value, 0, 65535));
+  }
+  if (auto value = parsed.Value("--max-level")) {
+    files.SetMaxLevel(ParseNumber<std::uint16_t>("--max-level", *value, 0, 65535));
+  }
+  for (const auto& value : parsed.Values("--attr")) ParseAttribute(criteria, value);
+  if (auto value = parsed.Value("--min-size")) {
+    criteria.Size().SetMin(ParseNumber<std::int64_t>("--min-size", *value, 0, INT64_MAX));
+  }
+  if (auto value = parsed.Value("--max-size")) {
+    criteria.Size().SetMax(ParseNumber<std::int64_t>("--max-size", *value, 0, INT64_MAX));
+  }
+  using Setter = void (search::TDateTimeCriteria::*)(double);
+  static const std::pair<const char*, Setter> kTimeOptions[] = {
+      {"--created-before", &search::TDateTimeCriteria::SetCreatedBefore},
+      {"--created-after", &search::TDateTimeCriteria::SetCreatedAfter},
+      {"--modified-before", &search::TDateTimeCriteria::SetModifiedBefore},
+      {"--modified-after", &search::TDateTimeCriteria::SetModifiedAfter},
+      {"--accessed-before", &search::TDateTimeCriteria::SetAccessedBefore},
+      {"--accessed-after", &search::TDateTimeCriteria::SetAccessedAfter},
+  };
+  for (const auto& [name, setter] : kTimeOptions) {
+    if (auto value = parsed.Value(name))
+      (criteria.TimeStamp().*setter)(ParseDateTime(name, *value));
+  }
+  if (auto value = parsed.Value("--phrase")) criteria.Content().SetPhrase(*value);
+  search::TContentSearchOptions contentOptions;
+  if (parsed.Has("--case")) contentOptions.Include(search::csoCaseSensitive);
+  if (parsed.Has("--whole-word")) contentOptions.Include(search::csoWholeWord);
+  if (parsed.Has("--negate")) contentOptions.Include(search::csoNegate);
+  criteria.Content().SetOptions(contentOptions);
+  options.threaded = parsed.Has("--threaded");
+  options.details = parsed.Has("--details");
+}
+
+// A local date-time value as "YYYY-MM-DD HH:MM:SS".
+void AppendDateTime(OutputBuffer& out, double value) {
+  // Days since 1899-12-30; before it the fraction still counts forward from midnight.
+  double whole = std::trunc(value);
+  double fraction = std::fabs(value - whole);
+  auto seconds = static_cast<std::int64_t>(std::llround(fraction * 86400.0));
+  if (seconds >= 86400) {
+    seconds -= 86400;
+    whole += value >= 0 ? 1 : -1;
+  }
+  // Civil date from a day count (days since 1970-01-01 is whole - 25569).
+  std::int64_t z = static_cast<std::int64_t>(whole) - 25569 + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const auto dayOfEra = static_cast<unsigned>(z - era * 146097);
+  const unsigned yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const unsigned mp = (5 * dayOfYear + 2) / 153;
+  const unsigned day = dayOfYear - (153 * mp + 2) / 5 + 1;
+  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+  char text[48];
+  const int length =
+      std::snprintf(text, sizeof text, "%04" PRId64 "-%02u-%02u %02d:%02d:%02d", year, month, day,
+                    static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                    static_cast<int>(seconds % 60));
+  out.Append(std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+void AppendDetails(OutputBuffer& out, const search::TFileDetails& details) {
+  char text[64];
+  const int length = std::snprintf(text, sizeof text, "\t%08" PRIX32 "\t%" PRId64 "\t",
+                                   details.Attributes, details.Size);
+  out.Append(std::string_view(text, static_cast<std::size_t>(length)));
+  AppendDateTime(out, details.CreatedTime);
+  out.Push('\t');
+  AppendDateTime(out, details.ModifiedTime);
+  out.Push('\t');
+  AppendDateTime(out, details.AccessedTime);
+}
+
+}  // namespace
+
+std::string SearchCommandUsage() {
+  return kUsage;
+}
+
+int RunSearchCommand(CommandContext& context, std::span<const std::string> args) {
+  const ParsedArguments parsed = ParseArguments(args, kOptions);
+  platform::QueueDispatcher dispatcher;
+  search::TFindFile finder(*context.services.fileSystem, dispatcher);
+  Options options;
+  ApplyArguments(parsed, finder.Criteria(), options);
+  finder.SetThreaded(options.threaded);
+  return RunWithCFiles(context, [&](std::FILE* out, std::FILE* err) {
+    OutputBuffer buffer(out);
+    std::string failure;
+    finder.OnFileMatch = [&](search::TFindFile&, const search::TFileDetails& details) {
+      buffer.Append(details.Location);
+      buffer.Append(details.Name);
+      if (options.details) AppendDetails(buffer, details);
+      buffer.Push('\n');
+    };
+    finder.OnSearchError = [&](search::TFindFile&, const std::string& message) {
+      failure = message;
+    };
+    try {
+      finder.Execute();
+      // A threaded search ends on this thread, through the dispatcher.
+      while (finder.Busy()) dispatcher.WaitAndRun(std::chrono::milliseconds(50));
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    buffer.Flush();
+    if (!failure.empty()) {
+      std::fflush(out);
+      std::fprintf(err, "ostrel-clean search: %s\n", failure.c_str());
+      return 1;
+    }
+    return 0;
+  });
+}
+
+}  // namespace ostrel::cli
