@@ -1,0 +1,202 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run.h"
+#include "platform/services.h"
+#include "support/scratch_folder.h"
+
+namespace ostrel::cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Sets a file's three times to one local wall-clock time.
+void SetLocalTime(const std::string& path, int year, int month, int day, int hour, int minute) {
+  struct tm fields {};
+  fields.tm_year = year - 1900;
+  fields.tm_mon = month - 1;
+  fields.tm_mday = day;
+  fields.tm_hour = hour;
+  fields.tm_min = minute;
+  fields.tm_isdst = -1;
+  const time_t when = mktime(&fields);
+  const struct timespec times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+class SearchCommandTest : public ::testing::Test {
+ protected:
+  SearchCommandTest() {
+    scratch.MakeFile("top/a.log", "hello world");
+    scratch.MakeFile("top/B.TMP", "12345");
+    scratch.MakeFile("top/keep.txt", "a cat sat");
+    scratch.MakeFile("top/sub/c.log", "");
+    scratch.MakeFile("top/sub/deeper/d.tmp", "concatenate");
+    scratch.MakeFile("top/.hidden/e.log", "x");
+    scratch.MakeFile("top/.f.log", "x");
+    root = scratch / "top";
+  }
+
+  Outcome Search(std::vector<std::string> args) {
+    args.insert(args.begin(), "search");
+    platform::Services services = platform::CreateNativeServices();
+    std::ostringstream out, err;
+    const int status = cli::Run(args, out, err, services);
+    return {status, out.str(), err.str()};
+  }
+
+  std::vector<std::string> Paths(std::vector<std::string> args) {
+    const Outcome outcome = Search(std::move(args));
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    std::vector<std::string> paths;
+    for (auto& line : Lines(outcome.out)) paths.push_back(line.substr(root.size()));
+    return paths;
+  }
+
+  test::ScratchFolder scratch;
+  std::string root;
+};
+
+TEST_F(SearchCommandTest, PrintsFullPathsInReportOrder) {
+  EXPECT_EQ(Paths({"--location", root, "--name", "*.log;*.tmp"}),
+            (std::vector<std::string>{"/a.log", "/B.TMP", "/sub/c.log", "/sub/deeper/d.tmp"}));
+  // The same with the walk on a worker.
+  EXPECT_EQ(Paths({"--location", root, "--name", "*.log;*.tmp", "--threaded"}),
+            (std::vector<std::string>{"/a.log", "/B.TMP", "/sub/c.log", "/sub/deeper/d.tmp"}));
+}
+
+TEST_F(SearchCommandTest, EachOptionSetsItsCriteriaProperty) {
+  using V = std::vector<std::string>;
+  struct Case {
+    std::vector<std::string> args;
+    V paths;
+  } cases[] = {
+      {{"--name", "*.log", "--attr", "Hidden=ignore"},
+       {"/.f.log", "/a.log", "/.hidden/e.log", "/sub/c.log"}},
+      {{"--name", "*.log", "--attr", "hidden=anyset"}, {"/.f.log"}},
+      {{"--name", "*.log;*.tmp", "--no-subfolders"}, {"/a.log", "/B.TMP"}},
+      {{"--name", "*.log;*.tmp", "--max-level", "2"}, {"/a.log", "/B.TMP", "/sub/c.log"}},
+      {{"--name", "*.log;*.tmp", "--min-level", "2"}, {"/sub/c.log", "/sub/deeper/d.tmp"}},
+      {{"--name", "*.log;*.tmp", "--filter", ">*deeper*", "--filter", "*\\sub\\*"},
+       {"/a.log", "/B.TMP", "/sub/c.log", "/sub/deeper/d.tmp"}},
+      {{"--name", "*.log;*.tmp", "--filter", "*/sub/*"}, {"/a.log", "/B.TMP"}},
+      {{"--name", "*.log;*.tmp", "--filter", ">*deeper*", "--filter", "*/sub/*"},
+       {"/a.log", "/B.TMP", "/sub/deeper/d.tmp"}},
+      {{"--min-size", "6"}, {"/a.log", "/keep.txt", "/sub/deeper/d.tmp"}},
+      {{"--min-size", "1", "--max-size", "5"}, {"/B.TMP"}},
+      {{"--attr", "Directory=set"}, {"/sub", "/sub/deeper"}},
+      {{"--phrase", "CAT"}, {"/keep.txt", "/sub/deeper/d.tmp"}},
+      {{"--phrase", "CAT", "--case"}, {}},
+      {{"--phrase", "cat", "--whole-word"}, {"/keep.txt"}},
+      {{"--phrase", "cat", "--negate", "--name", "*.log;*.tmp;*.txt"},
+       {"/a.log", "/B.TMP", "/sub/c.log"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), {"--location", root});
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    EXPECT_EQ(Paths(args), c.paths) << shown;
+  }
+}
+
+TEST_F(SearchCommandTest, PathLinesAddTargets) {
+  EXPECT_EQ(Paths({"--path", root + "/sub/*.tmp", "--path", root + "/*.txt"}),
+            (std::vector<std::string>{"/sub/deeper/d.tmp", "/keep.txt"}));
+}
+
+TEST_F(SearchCommandTest, TimeBoundsAreLocalDatesAndTimes) {
+  SetLocalTime(root + "/a.log", 2020, 5, 10, 9, 30);
+  SetLocalTime(root + "/B.TMP", 2020, 5, 11, 15, 0);
+  const std::vector<std::string> base = {"--location", root, "--no-subfolders", "--name",
+                                         "*.log;*.tmp"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), more.begin(), more.end());
+    return Paths(args);
+  };
+  EXPECT_EQ(with({"--modified-after", "2020-05-11"}), std::vector<std::string>{"/B.TMP"});
+  EXPECT_EQ(with({"--modified-before", "2020-05-10"}), std::vector<std::string>{"/a.log"});
+  EXPECT_EQ(with({"--modified-before", "12:00"}), std::vector<std::string>{"/a.log"});
+  EXPECT_EQ(with({"--modified-after", "2020-05-10 09:30:01"}), std::vector<std::string>{"/B.TMP"});
+  EXPECT_EQ(with({"--accessed-before", "2020-05-10T23:59"}), std::vector<std::string>{"/a.log"});
+}
+
+TEST_F(SearchCommandTest, DetailsShowAttributesSizeAndTimes) {
+  SetLocalTime(root + "/B.TMP", 2021, 3, 4, 5, 6);
+  const Outcome outcome =
+      Search({"--location", root, "--no-subfolders", "--name", "*.tmp", "--details"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const auto lines = Lines(outcome.out);
+  ASSERT_EQ(lines.size(), 1u);
+  // Path, attributes (Archive), size, created (the birth time: today), modified, accessed.
+  const std::string& line = lines[0];
+  EXPECT_EQ(line.rfind(root + "/B.TMP\t00000020\t5\t", 0), 0u) << line;
+  EXPECT_EQ(line.substr(line.size() - 39), "2021-03-04 05:06:00\t2021-03-04 05:06:00") << line;
+}
+
+TEST_F(SearchCommandTest, SymbolicLinksAreNeverEntered) {
+  ASSERT_EQ(symlink((root + "/sub").c_str(), (root + "/link").c_str()), 0);
+  EXPECT_EQ(Paths({"--location", root, "--name", "c.log"}), std::vector<std::string>{"/sub/c.log"});
+}
+
+TEST_F(SearchCommandTest, UnreadableFoldersAndMissingTargetsYieldNothing) {
+  scratch.MakeFile("top/closed/x.log");
+  ASSERT_EQ(chmod((root + "/closed").c_str(), 0), 0);
+  std::vector<std::string> expected = {"/a.log", "/sub/c.log"};
+  if (geteuid() == 0) expected.insert(expected.begin() + 1, "/closed/x.log");  // root reads all
+  EXPECT_EQ(Paths({"--location", root + ";" + root + "/missing", "--name", "*.log"}), expected);
+  chmod((root + "/closed").c_str(), 0755);
+}
+
+TEST_F(SearchCommandTest, BadOptionsAndValuesExitWithTwo) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},
+      {"stray"},
+      {"--min-level", "x"},
+      {"--max-level", "70000"},
+      {"--min-size", "-1"},
+      {"--max-size", "12k"},
+      {"--attr", "Hidden"},
+      {"--attr", "Volume=set"},
+      {"--attr", "Hidden=maybe"},
+      {"--modified-after", "2021-13-01"},
+      {"--modified-after", "2021-02-29"},
+      {"--created-before", "25:00"},
+      {"--accessed-after", "yesterday"},
+      {"--threaded=yes"},
+      {"--location"},
+  };
+  for (const auto& args : bad) {
+    const Outcome outcome = Search(args);
+    EXPECT_EQ(outcome.status, 2) << args[0];
+    EXPECT_EQ(outcome.out, "") << args[0];
+    EXPECT_EQ(outcome.err.rfind("ostrel-clean search: ", 0), 0u) << outcome.err;
+  }
+  const Outcome help = Search({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--attr NAME=STATUS"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostrel::cli
