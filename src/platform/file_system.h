@@ -51,6 +51,7 @@ class FileSystem {
   virtual bool DeleteFile(const std::string& path) = 0;
 
   // Removes one empty folder (never a symbolic link), on the same safe path walk as DeleteFile.
+  // Like a file, a Readonly folder and another user's folder are refused.
   virtual bool RemoveFolder(const std::string& path) = 0;
 
   // True when `path` names an existing entry that is not a folder (links are followed).
@@ -62,7 +63,8 @@ class FileSystem {
   // and ".." parts are folded. Links are not resolved. A trailing separator is kept.
   virtual std::string FullPath(const std::string& path) = 0;
 
-  // Opens a file for reading; nullptr when it cannot be opened.
+  // Opens a file for reading; nullptr when it cannot be opened or is no regular file (so that
+  // reading never waits on a FIFO or a device).
   virtual std::unique_ptr<FileReader> OpenRead(const std::string& path) = 0;
 
   // Reads a whole file into `contents`; false when it cannot be read.
@@ -70,7 +72,8 @@ class FileSystem {
 
   // Replaces the file `path` with `contents`: written to a temporary file in the same folder
   // and renamed over the old one only when complete, so a failure or a crash leaves the old
-  // file whole. Creates the file when missing. False when the system refuses.
+  // file whole. Creates the file when missing. False when the system refuses, and for a
+  // Readonly file. A file that is a symbolic link is replaced where the link points.
   virtual bool ReplaceFile(const std::string& path, std::string_view contents) = 0;
 
   // Creates a folder and its missing parents; true when the folder exists afterwards.
