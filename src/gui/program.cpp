@@ -12,6 +12,7 @@
 #include "gui/ostrel_dialog.h"
 #include "gui/qt_shell.h"
 #include "gui/resources.h"
+#include "gui/settings_window.h"
 #include "lang/about_texts.h"
 #include "lang/catalogue.h"
 
@@ -121,7 +122,18 @@ void Program::OpenTool(settings::ToolWindow tool) {
   }
 }
 
-void Program::OpenSettings() {}
+void Program::OpenSettings() {
+  SettingsWindowLogic logic(*services_.fileSystem, folders_, skinBinding_, detailLevel_);
+  SettingsWindowServices services;
+  services.runModal = [this](QDialog& dialog) { return RunModal(dialog); };
+  services.applyLanguage = [this] { return ApplyLanguageFor(lang::kConfigWindowKey); };
+  services.editIgnoreNote = [this] { return language_.shared[lang::SharedText::kEditIgnoreNote]; };
+  services.showError = [this](QWidget* owner, const std::string& message) {
+    ShowError(owner, message);
+  };
+  SettingsWindow window(logic, std::move(services), &skins_, SecondaryParent());
+  RunModal(window);
+}
 
 void Program::OpenAbout() {
   const lang::AboutTexts texts =

@@ -66,6 +66,10 @@ bool SetCaption(QObject* control, QWidget* window, const QString& text) {
     editor->setPlainText(text);
     return true;
   }
+  if (control->property(kDialogTitleProperty).isValid()) {
+    control->setProperty(kDialogTitleProperty, text);
+    return true;
+  }
   if (auto* widget = qobject_cast<QWidget*>(control)) {
     if (SetTabTitle(widget, text)) return true;
     if (widget->isWindow()) {

@@ -25,7 +25,8 @@ void ApplyTexts(QWidget* window, std::span<const lang::TextAssignment> texts);
 // The design texts of `form` (see lang/design_texts.h), as the window is built with them.
 void ApplyDesignTexts(QWidget* window, std::string_view form);
 
-// The name of the property that holds a link label's address.
-inline constexpr const char* kLinkAddressProperty = "linkAddress";
+// A control that stands for a dialog shown later (a folder dialog) keeps its title in this
+// property of its object.
+inline constexpr const char* kDialogTitleProperty = "dialogTitle";
 
 }  // namespace ostrel::gui

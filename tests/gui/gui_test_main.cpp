@@ -30,7 +30,8 @@ QtMessageHandler previousHandler = nullptr;
 // the program.
 void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.contains(QLatin1String("does not support setting window opacity")) ||
-      message.contains(QLatin1String("XDG_RUNTIME_DIR"))) {
+      message.contains(QLatin1String("XDG_RUNTIME_DIR")) ||
+      message.contains(QLatin1String("does not support propagateSizeHints"))) {
     return;
   }
   if (previousHandler) previousHandler(type, context, message);

@@ -1,0 +1,80 @@
+// The settings window's logic, free of any window system: what the window shows when it is
+// created, the previews of skin and detail level, the default button, and what closing does
+// (OK writes every setting in its fixed order; any other close takes the previews back and
+// writes nothing).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/detail_level.h"
+#include "app/skin_manager.h"
+#include "platform/file_system.h"
+#include "settings/config_store.h"
+#include "settings/program_folders.h"
+
+namespace ostrel::gui {
+
+// What the window's controls hold when OK is pressed.
+struct SettingsChoices {
+  std::int32_t detailLevel = 0;  // the level of the pressed detail button
+  std::int32_t styleTable = settings::kStyleTable;
+  settings::QuickClearLocations quickClear;
+  std::vector<std::string> ignoreLines;  // the exclusion editor, line by line
+  settings::ShortcutLocations shortcuts;
+};
+
+class SettingsWindowLogic {
+ public:
+  SettingsWindowLogic(platform::FileSystem& fileSystem, settings::ProgramFolders folders,
+                      app::SkinManager& skins, app::DetailLevel& detailLevel);
+
+  // FormCreate: reads Config.ini and ignore.ini once; the results below hold until closing.
+  void Create();
+
+  const SettingsChoices& Loaded() const { return loaded_; }
+  // The exclusion list as the editor shows it; nullopt when there is no ignore.ini.
+  const std::optional<std::vector<std::string>>& LoadedIgnoreLines() const { return ignore_; }
+  // The skin list (the skin manager's names) and the row selected in it, or -1: the last row
+  // that equals the current skin's name exactly.
+  const std::vector<std::string>& SkinNames() const { return skinNames_; }
+  int SelectedSkinRow() const { return selectedSkin_; }
+  // The detail button pressed at opening: the stored level, or 0 (the design state) for a
+  // level outside 0 to 2.
+  std::int32_t PressedLevel() const { return pressedLevel_; }
+
+  // A detail button: the level is applied at once.
+  void PressDetailLevel(std::int32_t level);
+  // A click on the skin list: the row's skin is shown at once.
+  void SelectSkin(int row);
+  // The default button: level 1, the skin "default" (the row selected is the last whose text,
+  // trimmed, is "default"), table style 0. Returns the row to select (-1 for none).
+  int ApplyDefaults();
+
+  // The close query. For OK (`accepted`), writes "Skin" "LevelDetail", "Main" "StyleTable",
+  // the six "QC" keys, ignore.ini (a failure there is ignored) and the four "EL" keys, in that
+  // order; when Config.ini refuses a write the error text comes back, the window stays open and
+  // is no longer taken as accepted. Otherwise the detail level and skin of the opening return
+  // and nothing is written.
+  std::optional<std::string> Close(bool accepted, const SettingsChoices& choices);
+
+  const std::string& OpeningSkinName() const { return openingSkinName_; }
+  std::int32_t OpeningDetailLevel() const { return openingDetailLevel_; }
+
+ private:
+  platform::FileSystem& fileSystem_;
+  settings::ProgramFolders folders_;
+  app::SkinManager& skins_;
+  app::DetailLevel& detailLevel_;
+  std::string openingSkinName_;
+  std::int32_t openingDetailLevel_ = settings::kDefaultDetailLevel;
+  std::int32_t pressedLevel_ = 0;
+  SettingsChoices loaded_;
+  std::optional<std::vector<std::string>> ignore_;
+  std::vector<std::string> skinNames_;
+  int selectedSkin_ = -1;
+};
+
+}  // namespace ostrel::gui

@@ -1,0 +1,318 @@
+// The settings window over a scratch program folder: what it shows, its previews, and what OK,
+// Cancel and the close box write or take back.
+#include "gui/settings_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <map>
+
+#include "gui/program.h"
+#include "gui_test_support.h"
+#include "platform/ini_document.h"
+#include "support/scratch_folder.h"
+
+namespace ostrel::gui {
+namespace {
+
+using ::ostrel::test::ScratchFolder;
+
+constexpr char kSkin[] = "[Colors]\nWindow=#203040\n[Style]\nQWidget { color: @Window; }\n";
+
+class SettingsWindowTest : public ::testing::Test {
+ protected:
+  SettingsWindowTest() {
+    scratch_.MakeFile("app/Langs/English.lng",
+                      "[FILE]\nNAME=English\n[Config]\n8=You may edit now.\n");
+    scratch_.MakeFile("app/Skins/Teal.asz", kSkin);
+    scratch_.MakeFile("app/Skins/Other/Options.dat", kSkin);
+  }
+  ~SettingsWindowTest() override {
+    program_.reset();
+    gui::test::CloseAllWindows();
+  }
+
+  std::string AppDir() const { return scratch_ / "app"; }
+  std::string ConfigIni() const { return scratch_ / "app/Config.ini"; }
+  std::string ConfigText() const { return ::ostrel::test::ReadFile(ConfigIni()); }
+  std::string Value(const char* section, const char* key) const {
+    return platform::IniDocument(ConfigText()).ReadString(section, key, "<missing>");
+  }
+
+  Program& Start(const std::string& config) {
+    scratch_.MakeFile("app/Config.ini", config);
+    ProgramSetup setup;
+    setup.folders.appDir = AppDir();
+    setup.folders.dataDir = AppDir();
+    setup.folders.settingsDir = AppDir();
+    setup.useFileManager = false;
+    setup.runModal = [this](QDialog& window) {
+      opened_.push_back(window.objectName().toStdString());
+      window.show();
+      gui::test::ProcessEvents();
+      auto script = scripts_.find(window.objectName().toStdString());
+      if (script != scripts_.end()) script->second(window);
+      if (window.isVisible()) window.done(QDialog::Rejected);
+      gui::test::ProcessEvents();
+      return window.result();
+    };
+    program_ = std::make_unique<Program>(*static_cast<QApplication*>(QCoreApplication::instance()),
+                                         std::move(setup));
+    program_->Start();
+    return *program_;
+  }
+
+  template <typename T>
+  static T* Find(QDialog& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+  }
+  static void ClickSkin(QDialog& window, const QString& name) {
+    auto* list = Find<QListWidget>(window, "sListBox_Skin");
+    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    list->setCurrentItem(items.first());
+    emit list->itemClicked(items.first());
+  }
+  static void Press(QDialog& window, const char* button) {
+    Find<QAbstractButton>(window, button)->click();
+  }
+
+  ScratchFolder scratch_;
+  std::unique_ptr<Program> program_;
+  std::vector<std::string> opened_;
+  std::map<std::string, std::function<void(QDialog&)>> scripts_;
+};
+
+constexpr char kStored[] = "[Skin]\nName=Teal\nLevelDetail=1\n[Main]\nLang=English\n";
+
+TEST_F(SettingsWindowTest, ShowsTheStoredSettingsOnTheFirstPage) {
+  scratch_.MakeFile("app/ignore.ini", "/home/*/keep\r\n/srv/data\r\n");
+  Program& program = Start(
+      "[Skin]\nName=Teal\nLevelDetail=2\n[Main]\nLang=English\nStyleTable=1\n"
+      "[QC]\nTempDir=0\nCookies=1\n[EL]\nDesktopAllUsers=0\n");
+  std::map<std::string, bool> checks;
+  QStringList skins;
+  QString selectedSkin, ignoreText, title;
+  bool level2 = false, listStyle = false, readOnly = false;
+  int page = -1;
+  scripts_["Form_Config"] = [&](QDialog& window) {
+    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+      checks[box->objectName().toStdString()] = box->isChecked();
+    }
+    auto* list = Find<QListWidget>(window, "sListBox_Skin");
+    for (int i = 0; i < list->count(); ++i) skins << list->item(i)->text();
+    if (!list->selectedItems().isEmpty()) selectedSkin = list->selectedItems().first()->text();
+    level2 = Find<QToolButton>(window, "sSpeedButton_DetailLevel2")->isChecked();
+    listStyle = Find<QRadioButton>(window, "sRadioGroup_StyleTable_Item1")->isChecked();
+    ignoreText = Find<QPlainTextEdit>(window, "sMemo_IgnorList")->toPlainText();
+    readOnly = Find<QPlainTextEdit>(window, "sMemo_IgnorList")->isReadOnly();
+    page = Find<QTabWidget>(window, "sPageControl_Options")->currentIndex();
+    title = window.windowTitle();
+  };
+  program.OpenSettings();
+  EXPECT_EQ(opened_, std::vector<std::string>{"Form_Config"});
+  EXPECT_EQ(page, 0);
+  EXPECT_EQ(title, QStringLiteral("Config"));
+  EXPECT_EQ(skins, (QStringList{"default", "Other", "Teal"}));
+  EXPECT_EQ(selectedSkin, QStringLiteral("Teal"));
+  EXPECT_TRUE(level2);
+  EXPECT_TRUE(listStyle);
+  EXPECT_FALSE(checks["sCheckBox_TempDir"]);
+  EXPECT_TRUE(checks["sCheckBox_WindowsTempDir"]);
+  EXPECT_TRUE(checks["sCheckBox_Cookies"]);
+  EXPECT_FALSE(checks["sCheckBox_DesktopAllUsers"]);
+  EXPECT_TRUE(checks["sCheckBox_ProgramsAllUsers"]);
+  EXPECT_EQ(ignoreText, QStringLiteral("/home/*/keep\n/srv/data"));
+  EXPECT_TRUE(readOnly);
+}
+
+TEST_F(SettingsWindowTest, PreviewsAreTakenBackWithoutOkAndNothingIsWritten) {
+  Program& program = Start(kStored);
+  const std::string before = ConfigText();
+  for (const char* leave : {"cancel", "close box", "escape"}) {
+    scripts_["Form_Config"] = [&](QDialog& window) {
+      Press(window, "sSpeedButton_DetailLevel2");
+      EXPECT_TRUE(program.Skins().Effect(SkinEffect::kGlowing));
+      EXPECT_EQ(program.DetailLevel().Current(), 2);
+      ClickSkin(window, QStringLiteral("Other"));
+      EXPECT_EQ(program.Skins().SkinName(), QStringLiteral("Other"));
+      Find<QCheckBox>(window, "sCheckBox_Cookies")->setChecked(true);
+      if (std::string(leave) == "cancel") Press(window, "sBitBtn_Cancel");
+      if (std::string(leave) == "close box") window.close();
+      if (std::string(leave) == "escape") window.reject();
+    };
+    program.OpenSettings();
+    EXPECT_EQ(program.DetailLevel().Current(), 1) << leave;
+    EXPECT_TRUE(program.Skins().Active());
+    EXPECT_FALSE(program.Skins().Effect(SkinEffect::kGlowing));
+    EXPECT_EQ(program.Skins().SkinName(), QStringLiteral("Teal")) << leave;
+    EXPECT_EQ(ConfigText(), before) << leave;
+    EXPECT_FALSE(::ostrel::test::Exists(scratch_ / "app/ignore.ini"));
+  }
+}
+
+TEST_F(SettingsWindowTest, OkWritesEverySettingInOrderAndKeepsThePreviewedSkin) {
+  Program& program = Start(kStored);
+  scripts_["Form_Config"] = [&](QDialog& window) {
+    ClickSkin(window, QStringLiteral("Other"));
+    Press(window, "sSpeedButton_DetailLevel0");
+    Find<QCheckBox>(window, "sCheckBox_History")->setChecked(false);
+    Find<QCheckBox>(window, "sCheckBox_DesktopCurrentUser")->setChecked(false);
+    Find<QRadioButton>(window, "sRadioGroup_StyleTable_Item1")->setChecked(true);
+    Press(window, "sBitBtn_Ok");
+  };
+  program.OpenSettings();
+  EXPECT_EQ(program.Skins().SkinName(), QStringLiteral("Other"));
+  EXPECT_FALSE(program.Skins().Active());
+  EXPECT_EQ(Value("Skin", "Name"), "Teal");  // the skin name is stored at exit only
+  EXPECT_EQ(Value("Skin", "LevelDetail"), "0");
+  EXPECT_EQ(Value("Main", "StyleTable"), "1");
+  EXPECT_EQ(Value("QC", "History"), "0");
+  EXPECT_EQ(Value("QC", "Cookies"), "0");
+  EXPECT_EQ(Value("EL", "DesktopCurrentUser"), "0");
+  EXPECT_EQ(Value("EL", "ProgramsCurrentUser"), "1");
+  // The keys in the order written.
+  const std::string text = ConfigText();
+  const char* kOrder[] = {"TempDir=",
+                          "WindowsTempDir=",
+                          "Cache=",
+                          "History=",
+                          "Cookies=",
+                          "Recent=",
+                          "ProgramsCurrentUser=",
+                          "ProgramsAllUsers=",
+                          "DesktopCurrentUser=",
+                          "DesktopAllUsers="};
+  std::size_t last = 0;
+  for (const char* key : kOrder) {
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    EXPECT_GT(at, last) << key;
+    last = at;
+  }
+  // ignore.ini is made even for an empty list.
+  EXPECT_TRUE(::ostrel::test::Exists(scratch_ / "app/ignore.ini"));
+  EXPECT_EQ(::ostrel::test::ReadFile(scratch_ / "app/ignore.ini"), "");
+}
+
+TEST_F(SettingsWindowTest, DefaultButtonThenOk) {
+  Program& program = Start(
+      "[Skin]\nName=Teal\nLevelDetail=0\n[Main]\nLang=English\nStyleTable=1\n[QC]\nCache=0\n");
+  QString selected;
+  scripts_["Form_Config"] = [&](QDialog& window) {
+    Press(window, "sSpeedButton_Default");
+    auto* list = Find<QListWidget>(window, "sListBox_Skin");
+    selected = list->selectedItems().isEmpty() ? QString() : list->selectedItems().first()->text();
+    EXPECT_TRUE(Find<QToolButton>(window, "sSpeedButton_DetailLevel1")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>(window, "sRadioGroup_StyleTable_Item0")->isChecked());
+    Press(window, "sBitBtn_Ok");
+  };
+  program.OpenSettings();
+  EXPECT_EQ(selected, QStringLiteral("default"));
+  EXPECT_EQ(program.Skins().SkinName(), QStringLiteral("default"));
+  EXPECT_EQ(program.DetailLevel().Current(), 1);
+  EXPECT_EQ(Value("Skin", "LevelDetail"), "1");
+  EXPECT_EQ(Value("Main", "StyleTable"), "0");
+  EXPECT_EQ(Value("QC", "Cache"), "0");  // the other pages are left as they are
+}
+
+TEST_F(SettingsWindowTest, AnInvalidStoredLevelPressesLevelZeroAndCancelAppliesNothing) {
+  Program& program = Start("[Skin]\nName=Teal\nLevelDetail=7\n[Main]\nLang=English\n");
+  ASSERT_EQ(program.DetailLevel().Current(), 0);
+  ASSERT_TRUE(program.Skins().Active());  // the design settings: skinning on
+  bool level0 = false;
+  scripts_["Form_Config"] = [&](QDialog& window) {
+    level0 = Find<QToolButton>(window, "sSpeedButton_DetailLevel0")->isChecked();
+  };
+  program.OpenSettings();
+  EXPECT_TRUE(level0);
+  EXPECT_EQ(program.DetailLevel().Current(), 0);
+  EXPECT_TRUE(program.Skins().Active());
+}
+
+TEST_F(SettingsWindowTest, ASkinNameDifferingInCaseOnlySelectsNoRow) {
+  Program& program = Start(kStored);
+  scratch_.MakeFile("app/Skins/teal.asz", kSkin);
+  program.Skins().SetSkinName(QStringLiteral("teal"));
+  ASSERT_EQ(program.Skins().SkinName(), QStringLiteral("teal"));
+  std::remove((scratch_ / "app/Skins/teal.asz").c_str());
+  int selectedCount = -1;
+  int rows = 0;
+  scripts_["Form_Config"] = [&](QDialog& window) {
+    auto* list = Find<QListWidget>(window, "sListBox_Skin");
+    selectedCount = static_cast<int>(list->selectedItems().size());
+    rows = list->count();
+  };
+  program.OpenSettings();
+  EXPECT_EQ(rows, 3);
+  EXPECT_EQ(selectedCount, 0);
+}
+
+TEST_F(SettingsWindowTest, EditingTheExclusionListShowsTheNoteOnceAndAddsChosenFolders) {
+  Program& program = Start(kStored);
+  const std::string chosen = scratch_.MakeFolder("keep/this");
+  std::vector<QString> notes;
+  scripts_["EditIgnoreNote"] = [&](QDialog& box) {
+    notes.push_back(static_cast<QMessageBox&>(box).text());
+  };
+  scripts_["sPathDialog_AddToIgnorList"] = [&](QDialog& dialog) {
+    // The user opens the folder and confirms it.
+    static_cast<QFileDialog&>(dialog).setDirectory(QString::fromStdString(chosen));
+    dialog.accept();
+  };
+  scripts_["Form_Config"] = [&](QDialog& window) {
+    auto* editor = Find<QPlainTextEdit>(window, "sMemo_IgnorList");
+    auto* edit = Find<QToolButton>(window, "sSpeedButton_EditListIgnor");
+    auto* add = Find<QToolButton>(window, "sSpeedButton_AddToIgnorList");
+    Find<QTabWidget>(window, "sPageControl_Options")->setCurrentIndex(1);
+    EXPECT_FALSE(add->isVisible());
+    edit->click();
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(add->isVisible());
+    EXPECT_FALSE(editor->isReadOnly());
+    editor->setPlainText(QStringLiteral("/first"));
+    add->click();
+    Press(window, "sBitBtn_Ok");
+  };
+  program.OpenSettings();
+  EXPECT_EQ(notes, std::vector<QString>{QStringLiteral("You may edit now.")});
+  EXPECT_EQ(::ostrel::test::ReadFile(scratch_ / "app/ignore.ini"), "/first\r\n" + chosen + "\r\n");
+}
+
+TEST_F(SettingsWindowTest, ARefusedWriteKeepsTheWindowOpenAndALaterCancelTakesBack) {
+  Program& program = Start(kStored);
+  std::vector<QString> errors;
+  bool stayedOpen = false;
+  scripts_["ErrorBox"] = [&](QDialog& box) {
+    errors.push_back(static_cast<QMessageBox&>(box).text());
+  };
+  scripts_["Form_Config"] = [&](QDialog& window) {
+    Press(window, "sSpeedButton_DetailLevel2");
+    // A folder in the place of Config.ini: no write can replace it, not even root's.
+    std::remove(ConfigIni().c_str());
+    scratch_.MakeFile("app/Config.ini/keep");
+    Press(window, "sBitBtn_Ok");
+    stayedOpen = window.isVisible();
+    Press(window, "sBitBtn_Cancel");
+  };
+  program.OpenSettings();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], QStringLiteral("Unable to write to ") + QString::fromStdString(ConfigIni()));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(program.DetailLevel().Current(), 1);
+  EXPECT_FALSE(program.Skins().Effect(SkinEffect::kGlowing));
+}
+
+}  // namespace
+}  // namespace ostrel::gui
