@@ -2,6 +2,8 @@
 // functions, and one line here.
 #include "cli/command.h"
 #include "cli/command_drives.h"
+#include "cli/command_el.h"
+#include "cli/command_pp.h"
 
 namespace ostrel::cli {
 
@@ -9,6 +11,10 @@ std::span<const Command> Commands() {
   static const Command kCommands[] = {
       {"drives", "list the fixed and removable drives and their Location text", &DrivesCommandUsage,
        &RunDrivesCommand},
+      {"pp", "search all drives for empty folders (and remove them)", &EmptyFoldersCommandUsage,
+       &RunEmptyFoldersCommand},
+      {"el", "search the desktop and start menu for invalid shortcuts (and delete them)",
+       &InvalidShortcutsCommandUsage, &RunInvalidShortcutsCommand},
   };
   return kCommands;
 }

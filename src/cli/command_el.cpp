@@ -1,0 +1,54 @@
+#include "cli/command_el.h"
+
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "cli/tool_session.h"
+#include "platform/shortcut_target.h"
+#include "tools/invalid_shortcuts.h"
+
+namespace ostrel::cli {
+namespace {
+
+constexpr OptionSpec kOptions[] = {{"--delete", false}};
+
+}  // namespace
+
+std::string InvalidShortcutsCommandUsage() {
+  return "Usage: ostrel-clean el [--delete]\n"
+         "Examines the shortcuts on the desktop and in the start menu (of the current user and\n"
+         "of all users, as the \"EL\" keys of Config.ini choose), as the invalid-shortcut\n"
+         "window does, and prints each shortcut whose target is gone on a line of its own:\n"
+         "its name, its folder and its target, separated by tabs. When none is listed it\n"
+         "prints the window's message instead.\n"
+         "  --delete  then delete every listed shortcut (and a start-menu folder it leaves\n"
+         "            empty), and tell what was deleted and what was left\n";
+}
+
+int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::string> args) {
+  const ParsedArguments parsed = ParseArguments(args, kOptions);
+  if (!parsed.positionals().empty()) {
+    throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
+  }
+
+  ToolSession session(context);
+  const auto shortcuts = platform::CreateNativeShortcutTargets(*context.services.fileSystem);
+  tools::InvalidShortcuts tool(session.Context(), *shortcuts);
+  tool.Show();
+  tool.TimerFired();
+  for (const tools::ShortcutRow& row : tool.Rows()) {
+    context.out << row.caption << '\t' << row.folder << '\t' << row.target << '\n';
+  }
+  if (tool.View().infoVisible) context.out << tool.View().infoText << '\n';
+  if (parsed.Has("--delete")) {
+    tool.DeleteAll();
+    const tools::ShortcutDeletionSummary& summary = tool.Deleted();
+    context.out << "Deleted " << summary.shortcuts.deleted << " shortcuts, "
+                << summary.shortcuts.left << " left; removed " << summary.foldersRemoved
+                << " emptied folders.\n";
+  }
+  context.out.flush();
+  return 0;
+}
+
+}  // namespace ostrel::cli

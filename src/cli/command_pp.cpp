@@ -1,0 +1,72 @@
+#include "cli/command_pp.h"
+
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "cli/tool_session.h"
+#include "tools/empty_folders.h"
+#include "tools/result_list_listener.h"
+
+namespace ostrel::cli {
+namespace {
+
+constexpr OptionSpec kOptions[] = {{"--drive", true}, {"--delete", false}};
+
+// Reports an error that ended the search, as the window shows it in a message box.
+class ErrorReport : public tools::ResultListListener {
+ public:
+  explicit ErrorReport(std::ostream& err) : err_(err) {}
+  void SearchFailed(const std::string& message) override {
+    err_ << "ostrel-clean pp: " << message << "\n";
+    failed = true;
+  }
+  bool failed = false;
+
+ private:
+  std::ostream& err_;
+};
+
+}  // namespace
+
+std::string EmptyFoldersCommandUsage() {
+  return "Usage: ostrel-clean pp [--drive ROOT]... [--delete]\n"
+         "Searches every fixed and removable drive for plain folders that hold nothing at all,\n"
+         "as the empty-folder window does (with the exclusion list of ignore.ini, else the\n"
+         "built-in one), and prints each such folder on a line of its own, then the number of\n"
+         "folders found.\n"
+         "  --drive ROOT  search this folder instead of the drives (may be repeated)\n"
+         "  --delete      then remove every listed folder that is still empty, and tell what\n"
+         "                was removed and what was left\n";
+}
+
+int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string> args) {
+  const ParsedArguments parsed = ParseArguments(args, kOptions);
+  if (!parsed.positionals().empty()) {
+    throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
+  }
+  const std::vector<std::string> roots = parsed.Values("--drive");
+  for (const std::string& root : roots) {
+    if (root.empty()) throw UsageError("--drive needs a folder");
+  }
+
+  ToolSession session(context);
+  tools::EmptyFolders tool(session.Context());
+  ErrorReport errors(context.err);
+  tool.SetListener(&errors);
+  tool.Show();
+  if (!roots.empty()) tool.UseDriveRoots(roots);
+  if (tool.Start()) {
+    session.RunUntil([&] { return !tool.Busy(); });
+  }
+  for (const std::string& row : tool.Rows()) context.out << row << '\n';
+  context.out << tool.View().statisticLabel << '\n';
+  if (parsed.Has("--delete")) {
+    tool.DeleteAll();
+    const tools::DeletionSummary& summary = tool.Deleted();
+    context.out << "Removed " << summary.deleted << " folders, " << summary.left << " left.\n";
+  }
+  context.out.flush();
+  return errors.failed ? 1 : 0;
+}
+
+}  // namespace ostrel::cli

@@ -1,0 +1,127 @@
+// `ostrel-clean pp` and `ostrel-clean el`, run in-process over trees in a scratch folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run.h"
+#include "fsutil/fakes.h"
+#include "support/scratch_folder.h"
+
+namespace ostrel::cli {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class PpElCommandTest : public ::testing::Test {
+ protected:
+  PpElCommandTest() {
+    config_ = scratch_.MakeFolder("config");
+    auto folders = std::make_unique<fsutil::test::FakeSpecialFolders>();
+    folders->userValues["Start Menu"] = scratch_ / "menu";
+    folders->userValues["Desktop"] = scratch_ / "Desktop";
+    folders->commonValues["Common Start Menu"] = scratch_ / "common-menu";
+    specialFolders_ = folders.get();
+    services_.specialFolders = std::move(folders);
+    services_.drives = std::make_unique<fsutil::test::FakeDrives>(
+        std::vector<platform::DriveRoot>{{scratch_ / "fixed", platform::DriveKind::kFixed},
+                                         {scratch_ / "stick", platform::DriveKind::kRemovable}});
+  }
+
+  Outcome Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--config-dir", config_});
+    std::ostringstream out, err;
+    const int status = cli::Run(args, out, err, services_);
+    return {status, out.str(), err.str()};
+  }
+
+  ostrel::test::ScratchFolder scratch_;
+  platform::Services services_ = platform::CreateNativeServices();
+  fsutil::test::FakeSpecialFolders* specialFolders_ = nullptr;
+  std::string config_;
+};
+
+TEST_F(PpElCommandTest, PpListsTheEmptyFoldersOfEveryDriveThenTheirNumber) {
+  scratch_.MakeFolder("fixed/a/b");
+  scratch_.MakeFile("fixed/full/x.txt", "x");
+  scratch_.MakeFolder("stick/s");
+  const Outcome outcome = Run({"pp"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, scratch_ / "fixed/a/b\n" + scratch_ / "stick/s\n" + "2\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "fixed/a/b"));
+}
+
+TEST_F(PpElCommandTest, PpSearchesTheGivenRootsAndDeletesWithASummary) {
+  scratch_.MakeFolder("one/e1");
+  scratch_.MakeFolder("two/e2");
+  scratch_.MakeFolder("two/kept/inner");
+  scratch_.MakeFolder("fixed/not-searched");
+  scratch_.MakeFile("config/ignore.ini", scratch_ / "two/kept\r\n");
+  const Outcome outcome =
+      Run({"pp", "--drive", scratch_ / "one", "--drive=" + scratch_ / "two", "--delete"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out,
+            scratch_ / "one/e1\n" + scratch_ / "two/e2\n" + "2\nRemoved 2 folders, 0 left.\n");
+  EXPECT_FALSE(ostrel::test::Exists(scratch_ / "one/e1"));
+  EXPECT_FALSE(ostrel::test::Exists(scratch_ / "two/e2"));
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "two/kept/inner"));
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "fixed/not-searched"));
+}
+
+TEST_F(PpElCommandTest, ElPrintsTheWindowsColumnsAndDeletes) {
+  const std::string gone = "[Desktop Entry]\nType=Application\nExec=" + scratch_ / "gone\n";
+  scratch_.MakeFile("menu/Games/game.desktop", gone);
+  scratch_.MakeFile("Desktop/doc.desktop",
+                    "[Desktop Entry]\nType=Link\nURL=file://" + scratch_ / "missing%20doc.pdf\n");
+  scratch_.MakeFile("Desktop/fine.desktop",
+                    "[Desktop Entry]\nType=Link\nURL=file://" + scratch_.path() + "\n");
+  const Outcome listed = Run({"el"});
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out, "game\t" + scratch_ / "menu/Games/\t" + scratch_ / "gone\n" + "doc\t" +
+                            scratch_ / "Desktop/\t" + scratch_ / "missing doc.pdf\n");
+
+  const Outcome deleted = Run({"el", "--delete"});
+  EXPECT_EQ(deleted.status, 0);
+  EXPECT_NE(deleted.out.find("Deleted 2 shortcuts, 0 left; removed 1 emptied folders.\n"),
+            std::string::npos);
+  EXPECT_FALSE(ostrel::test::Exists(scratch_ / "menu/Games"));
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "menu"));
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "Desktop/fine.desktop"));
+
+  EXPECT_EQ(Run({"el"}).out, "No errors were detected\n");
+}
+
+TEST_F(PpElCommandTest, ElWithoutLocationsSaysVerificationIsImpossible) {
+  scratch_.MakeFile("config/Config.ini",
+                    "[EL]\nProgramsCurrentUser=0\nDesktopCurrentUser=0\nProgramsAllUsers=0\n"
+                    "DesktopAllUsers=0\n");
+  scratch_.MakeFile("menu/x.desktop", "[Desktop Entry]\nType=Application\nExec=/gone\n");
+  const Outcome outcome = Run({"el"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out, "Verification is impossible. Check your utilities.\n");
+}
+
+TEST_F(PpElCommandTest, MistakesAreUsageErrors) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"pp", "extra"},
+                                               {"pp", "--drive"},
+                                               {"pp", "--drive="},
+                                               {"pp", "--bogus"},
+                                               {"el", "extra"},
+                                               {"el", "--drive", "/"}}) {
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.status, 2) << args[0] << " " << args[1];
+    EXPECT_EQ(outcome.out, "");
+  }
+  EXPECT_EQ(Run({"pp", "--help"}).out.rfind("Usage: ostrel-clean pp", 0), 0u);
+  EXPECT_EQ(Run({"el", "--help"}).out.rfind("Usage: ostrel-clean el", 0), 0u);
+}
+
+}  // namespace
+}  // namespace ostrel::cli
