@@ -2,6 +2,7 @@
 #include "lang/language_chooser.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -71,9 +72,14 @@ TEST_F(LanguageChooserTest, OnlyLanguageFilesDirectlyInTheFolderAreListed) {
 
 TEST_F(LanguageChooserTest, AFileThatCannotBeReadIsListedWithTheDefaults) {
   ASSERT_EQ(symlink((langs_ + "/nowhere").c_str(), (langs_ + "/Broken.lng").c_str()), 0);
+  // A FIFO must neither hang the listing nor be taken for a language.
+  ASSERT_EQ(mkfifo((langs_ + "/Pipe.lng").c_str(), 0644), 0);
   std::vector<LanguageRow> rows = Rows();
-  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], (LanguageRow{"Broken", "Broken", "", -1}));
+  EXPECT_EQ(rows[1], (LanguageRow{"Pipe", "Pipe", "", -1}));
+  state_.currentLang = "Pipe";
+  EXPECT_EQ(Apply(kMainWindowKey).languageButton, "Pipe");
 }
 
 TEST_F(LanguageChooserTest, NoFolderGivesNoRows) {
