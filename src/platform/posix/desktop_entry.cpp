@@ -35,6 +35,9 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 std::optional<std::map<std::string, std::string>> ReadDesktopEntryGroup(std::string_view text) {
+  // A NUL byte makes it no text file; a value cut at it would name another file than the
+  // one written, and the shortcut could be judged by a target it does not have.
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::map<std::string, std::string> keys;
   bool inGroup = false;

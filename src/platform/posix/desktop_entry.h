@@ -13,7 +13,7 @@ namespace ostrel::platform::posix {
 // The unlocalised keys of the "Desktop Entry" group with their raw values (blanks around the
 // "=" dropped, escapes still in place). Comments, blank lines and localised keys ("Name[de]")
 // are left out; the first of two equal keys wins. nullopt when the text does not begin (after
-// comments) with the group "[Desktop Entry]", so it is no desktop entry.
+// comments) with the group "[Desktop Entry]", or holds a NUL byte, so it is no desktop entry.
 std::optional<std::map<std::string, std::string>> ReadDesktopEntryGroup(std::string_view text);
 
 // A value of type string with its escapes undone: \s space, \n new line, \t tab, \r carriage
