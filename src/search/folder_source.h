@@ -68,12 +68,18 @@ class FolderSource {
     std::string folder;
     bool withFolder;
   };
+  // A folder that the read-ahead has still to hand on, in the walk's order (the top of the
+  // stack is the next). A helper may list it before its turn comes.
   struct Pending {
+    enum State : std::uint8_t { kWaiting, kListing, kListed };
     std::string folder;
-    std::uint16_t level;
+    std::uint16_t level = 0;
+    State state = kWaiting;
+    Listing listing;
   };
 
   void ReadAhead();
+  void Help();
   bool ListFolder(const std::string& folder, std::vector<platform::DirEntry>& entries);
   bool IsPruned(const std::string& folder);
 
@@ -89,9 +95,18 @@ class FolderSource {
   std::deque<Listing> ready_;
   std::size_t readyEntries_ = 0;
   std::vector<Pruned> pruned_;
+  // The read-ahead's stack; a deque, so a helper's reference to an element survives the pushes
+  // and pops of the others.
+  std::deque<Pending> pending_;
+  std::size_t listedAhead_ = 0;  // listings made by helpers and not yet handed on
+  std::size_t helpersWaiting_ = 0;
+  bool waitingForHelper_ = false;
+  std::condition_variable workForHelpers_;
+  std::condition_variable helperListed_;
   bool stop_ = false;
   bool done_ = false;
   std::thread thread_;
+  std::vector<std::thread> helpers_;
   std::string root_;
 };
 

@@ -348,6 +348,20 @@ TEST_F(FindFileTest, UnreadableFoldersAndLinksYieldNothingAndTheWalkGoesOn) {
                              "folder /t/b/", "folder /t/c/", "match /t/c/in-c.f", "finish"}));
 }
 
+// A file that is gone by the time its content is read is not reported, and nothing breaks.
+TEST_F(FindFileTest, AFileThatVanishesBeforeItsContentTestIsNotReported) {
+  fs.AddFile("/t/a.txt", 0, platform::kAttrArchive, "needle");
+  fs.AddFile("/t/b.txt", 0, platform::kAttrArchive, "needle");
+  fs.AddFile("/t/s/c.txt", 0, platform::kAttrArchive, "needle");
+  finder->Criteria().Files().SetLocation("/t");
+  finder->Criteria().Content().SetPhrase("needle");
+  finder->OnFolderChange = [this](TFindFile&, const std::string& folder, TFolderIgnore&) {
+    if (folder == "/t/") fs.Remove("/t/b.txt");
+  };
+  finder->Execute();
+  EXPECT_EQ(Matches(), (Events{"/t/a.txt", "/t/s/c.txt"}));
+}
+
 // The walk keeps its own stack: a tree far deeper than any call stack would bear.
 TEST_F(FindFileTest, VeryDeepTreesAreWalkedWithoutRecursion) {
   std::string path = "/t";

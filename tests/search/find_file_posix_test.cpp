@@ -1,0 +1,107 @@
+// The walk over the real file system: links, other file systems and overlong paths.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "platform/dispatcher.h"
+#include "platform/services.h"
+#include "search/find_file.h"
+#include "support/scratch_folder.h"
+
+namespace ostrel::search {
+namespace {
+
+std::vector<std::string> Walk(platform::FileSystem& fs, const std::string& location,
+                              const std::string& masks,
+                              std::vector<std::string>* folders = nullptr) {
+  platform::QueueDispatcher dispatcher;
+  TFindFile finder(fs, dispatcher);
+  finder.Criteria().Files().SetLocation(location);
+  finder.Criteria().Files().SetFileName(masks);
+  std::vector<std::string> found;
+  finder.OnFileMatch = [&](TFindFile&, const TFileDetails& d) {
+    found.push_back(d.Location + d.Name);
+  };
+  if (folders != nullptr) {
+    finder.OnFolderChange = [&](TFindFile&, const std::string& f, TFolderIgnore&) {
+      folders->push_back(f);
+    };
+  }
+  finder.Execute();
+  return found;
+}
+
+TEST(FindFilePosix, LinksToFoldersAreNotEnteredButMayBeReported) {
+  test::ScratchFolder scratch;
+  scratch.MakeFile("t/real/a.log");
+  ASSERT_EQ(symlink((scratch / "t/real").c_str(), (scratch / "t/link").c_str()), 0);
+  ASSERT_EQ(symlink((scratch / "t").c_str(), (scratch / "t/real/loop").c_str()), 0);
+  auto services = platform::CreateNativeServices();
+  EXPECT_EQ(Walk(*services.fileSystem, scratch / "t", "*.log"),
+            std::vector<std::string>{scratch / "t/real/a.log"});
+
+  // With Directory at fsIgnore the links themselves are entries like any other.
+  platform::QueueDispatcher dispatcher;
+  TFindFile finder(*services.fileSystem, dispatcher);
+  finder.Criteria().Files().SetLocation(scratch / "t");
+  finder.Criteria().Attributes().SetDirectory(fsIgnore);
+  std::vector<std::string> found;
+  finder.OnFileMatch = [&](TFindFile&, const TFileDetails& d) { found.push_back(d.Name); };
+  finder.Execute();
+  EXPECT_EQ(found, (std::vector<std::string>{"link", "real", "a.log", "loop"}));
+}
+
+// Builds a chain of folders longer than any path the system accepts, through folder handles
+// (a full path that long could not be made), and removes it the same way.
+class OverlongChain {
+ public:
+  OverlongChain(const std::string& base, int depth) : depth_(depth) {
+    int fd = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < depth_ && fd >= 0; ++i) {
+      mkdirat(fd, kName, 0755);
+      if (i == depth_ - 1) close(openat(fd, "deep.log", O_CREAT | O_WRONLY, 0644));
+      const int next = openat(fd, kName, O_RDONLY | O_DIRECTORY);
+      close(fd);
+      fd = next;
+    }
+    if (fd >= 0) close(fd);
+    base_ = base;
+  }
+  ~OverlongChain() { Remove(open(base_.c_str(), O_RDONLY | O_DIRECTORY), 0); }
+
+  static constexpr const char* kName = "a-rather-long-folder-name-to-reach-the-limit";
+
+ private:
+  void Remove(int fd, int level) {
+    if (fd < 0) return;
+    if (level < depth_) Remove(openat(fd, kName, O_RDONLY | O_DIRECTORY), level + 1);
+    unlinkat(fd, "deep.log", 0);
+    unlinkat(fd, kName, AT_REMOVEDIR);
+    close(fd);
+  }
+  std::string base_;
+  int depth_;
+};
+
+TEST(FindFilePosix, PathsLongerThanTheSystemAcceptsYieldNothingAndTheWalkGoesOn) {
+  test::ScratchFolder scratch;
+  scratch.MakeFile("t/a/first.log");
+  scratch.MakeFile("t/z/last.log");
+  const int depth = PATH_MAX / 45 + 10;
+  OverlongChain chain(scratch.MakeFolder("t/m"), depth);
+  auto services = platform::CreateNativeServices();
+  std::vector<std::string> folders;
+  const auto found = Walk(*services.fileSystem, scratch / "t", "*.log", &folders);
+  EXPECT_EQ(found, (std::vector<std::string>{scratch / "t/a/first.log", scratch / "t/z/last.log"}));
+  // The walk went down the chain as far as the system let it, then on to the next folder.
+  EXPECT_GT(folders.size(), 50u);
+  EXPECT_EQ(folders.back(), scratch / "t/z/");
+}
+
+}  // namespace
+}  // namespace ostrel::search
