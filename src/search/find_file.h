@@ -69,6 +69,8 @@ class TFindFile {
  public:
   // `fs` serves every listing and content test; `dispatcher` runs the end of a threaded search
   // on the component's thread (the thread that calls Execute). Both must outlive the component.
+  // The walk reads folders ahead on threads of its own, so `fs` must allow List calls from
+  // several threads at once.
   TFindFile(platform::FileSystem& fs, platform::Dispatcher& dispatcher);
   // A running search is asked to stop as Abort does; a worker is waited for. Nothing is raised
   // from then on, OnSearchFinish included.
