@@ -3,7 +3,9 @@
 #include "cli/command.h"
 #include "cli/command_drives.h"
 #include "cli/command_el.h"
+#include "cli/command_fc.h"
 #include "cli/command_pp.h"
+#include "cli/command_qc.h"
 
 namespace ostrel::cli {
 
@@ -11,6 +13,10 @@ std::span<const Command> Commands() {
   static const Command kCommands[] = {
       {"drives", "list the fixed and removable drives and their Location text", &DrivesCommandUsage,
        &RunDrivesCommand},
+      {"qc", "list what Quick clear finds (and delete it)", &QuickClearCommandUsage,
+       &RunQuickClearCommand},
+      {"fc", "search the drives for junk files as Full clear does (and delete them)",
+       &FullClearCommandUsage, &RunFullClearCommand},
       {"pp", "search all drives for empty folders (and remove them)", &EmptyFoldersCommandUsage,
        &RunEmptyFoldersCommand},
       {"el", "search the desktop and start menu for invalid shortcuts (and delete them)",

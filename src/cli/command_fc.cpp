@@ -1,0 +1,107 @@
+#include "cli/command_fc.h"
+
+#include <ostream>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "cli/file_rows_output.h"
+#include "cli/tool_session.h"
+#include "tools/full_clear.h"
+#include "tools/full_clear_search.h"
+
+namespace ostrel::cli {
+namespace {
+
+constexpr OptionSpec kOptions[] = {{"--drive", true}, {"--category", true}, {"--delete", false}};
+
+std::string CategoryKeys() {
+  std::string keys;
+  for (const tools::JunkCategory& category : tools::kJunkCategories) {
+    if (!keys.empty()) keys += ",";
+    keys += category.key;
+  }
+  return keys;
+}
+
+// The categories of the "--category" values: keys separated by commas.
+settings::FullClearCategories ParseCategories(const std::vector<std::string>& values) {
+  settings::FullClearCategories checked{};
+  for (const std::string& value : values) {
+    std::string_view rest = value;
+    for (;;) {
+      const std::size_t comma = rest.find(',');
+      const std::string_view key = rest.substr(0, comma);
+      if (!key.empty()) {
+        const auto index = tools::JunkCategoryIndex(key);
+        if (!index) {
+          throw UsageError("unknown category '" + std::string(key) + "' (the categories are " +
+                           CategoryKeys() + ")");
+        }
+        checked[*index] = true;
+      }
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+  }
+  return checked;
+}
+
+}  // namespace
+
+std::string FullClearCommandUsage() {
+  return "Usage: ostrel-clean fc [--drive ROOT]... [--category KEY,...] [--delete]\n"
+         "Searches the drives for junk files of the chosen categories, as the Full clear window\n"
+         "does (with the exclusion list of ignore.ini, else the built-in one), and prints one\n"
+         "line per find: name, folder, type and size, separated by tabs; then the count and\n"
+         "total size. Nothing is deleted unless --delete is given. Config.ini is never written.\n"
+         "  --drive ROOT        search this folder instead of every drive (may be repeated)\n"
+         "  --category KEY,...  the categories to search instead of those checked in\n"
+         "                      Config.ini: " +
+         CategoryKeys() +
+         "\n"
+         "  --delete            then delete every listed file, remove the empty folders left\n"
+         "                      below their folders, and tell how many files were deleted\n"
+         "                      and how many were left\n";
+}
+
+int RunFullClearCommand(CommandContext& context, std::span<const std::string> args) {
+  const ParsedArguments parsed = ParseArguments(args, kOptions);
+  if (!parsed.positionals().empty()) {
+    throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
+  }
+  std::vector<std::string> roots = parsed.Values("--drive");
+  const std::vector<std::string> categoryValues = parsed.Values("--category");
+  const settings::FullClearCategories categories = ParseCategories(categoryValues);
+  if (!categoryValues.empty() && categories == settings::FullClearCategories{}) {
+    throw UsageError("--category needs at least one category (" + CategoryKeys() + ")");
+  }
+  platform::FileSystem& fs = *context.services.fileSystem;
+  for (std::string& root : roots) {
+    if (root.empty() || !fs.FolderExists(root))
+      throw UsageError("--drive: no folder '" + root + "'");
+    root = fs.FullPath(root);
+  }
+
+  ToolSession session(context);
+  tools::FullClear tool(session.Context());
+  SearchErrorReport errors(context.err, "fc");
+  tool.SetListener(&errors);
+  tool.Show();
+  if (!roots.empty()) tool.UseDriveRoots(roots);
+  if (!categoryValues.empty()) tool.SetCategories(categories);
+  if (!tool.Start()) {
+    context.err << "ostrel-clean fc: no drive or no category is chosen; nothing was searched.\n";
+    return 0;
+  }
+  session.RunUntil([&] { return !tool.Busy(); });
+  PrintFileRows(context.out, tool.Rows());
+  context.out << tool.View().statisticLabel << '\n';
+  if (parsed.Has("--delete")) {
+    tool.DeleteAll();
+    PrintDeletionSummary(context.out, tool.Deleted());
+  }
+  context.out.flush();
+  return errors.failed ? 1 : 0;
+}
+
+}  // namespace ostrel::cli

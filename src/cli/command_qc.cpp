@@ -1,0 +1,53 @@
+#include "cli/command_qc.h"
+
+#include <ostream>
+
+#include "cli/arguments.h"
+#include "cli/file_rows_output.h"
+#include "cli/tool_session.h"
+#include "tools/quick_clear.h"
+
+namespace ostrel::cli {
+namespace {
+
+constexpr OptionSpec kOptions[] = {{"--delete", false}};
+
+}  // namespace
+
+std::string QuickClearCommandUsage() {
+  return "Usage: ostrel-clean qc [--delete]\n"
+         "Scans the folders that Quick clear empties (the temporary, cache and recent-documents\n"
+         "folders chosen in Config.ini, section QC), as its window does, and prints one line\n"
+         "per file: name, folder, type and size, separated by tabs; then the totals line.\n"
+         "Nothing is deleted unless --delete is given.\n"
+         "  --delete  then delete every listed file and remove the empty folders left below\n"
+         "            the scanned folders, and tell how many files were deleted and how many\n"
+         "            were left\n";
+}
+
+int RunQuickClearCommand(CommandContext& context, std::span<const std::string> args) {
+  const ParsedArguments parsed = ParseArguments(args, kOptions);
+  if (!parsed.positionals().empty()) {
+    throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
+  }
+  ToolSession session(context);
+  tools::QuickClear tool(session.Context());
+  SearchErrorReport errors(context.err, "qc");
+  tool.SetListener(&errors);
+  tool.Show();
+  if (tool.Location().empty()) {
+    context.err << "ostrel-clean qc: no folder is chosen in the settings; nothing was scanned.\n";
+    return 0;
+  }
+  session.RunUntil([&] { return !tool.Busy(); });
+  PrintFileRows(context.out, tool.Rows());
+  context.out << tool.View().totalsLine << '\n';
+  if (parsed.Has("--delete")) {
+    tool.DeleteAll();
+    PrintDeletionSummary(context.out, tool.Deleted());
+  }
+  context.out.flush();
+  return errors.failed ? 1 : 0;
+}
+
+}  // namespace ostrel::cli

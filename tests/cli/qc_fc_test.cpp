@@ -1,0 +1,222 @@
+// `ostrel-clean qc` and `ostrel-clean fc`, run over trees in a scratch folder: in-process with
+// special folders and drives that point there, and once as the built program.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run.h"
+#include "fsutil/fakes.h"
+#include "support/scratch_folder.h"
+
+namespace ostrel::cli {
+namespace {
+
+using ostrel::test::Exists;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class QcFcCommandTest : public ::testing::Test {
+ protected:
+  QcFcCommandTest() {
+    config_ = scratch_.MakeFolder("config");
+    auto folders = std::make_unique<fsutil::test::FakeSpecialFolders>();
+    folders->temp = scratch_.MakeFolder("tmp") + "/";
+    folders->systemTemp = scratch_.MakeFolder("vartmp") + "/";
+    folders->userValues["Cache"] = scratch_.MakeFolder("cache");
+    services_.specialFolders = std::move(folders);
+    services_.drives = std::make_unique<fsutil::test::FakeDrives>(
+        std::vector<platform::DriveRoot>{{scratch_ / "fixed", platform::DriveKind::kFixed},
+                                         {scratch_ / "stick", platform::DriveKind::kRemovable}});
+    auto shell = std::make_unique<fsutil::test::FakeShell>();
+    shell->typeName = "Some type";
+    services_.shell = std::move(shell);
+  }
+
+  Outcome Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--config-dir", config_});
+    std::ostringstream out, err;
+    const int status = cli::Run(args, out, err, services_);
+    return {status, out.str(), err.str()};
+  }
+
+  std::string Row(const std::string& relativeFolder, const std::string& name,
+                  const std::string& size) {
+    return name + "\t" + scratch_ / relativeFolder + "/\tSome type\t" + size;
+  }
+
+  ostrel::test::ScratchFolder scratch_;
+  platform::Services services_ = platform::CreateNativeServices();
+  std::string config_;
+};
+
+TEST_F(QcFcCommandTest, QcListsTheRowsAndTotalsAndDeletesOnlyWhenAsked) {
+  scratch_.MakeFile("tmp/a.tmp", "12345");
+  scratch_.MakeFile("tmp/desktop.ini", "x");
+  scratch_.MakeFile("tmp/sub/b.dat", "1");
+  scratch_.MakeFile("vartmp/c.log", "22");
+  scratch_.MakeFile("cache/app/d.bin", "333");
+  const Outcome preview = Run({"qc"});
+  EXPECT_EQ(preview.status, 0);
+  EXPECT_EQ(preview.err, "");
+  EXPECT_EQ(Lines(preview.out), (std::vector<std::string>{
+                                    Row("tmp", "a.tmp", "5 b"), Row("tmp/sub", "b.dat", "1 b"),
+                                    Row("vartmp", "c.log", "2 b"), Row("cache/app", "d.bin", "3 b"),
+                                    "Total files: 4. Total size: 11 b"}));
+  EXPECT_TRUE(Exists(scratch_ / "tmp/a.tmp"));
+
+  const Outcome deleted = Run({"qc", "--delete"});
+  EXPECT_EQ(deleted.status, 0);
+  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 4 files, 0 left.");
+  for (const char* gone : {"tmp/a.tmp", "tmp/sub", "vartmp/c.log", "cache/app"}) {
+    EXPECT_FALSE(Exists(scratch_ / gone)) << gone;
+  }
+  for (const char* kept : {"tmp/desktop.ini", "tmp", "vartmp", "cache"}) {
+    EXPECT_TRUE(Exists(scratch_ / kept)) << kept;
+  }
+  EXPECT_FALSE(Exists(config_ + "/Config.ini"));  // the command never writes it
+}
+
+TEST_F(QcFcCommandTest, QcFollowsTheSettingsAndTheLanguage) {
+  scratch_.MakeFile("config/Config.ini",
+                    "[Main]\nLang=Test\n[QC]\nTempDir=0\nWindowsTempDir=0\nCache=1\n");
+  scratch_.MakeFile("tmp/a.tmp");
+  scratch_.MakeFile("cache/b.bin", "xy");
+  const std::string before = ostrel::test::ReadFile(config_ + "/Config.ini");
+  const Outcome outcome = Run({"qc"});
+  EXPECT_EQ(outcome.status, 0);
+  ASSERT_EQ(Lines(outcome.out).size(), 2u);
+  EXPECT_EQ(Lines(outcome.out)[0], Row("cache", "b.bin", "2 b"));
+  EXPECT_EQ(Lines(outcome.out)[1], "Total files: 1. Total size: 2 b");
+  EXPECT_EQ(ostrel::test::ReadFile(config_ + "/Config.ini"), before);
+
+  scratch_.MakeFile("config/Config.ini",
+                    "[QC]\nTempDir=0\nWindowsTempDir=0\nCache=0\nHistory=0\nCookies=0\nRecent=0\n");
+  const Outcome nothing = Run({"qc"});
+  EXPECT_EQ(nothing.status, 0);
+  EXPECT_EQ(nothing.out, "");
+  EXPECT_NE(nothing.err.find("nothing was scanned"), std::string::npos);
+}
+
+// The command of the task: exactly the log files below DIR that the filters admit.
+TEST_F(QcFcCommandTest, FcListsAndDeletesExactlyTheAdmittedLogFilesBelowTheDrive) {
+  const std::string dir = scratch_.MakeFolder("dir");
+  scratch_.MakeFile("dir/app.log", "1");
+  scratch_.MakeFile("dir/x/build.LOG", "22");
+  scratch_.MakeFile("dir/x/old.log1", "333");
+  scratch_.MakeFile("dir/.hidden/h.log", "4");
+  scratch_.MakeFile("dir/y/notes.txt", "keep");
+  scratch_.MakeFile("dir/y/a.tmp", "keep");
+  scratch_.MakeFile("dir/skip/s.log", "keep");  // excluded by ignore.ini
+  scratch_.MakeFile("fixed/elsewhere.log", "not below DIR");
+  scratch_.MakeFile("config/ignore.ini", dir + "/skip\r\n");
+
+  const Outcome preview = Run({"fc", "--drive", dir, "--category", "log"});
+  EXPECT_EQ(preview.status, 0) << preview.err;
+  EXPECT_EQ(Lines(preview.out),
+            (std::vector<std::string>{Row("dir", "app.log", "1 b"), Row("dir", "app.log", "1 b"),
+                                      Row("dir/.hidden", "h.log", "1 b"),
+                                      Row("dir/.hidden", "h.log", "1 b"),
+                                      Row("dir/x", "build.LOG", "2 b"),  // "*.log"
+                                      Row("dir/x", "build.LOG", "2 b"),  // "*.log?"
+                                      Row("dir/x", "old.log1", "3 b"), "7         11 b"}));
+  EXPECT_TRUE(Exists(dir + "/app.log"));
+
+  const Outcome deleted = Run({"fc", "--drive", dir, "--category", "log", "--delete"});
+  EXPECT_EQ(deleted.status, 0);
+  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 4 files, 0 left.");
+  for (const char* gone :
+       {"dir/app.log", "dir/x/build.LOG", "dir/x/old.log1", "dir/.hidden/h.log"}) {
+    EXPECT_FALSE(Exists(scratch_ / gone)) << gone;
+  }
+  for (const char* kept : {"dir/y/notes.txt", "dir/y/a.tmp", "dir/skip/s.log",
+                           "fixed/elsewhere.log", "dir/x", "dir/.hidden"}) {
+    EXPECT_TRUE(Exists(scratch_ / kept)) << kept;
+  }
+  EXPECT_FALSE(Exists(config_ + "/Config.ini"));
+}
+
+TEST_F(QcFcCommandTest, FcSearchesEveryDriveWithTheStoredCategoriesByDefault) {
+  scratch_.MakeFile("config/Config.ini", "[FC]\ntmp=0\nold=0\nlog=0\nsdk=0\nerr=0\narh=1\n");
+  scratch_.MakeFile("fixed/a.bak", "1");
+  scratch_.MakeFile("fixed/b.tmp", "1");
+  scratch_.MakeFile("stick/c.BAK", "22");
+  const Outcome outcome = Run({"fc"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(Lines(outcome.out),
+            (std::vector<std::string>{Row("fixed", "a.bak", "1 b"), Row("stick", "c.BAK", "2 b"),
+                                      "2         3 b"}));
+}
+
+TEST_F(QcFcCommandTest, FcReportsAReadOnlyFileAsLeft) {
+  const std::string locked = scratch_.MakeFile("fixed/locked.tmp");
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  scratch_.MakeFile("fixed/free.tmp");
+  const Outcome outcome = Run({"fc", "--category", "tmp", "--delete"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(Lines(outcome.out).back(), "Deleted 1 file, 1 left.");
+  EXPECT_TRUE(Exists(locked));
+}
+
+TEST_F(QcFcCommandTest, FcRejectsUnknownCategoriesAndMissingDrives) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"fc", "--category", "tmp,junk"}, "unknown category 'junk'"},
+      {{"fc", "--category", ","}, "needs at least one category"},
+      {{"fc", "--drive", scratch_ / "nowhere"}, "no folder"},
+      {{"fc", "extra"}, "unexpected argument"},
+      {{"qc", "--drive", "x"}, "--drive"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run(c.args);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+// The built program itself, as a user runs it.
+TEST_F(QcFcCommandTest, TheProgramRunsFcOverAFolder) {
+  const std::string dir = scratch_.MakeFolder("prog");
+  scratch_.MakeFile("prog/one.log", "abc");
+  scratch_.MakeFile("prog/two.txt", "abc");
+  const std::string command = std::string(OSTREL_CLEAN_EXE) + " --config-dir '" + config_ +
+                              "' fc --drive '" + dir + "' --category log --delete";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const std::vector<std::string> lines = Lines(out);
+  ASSERT_EQ(lines.size(), 4u) << out;
+  EXPECT_EQ(lines[0].substr(0, lines[0].find('\t')), "one.log");
+  EXPECT_EQ(lines[2], "2         6 b");
+  EXPECT_EQ(lines[3], "Deleted 1 file, 0 left.");
+  EXPECT_FALSE(Exists(dir + "/one.log"));
+  EXPECT_TRUE(Exists(dir + "/two.txt"));
+}
+
+}  // namespace
+}  // namespace ostrel::cli
