@@ -1,0 +1,132 @@
+#include "safety/faulty_sys_calls.h"
+
+#include <cstring>
+
+namespace ostrel::safety {
+
+const char* CallName(Call call) {
+  switch (call) {
+    case Call::kOpen:
+      return "open";
+    case Call::kOpenAt:
+      return "openat";
+    case Call::kClose:
+      return "close";
+    case Call::kFStatAt:
+      return "fstatat";
+    case Call::kFdOpenDir:
+      return "fdopendir";
+    case Call::kReadDir:
+      return "readdir";
+    case Call::kRead:
+      return "read";
+    case Call::kWrite:
+      return "write";
+    case Call::kFSync:
+      return "fsync";
+    case Call::kFChmod:
+      return "fchmod";
+    case Call::kUnlinkAt:
+      return "unlinkat";
+    case Call::kRenameAt:
+      return "renameat";
+    case Call::kMkDir:
+      return "mkdir";
+  }
+  return "?";
+}
+
+bool FaultySysCalls::Strikes(Call call, const char* name) {
+  if (call != kind || failAt < 0) return false;
+  if (!nameFilter.empty() &&
+      (name == nullptr || std::strstr(name, nameFilter.c_str()) == nullptr)) {
+    return false;
+  }
+  const int number = seen_++;
+  if (number < failAt || (number > failAt && !sticky)) return false;
+  struck_ = true;
+  if (effect == Effect::kCrash) ::_exit(42);
+  return true;
+}
+
+int FaultySysCalls::Open(const char* path, int flags, mode_t mode) {
+  if (Strikes(Call::kOpen, path)) return errno = errorNumber, -1;
+  return SysCalls::Open(path, flags, mode);
+}
+
+int FaultySysCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
+  if (Strikes(Call::kOpenAt, name)) return errno = errorNumber, -1;
+  return SysCalls::OpenAt(dirFd, name, flags, mode);
+}
+
+int FaultySysCalls::Close(int fd) {
+  if (Strikes(Call::kClose)) {
+    // The descriptor is gone either way, as after a close that reports a failed write-back.
+    SysCalls::Close(fd);
+    return errno = errorNumber, -1;
+  }
+  return SysCalls::Close(fd);
+}
+
+int FaultySysCalls::FStatAt(int dirFd, const char* name, struct stat* st, int flags) {
+  if (Strikes(Call::kFStatAt, name)) return errno = errorNumber, -1;
+  return SysCalls::FStatAt(dirFd, name, st, flags);
+}
+
+DIR* FaultySysCalls::FdOpenDir(int fd) {
+  if (Strikes(Call::kFdOpenDir)) {
+    errno = errorNumber;
+    return nullptr;
+  }
+  return SysCalls::FdOpenDir(fd);
+}
+
+struct dirent* FaultySysCalls::ReadDir(DIR* dir) {
+  if (Strikes(Call::kReadDir)) {
+    errno = errorNumber;
+    return nullptr;
+  }
+  return SysCalls::ReadDir(dir);
+}
+
+ssize_t FaultySysCalls::Read(int fd, void* buffer, std::size_t count) {
+  if (Strikes(Call::kRead)) return errno = errorNumber, -1;
+  return SysCalls::Read(fd, buffer, count);
+}
+
+ssize_t FaultySysCalls::Write(int fd, const void* buffer, std::size_t count) {
+  if (writesRefused_) return errno = errorNumber, -1;
+  if (Strikes(Call::kWrite)) {
+    if (effect != Effect::kPartial || count < 2) return errno = errorNumber, -1;
+    writesRefused_ = true;
+    return SysCalls::Write(fd, buffer, count / 2);
+  }
+  return SysCalls::Write(fd, buffer, count);
+}
+
+int FaultySysCalls::FSync(int fd) {
+  if (Strikes(Call::kFSync)) return errno = errorNumber, -1;
+  return SysCalls::FSync(fd);
+}
+
+int FaultySysCalls::FChmod(int fd, mode_t mode) {
+  if (Strikes(Call::kFChmod)) return errno = errorNumber, -1;
+  return SysCalls::FChmod(fd, mode);
+}
+
+int FaultySysCalls::UnlinkAt(int dirFd, const char* name, int flags) {
+  if (Strikes(Call::kUnlinkAt, name)) return errno = errorNumber, -1;
+  return SysCalls::UnlinkAt(dirFd, name, flags);
+}
+
+int FaultySysCalls::RenameAt(int oldDirFd, const char* oldName, int newDirFd, const char* newName) {
+  if (Strikes(Call::kRenameAt, newName)) return errno = errorNumber, -1;
+  return SysCalls::RenameAt(oldDirFd, oldName, newDirFd, newName);
+}
+
+int FaultySysCalls::MkDir(const char* path, mode_t mode) {
+  if (Strikes(Call::kMkDir, path)) return errno = errorNumber, -1;
+  return SysCalls::MkDir(path, mode);
+}
+
+}  // namespace ostrel::safety
