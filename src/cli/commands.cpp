@@ -6,6 +6,7 @@
 #include "cli/command_fc.h"
 #include "cli/command_pp.h"
 #include "cli/command_qc.h"
+#include "cli/command_search.h"
 
 namespace ostrel::cli {
 
@@ -21,6 +22,8 @@ std::span<const Command> Commands() {
        &RunEmptyFoldersCommand},
       {"el", "search the desktop and start menu for invalid shortcuts (and delete them)",
        &InvalidShortcutsCommandUsage, &RunInvalidShortcutsCommand},
+      {"search", "walk folders with the search engine and print every match", &SearchCommandUsage,
+       &RunSearchCommand},
   };
   return kCommands;
 }
