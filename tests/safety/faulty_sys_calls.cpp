@@ -1,6 +1,7 @@
 #include "safety/faulty_sys_calls.h"
 
 #include <cstring>
+#include <string>
 
 namespace ostrel::safety {
 
@@ -38,7 +39,8 @@ const char* CallName(Call call) {
 
 bool FaultySysCalls::Strikes(Call call, const char* name) {
   if (call != kind || failAt < 0) return false;
-  if (!nameFilter.empty() &&
+  // A listing's reads were filtered by folder when the listing was opened.
+  if (!nameFilter.empty() && call != Call::kReadDir &&
       (name == nullptr || std::strstr(name, nameFilter.c_str()) == nullptr)) {
     return false;
   }
@@ -73,20 +75,52 @@ int FaultySysCalls::FStatAt(int dirFd, const char* name, struct stat* st, int fl
   return SysCalls::FStatAt(dirFd, name, st, flags);
 }
 
+namespace {
+
+// The path of an open descriptor, as the system tells it.
+std::string PathOf(int fd) {
+  char path[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+}
+
+}  // namespace
+
 DIR* FaultySysCalls::FdOpenDir(int fd) {
-  if (Strikes(Call::kFdOpenDir)) {
+  const std::string folder = nameFilter.empty() ? std::string() : PathOf(fd);
+  if (Strikes(Call::kFdOpenDir, nameFilter.empty() ? nullptr : folder.c_str())) {
     errno = errorNumber;
     return nullptr;
   }
-  return SysCalls::FdOpenDir(fd);
+  DIR* dir = SysCalls::FdOpenDir(fd);
+  if (dir != nullptr && kind == Call::kReadDir && !nameFilter.empty() &&
+      folder.find(nameFilter) != std::string::npos) {
+    std::lock_guard lock(mutex_);
+    filteredListings_.insert(dir);
+  }
+  return dir;
 }
 
 struct dirent* FaultySysCalls::ReadDir(DIR* dir) {
-  if (Strikes(Call::kReadDir)) {
+  bool counts = nameFilter.empty();
+  if (!counts) {
+    std::lock_guard lock(mutex_);
+    counts = filteredListings_.count(dir) != 0;
+  }
+  if (counts && Strikes(Call::kReadDir)) {
     errno = errorNumber;
     return nullptr;
   }
   return SysCalls::ReadDir(dir);
+}
+
+int FaultySysCalls::CloseDir(DIR* dir) {
+  {
+    std::lock_guard lock(mutex_);
+    filteredListings_.erase(dir);
+  }
+  return SysCalls::CloseDir(dir);
 }
 
 ssize_t FaultySysCalls::Read(int fd, void* buffer, std::size_t count) {
@@ -115,7 +149,9 @@ int FaultySysCalls::FChmod(int fd, mode_t mode) {
 }
 
 int FaultySysCalls::UnlinkAt(int dirFd, const char* name, int flags) {
-  if (Strikes(Call::kUnlinkAt, name)) return errno = errorNumber, -1;
+  const bool folder = (flags & AT_REMOVEDIR) != 0;
+  const bool counts = removal == Removal::kAny || (removal == Removal::kFolders) == folder;
+  if (counts && Strikes(Call::kUnlinkAt, name)) return errno = errorNumber, -1;
   return SysCalls::UnlinkAt(dirFd, name, flags);
 }
 

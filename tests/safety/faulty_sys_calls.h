@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/posix/sys_calls.h"
@@ -49,8 +51,11 @@ class FaultySysCalls : public platform::posix::SysCalls {
   // Fail every call of `kind` from `failAt` on, not only that one.
   bool sticky = false;
   // Only calls whose name argument contains this text count (OpenAt, FStatAt, UnlinkAt,
-  // RenameAt, Open, MkDir); empty: every call.
+  // RenameAt, Open, MkDir; for FdOpenDir and ReadDir the path of the folder being listed);
+  // empty: every call.
   std::string nameFilter;
+  // (UnlinkAt) only the removal of folders counts, or only that of files.
+  enum class Removal { kAny, kFolders, kFiles } removal = Removal::kAny;
 
   // How many calls of `kind` were seen (matching the filter).
   int Seen() const { return seen_; }
@@ -63,6 +68,7 @@ class FaultySysCalls : public platform::posix::SysCalls {
   int FStatAt(int dirFd, const char* name, struct stat* st, int flags) override;
   DIR* FdOpenDir(int fd) override;
   struct dirent* ReadDir(DIR* dir) override;
+  int CloseDir(DIR* dir) override;
   ssize_t Read(int fd, void* buffer, std::size_t count) override;
   ssize_t Write(int fd, const void* buffer, std::size_t count) override;
   int FSync(int fd) override;
@@ -75,6 +81,8 @@ class FaultySysCalls : public platform::posix::SysCalls {
   // Whether this call of `call` (with `name`) is the one to fail; ends the process for kCrash.
   bool Strikes(Call call, const char* name = nullptr);
 
+  std::mutex mutex_;
+  std::set<DIR*> filteredListings_;  // listings of folders that fit the name filter
   std::atomic<int> seen_{0};
   std::atomic<bool> struck_{false};
   bool writesRefused_ = false;
