@@ -279,7 +279,9 @@ TEST(ToolFaultsTest, AListingThatFailsOrEndsEarlyLosesNothingItDidNotShow) {
       EXPECT_TRUE(world.sys.Struck());
       EXPECT_FALSE(Exists(root + "/fine/" + FindName(tool, 0)));
       EXPECT_TRUE(Exists(root));
-      if (tool != Tool::kQuickClear) EXPECT_TRUE(Exists(troubled + "/keep.txt"));
+      if (tool != Tool::kQuickClear) {
+        EXPECT_TRUE(Exists(troubled + "/keep.txt"));
+      }
       // What went from the troubled folder is at most what the scan showed.
       std::size_t lost = 0;
       for (const auto& [path, state] : before) lost += Exists(path) ? 0 : 1;
