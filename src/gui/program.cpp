@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QUrl>
 
 #include "app/program_facts.h"
@@ -81,6 +82,9 @@ bool Program::Start() {
   if (const std::optional<settings::ToolWindow> tool = mainLogic_->ToolToOpenAtShow()) {
     OpenTool(*tool);
     if (ended_) return false;
+  }
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    mainView_->move(screen->availableGeometry().center() - mainView_->rect().center());
   }
   mainView_->show();
   return true;

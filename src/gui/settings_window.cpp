@@ -9,9 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "gui/flat_button.h"
+#include "gui/skin_manager.h"
 #include "gui/text_binding.h"
 #include "lang/design_texts.h"
 
@@ -82,8 +84,36 @@ SettingsWindow::SettingsWindow(SettingsWindowLogic& logic, SettingsWindowService
   Place(cancel, 207, 265, 114, 25);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+  stretched_ = {pages_,
+                findChild<QWidget*>(QStringLiteral("sGroupBox_IgnorList")),
+                ignoreList_,
+                editList_,
+                addToList_,
+                findChild<QWidget*>(QStringLiteral("sGroupBox_SearchingLocation")),
+                findChild<QWidget*>(QStringLiteral("sGroupBox_Skin")),
+                skinList_,
+                findChild<QWidget*>(QStringLiteral("sGroupBox_DetailLevel")),
+                findChild<QWidget*>(QStringLiteral("sRadioGroup_StyleTable")),
+                findChild<QWidget*>(QStringLiteral("sSpeedButton_Default"))};
+  centred_ = {ok, cancel};
+  if (skins) connect(skins, &SkinManager::AppearanceChanged, this, &SettingsWindow::FitTabs);
+
   ApplyDesignTexts(this, lang::kFormConfig);
   Load();
+}
+
+void SettingsWindow::FitTabs() {
+  const int delta = pages_->tabBar()->sizeHint().width() + 8 - pages_->width();
+  if (delta <= 0) return;
+  setFixedWidth(width() + delta);
+  for (QWidget* widget : stretched_) widget->resize(widget->width() + delta, widget->height());
+  for (QWidget* widget : centred_) widget->move(widget->x() + delta / 2, widget->y());
+  for (int i = 0; i < static_cast<int>(levels_.size()); ++i) {
+    levels_[i]->setGeometry(levels_[i]->x() + i * delta / 3, levels_[i]->y(),
+                            levels_[i]->width() + delta / 3, levels_[i]->height());
+  }
+  styleList_->move(styleList_->x() + delta / 2, styleList_->y());
+  if (isVisible()) move(x() - delta / 2, y());
 }
 
 void SettingsWindow::BuildQuickClearPage(QWidget* page) {
@@ -241,6 +271,7 @@ void SettingsWindow::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   if (services_.applyLanguage) ApplyTexts(this, services_.applyLanguage());
+  FitTabs();
 }
 
 int SettingsWindow::RunModal(QDialog& dialog) {

@@ -54,6 +54,9 @@ class SettingsWindow : public OstrelDialog {
   void EditExclusions();
   void AddToExclusions();
   int RunModal(QDialog& dialog);
+  // Widens the window (never narrows it) until every tab title fits: longer translations and
+  // the desktop's fonts may need more room than the design gives.
+  void FitTabs();
 
   SettingsWindowLogic& logic_;
   SettingsWindowServices services_;
@@ -68,6 +71,8 @@ class SettingsWindow : public OstrelDialog {
   std::vector<FlatButton*> levels_;
   QRadioButton* styleTable_ = nullptr;
   QRadioButton* styleList_ = nullptr;
+  QList<QWidget*> stretched_;  // widgets that grow with the window
+  QList<QWidget*> centred_;    // widgets that keep to the middle
   bool shownOnce_ = false;
 };
 

@@ -4,10 +4,11 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPropertyAnimation>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include "gui/skin_manager.h"
@@ -19,6 +20,33 @@ constexpr const char* kGlowProperty = "ostrelGlow";
 constexpr const char* kFadingProperty = "ostrelFading";
 constexpr qreal kMovingOpacity = 0.82;
 constexpr int kBlendRestMilliseconds = 300;
+
+// Platforms that cannot make a window translucent (Wayland, the offscreen platform) complain at
+// every step; the fades keep their timing there but leave the opacity alone.
+bool OpacitySupported() {
+  static const bool supported = [] {
+    const QString platform = QGuiApplication::platformName();
+    return !platform.startsWith(QLatin1String("wayland")) &&
+           platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+  }();
+  return supported;
+}
+
+void SetOpacity(QWidget* window, qreal opacity) {
+  if (OpacitySupported()) window->setWindowOpacity(opacity);
+}
+
+// An animation of the window's opacity from `from` to `to`.
+QVariantAnimation* Fade(QWidget* window, qreal from, qreal to, QEasingCurve::Type curve) {
+  auto* animation = new QVariantAnimation(window);
+  animation->setDuration(WindowEffects::kFadeMilliseconds);
+  animation->setStartValue(from);
+  animation->setEndValue(to);
+  animation->setEasingCurve(curve);
+  QObject::connect(animation, &QVariantAnimation::valueChanged, window,
+                   [window](const QVariant& value) { SetOpacity(window, value.toReal()); });
+  return animation;
+}
 
 bool IsOrdinaryWindow(const QWidget* widget) {
   if (!widget->isWindow()) return false;
@@ -44,7 +72,7 @@ void WindowEffects::EffectsChanged() {
   if (!On(static_cast<int>(SkinEffect::kBlendOnMoving))) {
     for (auto it = blendTimers_.begin(); it != blendTimers_.end(); ++it) {
       it.value()->stop();
-      it.key()->setWindowOpacity(1.0);
+      SetOpacity(it.key(), 1.0);
     }
   }
 }
@@ -86,13 +114,8 @@ bool WindowEffects::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowEffects::FadeIn(QWidget* window) {
   if (window->property(kFadingProperty).toBool()) return;
-  window->setWindowOpacity(0.0);
-  auto* animation = new QPropertyAnimation(window, "windowOpacity", window);
-  animation->setDuration(kFadeMilliseconds);
-  animation->setStartValue(0.0);
-  animation->setEndValue(1.0);
-  animation->setEasingCurve(QEasingCurve::OutCubic);
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
+  SetOpacity(window, 0.0);
+  Fade(window, 0.0, 1.0, QEasingCurve::OutCubic)->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool WindowEffects::FadeOut(QWidget* window, std::function<void()> then) {
@@ -101,18 +124,14 @@ bool WindowEffects::FadeOut(QWidget* window, std::function<void()> then) {
   if (!On(static_cast<int>(effect))) return false;
   if (window->property(kFadingProperty).toBool()) return true;  // already on its way out
   window->setProperty(kFadingProperty, true);
-  auto* animation = new QPropertyAnimation(window, "windowOpacity", window);
-  animation->setDuration(kFadeMilliseconds);
-  animation->setStartValue(window->windowOpacity());
-  animation->setEndValue(0.0);
-  animation->setEasingCurve(QEasingCurve::InCubic);
+  QVariantAnimation* animation = Fade(window, window->windowOpacity(), 0.0, QEasingCurve::InCubic);
   QPointer<QWidget> guard(window);
-  connect(animation, &QPropertyAnimation::finished, window, [guard, then = std::move(then)] {
+  connect(animation, &QVariantAnimation::finished, window, [guard, then = std::move(then)] {
     if (!guard) return;
     guard->setProperty(kFadingProperty, false);
     then();
     // A window that stays (a refused close) must not stay invisible.
-    if (guard) guard->setWindowOpacity(1.0);
+    if (guard) SetOpacity(guard, 1.0);
   });
   animation->start(QAbstractAnimation::DeleteWhenStopped);
   return true;
@@ -147,13 +166,13 @@ void WindowEffects::Blend(QWidget* window) {
     timer->setInterval(kBlendRestMilliseconds);
     QPointer<QWidget> guard(window);
     connect(timer, &QTimer::timeout, this, [guard] {
-      if (guard) guard->setWindowOpacity(1.0);
+      if (guard) SetOpacity(guard, 1.0);
     });
     connect(window, &QObject::destroyed, this, [this, window] {
       if (QTimer* gone = blendTimers_.take(window)) gone->deleteLater();
     });
   }
-  if (window->windowOpacity() > kMovingOpacity) window->setWindowOpacity(kMovingOpacity);
+  if (window->windowOpacity() > kMovingOpacity) SetOpacity(window, kMovingOpacity);
   timer->start();
 }
 
