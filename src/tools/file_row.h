@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ struct FileRow {
   const std::string& TypeName() const { return *typeName; }
 };
 
-using FileRows = std::vector<FileRow>;
+// A list of a million rows grows without ever moving the rows it holds.
+using FileRows = std::deque<FileRow>;
 
 }  // namespace ostrel::tools

@@ -221,7 +221,6 @@ bool FullClear::DeleteStep(std::size_t maxRows) {
 void FullClear::EndDeletion() {
   std::unique_ptr<Deletion> d = std::move(deletion_);
   FileRows kept;
-  kept.reserve(rows_.size());
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (!d->removed[i]) kept.push_back(std::move(rows_[i]));
   }

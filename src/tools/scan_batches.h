@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dispatcher.h"
 #include "platform/shell.h"
@@ -18,7 +19,7 @@
 namespace ostrel::tools {
 
 struct ScanBatch {
-  FileRows rows;              // in report order
+  std::vector<FileRow> rows;  // in report order
   std::uint64_t folders = 0;  // folders entered since the previous batch
   std::string lastFolder;     // the last of them
 
