@@ -1,0 +1,179 @@
+// The Quick clear window on the offscreen platform, over scratch folders.
+// The logic first: Qt's keyword macros ("emit") must not reach the search engine's headers.
+#include "tools/quick_clear.h"
+
+#include "gui/quick_clear_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include "file_tool_windows_fixture.h"
+#include "gui_test_support.h"
+
+namespace ostrel::gui {
+namespace {
+
+using ostrel::test::Exists;
+
+class QuickClearWindowTest : public ::testing::Test {
+ protected:
+  QuickClearWindowTest() {
+    world.folders.temp = world.scratch.MakeFolder("tmp") + "/";
+    world.folders.systemTemp = world.scratch.MakeFolder("vartmp") + "/";
+    world.folders.userValues["Cache"] = world.scratch.MakeFolder("cache");
+  }
+  ~QuickClearWindowTest() override { test::CloseAllWindows(); }
+
+  template <typename T>
+  T* Child(QWidget& window, const char* name) {
+    T* child = window.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+
+  // Shows the window and waits for its scan.
+  void ShowAndWait(QuickClearWindow& window) {
+    window.show();
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return window.Logic().State() == tools::QuickClearState::kReviewed; }, 20000));
+    test::ProcessEvents();
+  }
+
+  test::ToolWorld world;
+};
+
+TEST_F(QuickClearWindowTest, ShowsTheScanAsAListWithTotalsAndEnglishTexts) {
+  world.scratch.MakeFile("tmp/a.tmp", "12345");
+  world.scratch.MakeFile("tmp/sub/b.log", "1");
+  world.scratch.MakeFile("tmp/desktop.ini", "x");
+  QuickClearWindow window(*world.context, nullptr);
+  EXPECT_EQ(window.objectName(), "Form_QuickClear");
+  EXPECT_EQ(window.windowTitle(), "Ostrel Disk Cleaner");
+  EXPECT_EQ(window.size(), QSize(792, 567));
+  ShowAndWait(window);
+
+  QTableView* list = window.List();
+  ASSERT_EQ(list->model()->rowCount(), 2);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(list->model()->index(1, 0).data().toString(), "b.log");
+  EXPECT_EQ(list->model()->index(1, 1).data().toString(),
+            QString::fromStdString(world.scratch / "tmp/sub/"));
+  EXPECT_EQ(list->model()->index(1, 2).data().toString(), "log file");
+  EXPECT_EQ(list->model()->index(0, 3).data().toString(), "5 b");
+  EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+  EXPECT_EQ(list->model()->headerData(3, Qt::Horizontal).toString(), "Size");
+  EXPECT_EQ(list->columnWidth(1), 310);
+  EXPECT_EQ(Child<QLabel>(window, "sLabel_FindSize")->text(), "Total files: 2. Total size: 6 b");
+  EXPECT_EQ(Child<QLabel>(window, "sLabelFX_Info")->text(), "Fast clearing");
+  auto* deleteButton = Child<QPushButton>(window, "sBitBtn_Delete");
+  EXPECT_TRUE(deleteButton->isVisible());
+  EXPECT_TRUE(deleteButton->isEnabled());
+  EXPECT_EQ(deleteButton->text(), "Delete");
+  EXPECT_TRUE(deleteButton->isDefault());
+  EXPECT_FALSE(Child<QWidget>(window, "sPanel_Analizing")->isVisible());
+  EXPECT_EQ(Child<QPushButton>(window, "sButton_AnalizingCancel")->text(), "Cancel");
+  EXPECT_EQ(Child<QLabel>(window, "sLabelFX_Analizing")->text(), "Analysis");
+
+  // A double click shows the file's properties.
+  emit list->doubleClicked(list->model()->index(0, 0));
+  EXPECT_EQ(world.shell.shown, std::vector<std::string>{world.scratch / "tmp/a.tmp"});
+}
+
+TEST_F(QuickClearWindowTest, EnterDeletesEverythingAndTheWindowClosesItself) {
+  world.scratch.MakeFile("tmp/a.tmp");
+  world.scratch.MakeFile("tmp/sub/deeper/b.tmp");
+  world.scratch.MakeFile("cache/c.bin");
+  QuickClearWindow window(*world.context, nullptr);
+  ShowAndWait(window);
+  int result = -1;
+  QObject::connect(&window, &QDialog::finished, [&](int r) { result = r; });
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.List(), &enter);
+  ASSERT_TRUE(test::WaitUntil([&] { return result != -1; }, 20000));
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_FALSE(Exists(world.scratch / "tmp/a.tmp"));
+  EXPECT_FALSE(Exists(world.scratch / "tmp/sub"));
+  EXPECT_FALSE(Exists(world.scratch / "cache/c.bin"));
+  EXPECT_TRUE(Exists(world.scratch / "tmp"));
+  auto* bar = Child<QProgressBar>(window, "sProgressBar_Delete");
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(bar->maximum(), 3);
+}
+
+TEST_F(QuickClearWindowTest, NothingChosenLeavesTheListEmptyAndTheButtonHidden) {
+  world.scratch.MakeFile(
+      "settings/Config.ini",
+      "[QC]\nTempDir=0\nWindowsTempDir=0\nCache=0\nHistory=0\nCookies=0\nRecent=0\n");
+  QuickClearWindow window(*world.context, nullptr);
+  window.show();
+  test::ProcessEvents();
+  EXPECT_EQ(window.List()->model()->rowCount(), 0);
+  EXPECT_FALSE(Child<QPushButton>(window, "sBitBtn_Delete")->isVisible());
+  EXPECT_FALSE(Child<QWidget>(window, "sPanel_Analizing")->isVisible());
+  EXPECT_EQ(Child<QLabel>(window, "sLabel_FindSize")->text(), "");
+  // Escape does not close the window while no analysis runs.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &escape);
+  test::ProcessEvents();
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(QuickClearWindowTest, ThePlainListStyleShowsOnlyTheNames) {
+  world.scratch.MakeFile("settings/Config.ini", "[Main]\nStyleTable=1\n");
+  world.scratch.MakeFile("tmp/a.tmp");
+  QuickClearWindow window(*world.context, nullptr);
+  ShowAndWait(window);
+  EXPECT_FALSE(window.List()->horizontalHeader()->isVisible());
+  for (int column = 1; column < 4; ++column) EXPECT_TRUE(window.List()->isColumnHidden(column));
+  EXPECT_FALSE(window.List()->isColumnHidden(0));
+}
+
+TEST_F(QuickClearWindowTest, ClosingStoresTheWidthsAndThePlacement) {
+  {
+    QuickClearWindow window(*world.context, nullptr);
+    ShowAndWait(window);
+    window.List()->setColumnWidth(2, 123);
+    window.setGeometry(40, 50, 700, 500);
+    window.done(QDialog::Rejected);
+    test::ProcessEvents();
+  }
+  EXPECT_EQ(world.store->ReadInteger("QC", "c3", 0), 123);
+  EXPECT_TRUE(world.store->ReadBool("QC", "Saved", false));
+  EXPECT_EQ(world.store->ReadInteger("QC", "Right", 0) - world.store->ReadInteger("QC", "Left", 0),
+            700);
+  QuickClearWindow again(*world.context, nullptr);
+  ShowAndWait(again);
+  EXPECT_EQ(again.List()->columnWidth(2), 123);
+  EXPECT_EQ(again.width(), 700);
+}
+
+TEST_F(QuickClearWindowTest, StartedWithItsSwitchTheWindowKeepsNoPlacement) {
+  world.context->endsProgram = true;
+  QuickClearWindow window(*world.context, nullptr);
+  ShowAndWait(window);
+  window.done(QDialog::Rejected);
+  test::ProcessEvents();
+  EXPECT_FALSE(world.store->ReadBool("QC", "Saved", false));
+  EXPECT_EQ(world.store->ReadInteger("QC", "c1", 0), 180);  // the widths are stored still
+}
+
+TEST_F(QuickClearWindowTest, ResizingKeepsTheControlsOnTheirEdges) {
+  QuickClearWindow window(*world.context, nullptr);
+  ShowAndWait(window);
+  window.resize(992, 667);
+  test::ProcessEvents();
+  EXPECT_EQ(window.List()->geometry(), QRect(8, 63, 976, 557));
+  EXPECT_EQ(Child<QPushButton>(window, "sBitBtn_Delete")->geometry(), QRect(8, 626, 290, 33));
+  EXPECT_EQ(Child<QLabel>(window, "sLabel_FindSize")->geometry(), QRect(304, 626, 680, 33));
+  EXPECT_EQ(Child<QWidget>(window, "sPanel_Delete")->geometry(), QRect(251, 303, 489, 60));
+}
+
+}  // namespace
+}  // namespace ostrel::gui
