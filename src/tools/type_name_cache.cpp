@@ -15,8 +15,17 @@ std::shared_ptr<const std::string> TypeNameCache::TypeNameOf(const std::string& 
   const std::string_view extension = ExtensionOf(name);
   if (auto found = names_.find(extension); found != names_.end()) return found->second;
   ++lookups_;
-  auto typeName =
-      std::make_shared<const std::string>(fsutil::GetFileTypeName(shell_, location + name));
+#ifdef _WIN32
+  // The shell's type name depends on the extension alone; it asks for the file itself.
+  const std::string path = location + name;
+#else
+  // The MIME database also knows whole names ("README*", "Makefile") and may read a file's
+  // contents; the row's type must not depend on which file of an extension came first, so
+  // the type of a neutral name with that extension is asked.
+  std::string path = location + "file";
+  if (name.find('.') != std::string::npos) path.append(".").append(extension);
+#endif
+  auto typeName = std::make_shared<const std::string>(fsutil::GetFileTypeName(shell_, path));
   names_.emplace(std::string(extension), typeName);
   return typeName;
 }

@@ -3,7 +3,9 @@
 //
 // The extension is the text after the last "." of the name, as spelt ("LOG" and "log" are asked
 // separately, as the shell may tell them apart); a name without a dot has the empty extension.
-// The first file of an extension is the one shown to the shell.
+// So that every file of an extension gets the same name whichever came first, the shell is
+// asked, on POSIX, for a neutral name with that extension in the file's folder (the MIME
+// database also knows whole names and contents); on Windows for the first file itself.
 //
 // Not thread-safe: one thread uses it at a time (the scan's worker while a scan runs).
 #pragma once

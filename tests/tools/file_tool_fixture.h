@@ -56,10 +56,12 @@ class TestShell : public platform::Shell {
  public:
   std::string holdAt;
   std::vector<std::string> propertiesShown;
+  std::vector<std::string> asked;  // the paths whose type was asked
 
   std::string FileTypeName(const std::string& path) override {
     std::unique_lock lock(mutex_);
     ++questions_;
+    asked.push_back(path);
     const std::string name = path.substr(path.rfind('/') + 1);
     if (!holdAt.empty() && name == holdAt) {
       held_ = true;

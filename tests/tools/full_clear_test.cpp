@@ -295,7 +295,7 @@ TEST_F(FullClearTest, StopKeepsTheRowsFoundSoFarAndEnablesDelete) {
   scratch.MakeFile("d1/b.log");
   scratch.MakeFile("d1/c.log");
   scratch.MakeFile("d1/sub/d.tmp");
-  shell.holdAt = "b.log";
+  shell.holdAt = "file.log";  // the type of b.log, the first of its extension
   FullClear tool(context);
   Attach(tool);
   ASSERT_TRUE(tool.Start());

@@ -210,6 +210,11 @@ TEST_F(QuickClearTest, TypeNamesAreAskedOncePerExtension) {
   EXPECT_EQ(tool.Rows().size(), 36u);
   EXPECT_EQ(shell.Questions(), 3u);
   EXPECT_EQ(tool.TypeNameLookups(), 3u);
+  // Asked for a neutral name of each extension, so no file's own name decides for the others.
+  std::vector<std::string> asked = shell.asked;
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked,
+            (std::vector<std::string>{temp + "d0/file.log", temp + "file", temp + "file.txt"}));
   for (const FileRow& row : tool.Rows()) {
     EXPECT_EQ(row.TypeName(),
               "type of " + std::string(row.name.find('.') == std::string::npos
@@ -279,7 +284,7 @@ TEST_F(QuickClearTest, CancelKeepsWhatWasFoundAndDeleteTakesOnlyThat) {
   scratch.MakeFile("tmp/2.hold", "22");
   scratch.MakeFile("tmp/3.dat", "333");
   scratch.MakeFile("tmp/sub/4.txt", "4444");
-  shell.holdAt = "2.hold";
+  shell.holdAt = "file.hold";  // the type of 2.hold, the first of its extension
   QuickClear tool(context);
   listener.rowCount = [&tool] { return tool.Rows().size(); };
   tool.SetListener(&listener);
