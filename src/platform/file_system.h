@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,22 @@ class FileSystem {
   // that breaks off part-way keeps the entries read so far and returns true.
   virtual bool List(const std::string& folder, std::string_view mask,
                     std::vector<DirEntry>& entries) = 0;
+
+  // A listing for a walk that examines few of a folder's entries: every folder of `folder`
+  // (what a walk may enter) and every other entry whose name `wanted` accepts, described and
+  // sorted as List describes and sorts them. The other entries are passed over before they are
+  // examined, which on POSIX saves one status call per entry (where the folder does not tell an
+  // entry's kind, the entry is examined and listed whatever its name). The default lists every
+  // entry and drops the unwanted ones.
+  virtual bool ListFoldersAnd(const std::string& folder,
+                              const std::function<bool(std::string_view name)>& wanted,
+                              std::vector<DirEntry>& entries) {
+    if (!List(folder, "*", entries)) return false;
+    std::erase_if(entries, [&](const DirEntry& entry) {
+      return (entry.attributes & 0x10) == 0 && !wanted(entry.name);
+    });
+    return true;
+  }
 
   // Deletes one file. Fails, silently, for a folder, a socket, FIFO or device node, a Readonly
   // entry, a file owned by another user and a file that a running process holds open. Never

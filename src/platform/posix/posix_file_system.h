@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ class PosixFileSystem final : public FileSystem {
 
   bool List(const std::string& folder, std::string_view mask,
             std::vector<DirEntry>& entries) override;
+  bool ListFoldersAnd(const std::string& folder,
+                      const std::function<bool(std::string_view name)>& wanted,
+                      std::vector<DirEntry>& entries) override;
   bool DeleteFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   bool FileExists(const std::string& path) override;
@@ -39,6 +43,10 @@ class PosixFileSystem final : public FileSystem {
  private:
   // Whether a running process holds the file open; asks once per deletion pass.
   bool IsHeldOpen(dev_t device, ino_t inode);
+  // The listing behind List and ListFoldersAnd: `keep` decides on a name and the kind that the
+  // folder reports for it (DT_*) whether the entry is examined and listed.
+  template <typename Keep>
+  bool ListWith(const std::string& folder, Keep keep, std::vector<DirEntry>& entries);
   // Fills `entry` from the entry `name` of the open folder `folderFd` (on device `folderDevice`).
   // False when the entry is gone.
   bool DescribeEntry(int folderFd, dev_t folderDevice, const char* name, unsigned char type,
@@ -47,7 +55,8 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<SysCalls> ownedSys_;
   SysCalls& sys_;
   std::string procRoot_;
-  bool statxMissing_ = false;
+  // Listings run on several threads at once (the search reads ahead), so this is atomic.
+  std::atomic<bool> statxMissing_{false};
   int deletionPassDepth_ = 0;
   std::optional<OpenFileSet> passOpenFiles_;
 };

@@ -88,7 +88,7 @@ bool PosixFileSystem::DescribeEntry(int folderFd, dev_t folderDevice, const char
   EntryStatus status;
   bool known = false;
 #ifdef STATX_BTIME
-  if (!statxMissing_) {
+  if (!statxMissing_.load(std::memory_order_relaxed)) {
     struct statx sx {};
     const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME |
                           STATX_CTIME | STATX_BTIME;
@@ -102,7 +102,7 @@ bool PosixFileSystem::DescribeEntry(int folderFd, dev_t folderDevice, const char
       known = true;
     } else if (errno == ENOSYS || errno == EPERM) {
       // No statx in this kernel, or a sandbox that forbids it: fstatat from now on.
-      statxMissing_ = true;
+      statxMissing_.store(true, std::memory_order_relaxed);
     } else if (errno == ENOENT) {
       return false;
     }
@@ -149,8 +149,9 @@ bool PosixFileSystem::DescribeEntry(int folderFd, dev_t folderDevice, const char
   return true;
 }
 
-bool PosixFileSystem::List(const std::string& folder, std::string_view mask,
-                           std::vector<DirEntry>& entries) {
+template <typename Keep>
+bool PosixFileSystem::ListWith(const std::string& folder, Keep keep,
+                               std::vector<DirEntry>& entries) {
   entries.clear();
   if (folder.empty()) return false;
   const std::string path = WithoutTrailingSeparator(folder);
@@ -167,7 +168,6 @@ bool PosixFileSystem::List(const std::string& folder, std::string_view mask,
     return false;
   }
 
-  const bool everyName = IsMatchAllMask(mask);
   std::vector<Listed> listed;
   for (;;) {
     errno = 0;
@@ -175,7 +175,7 @@ bool PosixFileSystem::List(const std::string& folder, std::string_view mask,
     if (raw == nullptr) break;  // the end, or a failure: keep what was read
     const char* name = raw->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    if (!everyName && !MatchesListingMask(name, mask)) continue;
+    if (!keep(name, raw->d_type)) continue;
     Listed item;
     if (!DescribeEntry(fd, folderStatus.st_dev, name, raw->d_type, item.entry)) continue;
     item.key = LowerCase(item.entry.name);
@@ -190,6 +190,30 @@ bool PosixFileSystem::List(const std::string& folder, std::string_view mask,
   entries.reserve(listed.size());
   for (Listed& item : listed) entries.push_back(std::move(item.entry));
   return true;
+}
+
+bool PosixFileSystem::List(const std::string& folder, std::string_view mask,
+                           std::vector<DirEntry>& entries) {
+  const bool everyName = IsMatchAllMask(mask);
+  return ListWith(
+      folder,
+      [&](const char* name, unsigned char) {
+        return everyName || MatchesListingMask(name, mask);
+      },
+      entries);
+}
+
+bool PosixFileSystem::ListFoldersAnd(const std::string& folder,
+                                     const std::function<bool(std::string_view name)>& wanted,
+                                     std::vector<DirEntry>& entries) {
+  // A folder, or an entry of a kind the folder does not report, is examined; a file, link or
+  // special file only when its name is wanted.
+  return ListWith(
+      folder,
+      [&](const char* name, unsigned char type) {
+        return type == DT_DIR || type == DT_UNKNOWN || wanted(name);
+      },
+      entries);
 }
 
 }  // namespace ostrel::platform::posix
