@@ -46,6 +46,8 @@ Program::Program(QApplication& app, ProgramSetup setup)
   mainLogic_ = std::make_unique<app::MainWindow>(std::move(context));
   toolContext_.skins = &skins_;
   toolContext_.applyLanguage = [this](std::string_view key) { return ApplyLanguageFor(key); };
+  shortcuts_ = platform::CreateNativeShortcutTargets(*services_.fileSystem);
+  toolContext_.shortcuts = shortcuts_.get();
 }
 
 Program::~Program() {
@@ -116,9 +118,28 @@ std::vector<lang::TextAssignment> Program::ApplyLanguageFor(std::string_view win
 }
 
 void Program::OpenTool(settings::ToolWindow tool) {
+  // What the tool's logic works with, for this opening.
+  tools::ToolContext tools{*services_.fileSystem,
+                           *services_.shell,
+                           *services_.specialFolders,
+                           *services_.drives,
+                           dispatcher_,
+                           *userStore_,
+                           language_,
+                           folders_.ConfigIni(),
+                           folders_.IgnoreIni(),
+                           [this](std::string_view key) {
+                             lang::LanguageRun run;
+                             run.texts = ApplyLanguageFor(key);
+                             run.languageButton = language_.languageButton;
+                             return run;
+                           },
+                           mainLogic_->ToolEndsProgram(tool)};
+  toolContext_.tools = &tools;
   std::unique_ptr<QDialog> window = CreateToolWindow(tool, toolContext_, SecondaryParent());
   RunModal(*window);
   window.reset();
+  toolContext_.tools = nullptr;
   if (mainLogic_->ToolEndsProgram(tool)) {
     // The program was this tool: it ends with it, without the main window's closing step.
     ended_ = true;

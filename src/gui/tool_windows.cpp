@@ -1,5 +1,7 @@
 #include "gui/tool_windows.h"
 
+#include "gui/empty_folders_window.h"
+#include "gui/invalid_shortcuts_window.h"
 #include "gui/tool_placeholder_window.h"
 #include "lang/catalogue.h"
 #include "lang/design_texts.h"
@@ -36,6 +38,18 @@ std::string_view ToolLanguageKey(settings::ToolWindow tool) {
 
 std::unique_ptr<QDialog> CreateToolWindow(settings::ToolWindow tool, ToolWindowContext& context,
                                           QWidget* parent) {
+  if (context.tools != nullptr) {
+    switch (tool) {
+      case settings::ToolWindow::kEmptyFolders:
+        return std::make_unique<EmptyFoldersWindow>(*context.tools, context.skins, parent);
+      case settings::ToolWindow::kInvalidShortcuts:
+        if (context.shortcuts == nullptr) break;
+        return std::make_unique<InvalidShortcutsWindow>(*context.tools, *context.shortcuts,
+                                                        context.skins, parent);
+      default:
+        break;
+    }
+  }
   return std::make_unique<ToolPlaceholderWindow>(tool, context, parent);
 }
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "lang/control_ref.h"
+#include "platform/shortcut_target.h"
 #include "settings/tool_window.h"
+#include "tools/tool_context.h"
 
 namespace ostrel::gui {
 
@@ -20,6 +22,11 @@ struct ToolWindowContext {
   SkinManager* skins = nullptr;
   // ApplyLanguage with the window's key; the main window's language button follows.
   std::function<std::vector<lang::TextAssignment>(std::string_view windowKey)> applyLanguage;
+  // What the tools' logic works with; the program builds it for each opening of a tool. Without
+  // it a tool shows its placeholder.
+  tools::ToolContext* tools = nullptr;
+  // The reader of shortcut files, for the invalid-shortcut search.
+  platform::ShortcutTargets* shortcuts = nullptr;
 };
 
 // A new window of `tool`.
