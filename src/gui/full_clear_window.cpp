@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <cstdlib>
 
 #include "gui/file_rows_model.h"
 #include "gui/glyphs.h"
@@ -45,6 +46,24 @@ QListWidget* CheckList(QWidget* parent, const char* name) {
   list->setObjectName(QLatin1String(name));
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   return list;
+}
+
+// A caption too wide for its button is broken into two lines at the blank nearest its middle.
+void FitCaption(QPushButton* button) {
+  QString text = button->text();
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  const int room = button->width() - 16;
+  if (button->fontMetrics().horizontalAdvance(text) > room) {
+    int best = -1;
+    for (int i = 0; i < text.size(); ++i) {
+      if (text[i] == QLatin1Char(' ') &&
+          (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2))) {
+        best = i;
+      }
+    }
+    if (best >= 0) text[best] = QLatin1Char('\n');
+  }
+  button->setText(text);
 }
 
 QListWidgetItem* CheckItem(QListWidget* list, const QString& text, bool checked) {
@@ -80,6 +99,7 @@ FullClearWindow::FullClearWindow(tools::ToolContext& context, SkinManager* skins
     CheckItem(categories_, QString(), logic_->Categories()[i]);
   }
   ApplyDesignTexts(this, lang::kFormFullClear);
+  FitCaption(setDefault_);
   if (logic_->View().plainList) {
     list_->horizontalHeader()->hide();
     for (int column = 1; column < FileRowsModel::kColumnCount; ++column) {
@@ -177,7 +197,7 @@ void FullClearWindow::BuildControls() {
                                                       static_cast<std::size_t>(current.row()))
                                                 : std::nullopt);
           });
-  layout_.Add(list_, {8, 94, 560, 398}, kAnchorAll);
+  layout_.Add(list_, {8, 94, 530, 398}, kAnchorAll);
 
   drives_ = CheckList(this, "sCheckListBox_Drives");
   connect(drives_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
@@ -185,27 +205,27 @@ void FullClearWindow::BuildControls() {
       logic_->SetDriveChecked(static_cast<std::size_t>(drives_->row(item)),
                               item->checkState() == Qt::Checked);
   });
-  layout_.Add(drives_, {574, 94, 210, 140}, kAnchorTop | kAnchorRight);
+  layout_.Add(drives_, {544, 94, 240, 140}, kAnchorTop | kAnchorRight);
   categories_ = CheckList(this, "sCheckListBox_Ext");
   connect(categories_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (!syncing_)
       logic_->SetCategoryChecked(static_cast<std::size_t>(categories_->row(item)),
                                  item->checkState() == Qt::Checked);
   });
-  layout_.Add(categories_, {574, 240, 210, 216}, kAnchorTop | kAnchorRight | kAnchorBottom);
+  layout_.Add(categories_, {544, 240, 240, 208}, kAnchorTop | kAnchorRight | kAnchorBottom);
   setDefault_ = Button(this, "sBitBtn_SetDefaultExt");
   connect(setDefault_, &QPushButton::clicked, this, [this] { logic_->SetRecommendedCategories(); });
-  layout_.Add(setDefault_, {574, 460, 210, 32}, kAnchorRight | kAnchorBottom);
+  layout_.Add(setDefault_, {544, 452, 240, 40}, kAnchorRight | kAnchorBottom);
 
   dirFind_ = new QLabel(this);
   dirFind_->setObjectName(QStringLiteral("sLabel_DirFind"));
   dirFind_->setTextFormat(Qt::PlainText);
-  layout_.Add(dirFind_, {8, 498, 560, 18}, kAnchorLeft | kAnchorRight | kAnchorBottom);
+  layout_.Add(dirFind_, {8, 498, 530, 18}, kAnchorLeft | kAnchorRight | kAnchorBottom);
   statistic_ = new QLabel(this);
   statistic_->setObjectName(QStringLiteral("sLabel_Statistic"));
   statistic_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   statistic_->setFont(DesignFont(8, true));
-  layout_.Add(statistic_, {574, 498, 210, 18}, kAnchorRight | kAnchorBottom);
+  layout_.Add(statistic_, {544, 498, 240, 18}, kAnchorRight | kAnchorBottom);
   working_ = new QProgressBar(this);
   working_->setObjectName(QStringLiteral("sProgressBar_Working"));
   working_->setRange(0, 100);
@@ -230,7 +250,7 @@ void FullClearWindow::BuildControls() {
   deleteBar_ = new QProgressBar(deletePanel_);
   deleteBar_->setObjectName(QStringLiteral("sProgressBar_Delete"));
   deleteBar_->setGeometry(62, 36, 419, 17);
-  layout_.Add(deletePanel_, {44, 263, 489, 60}, kAnchorCentre);
+  layout_.Add(deletePanel_, {29, 263, 489, 60}, kAnchorCentre);
 }
 
 void FullClearWindow::showEvent(QShowEvent* event) {
@@ -247,6 +267,7 @@ void FullClearWindow::ApplyLanguageTexts(const std::vector<lang::TextAssignment>
   syncing_ = true;  // replacing an item's text keeps its check mark
   ApplyTexts(this, texts);
   syncing_ = false;
+  FitCaption(setDefault_);
   for (const lang::TextAssignment& text : texts) {
     if (text.target.part == lang::ControlPart::kColumn && text.target.control == kListName) {
       model_->SetColumnTitle(text.target.index, ToQString(text.text));
@@ -257,6 +278,13 @@ void FullClearWindow::ApplyLanguageTexts(const std::vector<lang::TextAssignment>
 void FullClearWindow::resizeEvent(QResizeEvent* event) {
   OstrelDialog::resizeEvent(event);
   layout_.Apply(size());
+  ShowFolder(folder_);
+}
+
+void FullClearWindow::ShowFolder(const QString& folder) {
+  // A deep path is shortened in its middle, so both its drive and its last folders show.
+  folder_ = folder;
+  dirFind_->setText(dirFind_->fontMetrics().elidedText(folder, Qt::ElideMiddle, dirFind_->width()));
 }
 
 void FullClearWindow::Refresh() {
@@ -271,7 +299,7 @@ void FullClearWindow::Refresh() {
   deletePanel_->setVisible(view.deletePanelVisible);
   if (view.deletePanelVisible) deletePanel_->raise();
   working_->setValue(view.workingBar);
-  dirFind_->setText(ToQString(view.folderLabel));
+  ShowFolder(ToQString(view.folderLabel));
   statistic_->setText(ToQString(view.statisticLabel));
   deleteBar_->setMaximum(static_cast<int>(std::max<std::size_t>(view.deleteProgressMax, 1)));
   deleteBar_->setValue(static_cast<int>(view.deleteProgressPosition));

@@ -4,6 +4,7 @@
 // state and forwards the user's actions.
 #pragma once
 
+#include <QString>
 #include <QTimer>
 #include <memory>
 
@@ -61,6 +62,7 @@ class FullClearWindow : public OstrelDialog, private tools::ResultListListener {
   void ApplyLanguageTexts(const std::vector<lang::TextAssignment>& texts);
   void Refresh();
   void SyncCheckLists();
+  void ShowFolder(const QString& folder);
   void SyncSelection();
   void DeleteTriggered();
   void DeleteSome();
@@ -73,6 +75,7 @@ class FullClearWindow : public OstrelDialog, private tools::ResultListListener {
   AnchoredLayout layout_;
   QTimer deleteTimer_;
   bool shownOnce_ = false;
+  QString folder_;        // the folder label's whole text
   bool syncing_ = false;  // the window itself changes a check mark or the selection
 
   QAction* start_ = nullptr;

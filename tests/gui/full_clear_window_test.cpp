@@ -70,7 +70,8 @@ TEST_F(FullClearWindowTest, IsBuiltWithTheDrivesCategoriesAndTexts) {
   EXPECT_EQ(Child<QPushButton>(window, "sBitBtn_Start")->text(), "Test");
   EXPECT_EQ(Child<QPushButton>(window, "sBitBtn_Stop")->text(), "Stop");
   EXPECT_EQ(Child<QPushButton>(window, "sBitBtn_Quit")->text(), "Exit");
-  EXPECT_EQ(Child<QPushButton>(window, "sBitBtn_SetDefaultExt")->text(),
+  // A caption too wide for the button is shown on two lines.
+  EXPECT_EQ(Child<QPushButton>(window, "sBitBtn_SetDefaultExt")->text().replace('\n', ' '),
             "Install the recommended settings");
   EXPECT_EQ(Child<QLabel>(window, "sLabelFX_Info")->text(), "Full clearing of a hard disk");
   EXPECT_TRUE(Child<QPushButton>(window, "sBitBtn_Start")->isEnabled());
