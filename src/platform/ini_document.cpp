@@ -43,17 +43,15 @@ std::string_view Unquote(std::string_view value) {
   return value;
 }
 
-// The first `maxChars` characters of UTF-8 text; a byte outside a valid sequence counts as one.
+// The first `maxChars` characters of UTF-8 text; a byte outside a valid sequence counts as one
+// (as NextChar reads it: a stray continuation byte is a character too).
 std::string_view LimitChars(std::string_view text, std::size_t maxChars) {
+  if (text.size() <= maxChars) return text;  // no text has more characters than bytes
   std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if ((byte & 0xC0) != 0x80) {
-      if (chars == maxChars) return text.substr(0, i);
-      ++chars;
-    }
-  }
-  return text;
+  std::size_t pos = 0;
+  char32_t ch = 0;
+  while (chars < maxChars && NextChar(text, pos, ch)) ++chars;
+  return text.substr(0, pos);
 }
 
 std::string WithoutLineBreaks(std::string_view text) {
