@@ -178,7 +178,7 @@ TEST(ToolFaultsTest, AFolderSwappedForALinkAfterTheScanSendsNoDeletionElsewhere)
         movedAfter[swappedPath + path.substr(swappedPath.size() + 6)] = state;
       }
       EXPECT_EQ(DescribeDamage(movedBefore, movedAfter, {}), "");
-      EXPECT_EQ(TakeSnapshot({swappedPath}).begin()->second.type, 'l');
+      EXPECT_EQ(TakeSnapshot({swappedPath}).at(swappedPath).type, 'l');
     }
   }
 }

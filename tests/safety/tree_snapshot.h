@@ -8,9 +8,9 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ostrel::safety {
@@ -27,10 +27,17 @@ struct EntryState {
   friend bool operator==(const EntryState&, const EntryState&) = default;
 };
 
-using TreeSnapshot = std::map<std::string, EntryState>;
+// By full path; unordered, as paths of deep trees are long and share most of their length.
+using TreeSnapshot = std::unordered_map<std::string, EntryState>;
 
-// Every entry at and below each root (the roots included), by full path.
+// Every entry at and below each root (the roots included), by full path. Trees deeper than the
+// longest path the system takes are walked too; an entry whose path is longer than 512 bytes
+// is named by the path's first and last 200 bytes and its length.
 TreeSnapshot TakeSnapshot(const std::vector<std::string>& roots);
+
+// Removes `root` and everything below it, however deep, making read-only folders writable on
+// the way (the scratch folder's own removal cannot take paths past the system's limit).
+void RemoveTree(const std::string& root);
 
 // What differs between `before` and `after` beyond the removal of exactly `expectedGone`: each
 // entry that went but was to stay, that stayed but was to go, that changed, or that appeared.
