@@ -18,9 +18,12 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/user_store.h"
 #include "safety/faulty_sys_calls.h"
+#include "safety/tool_world.h"
 #include "settings/config_store.h"
 #include "settings/ignore_list.h"
 #include "support/scratch_folder.h"
+#include "tools/full_clear.h"
+#include "tools/quick_clear.h"
 
 namespace ostrel::safety {
 namespace {
@@ -231,6 +234,38 @@ TEST_F(SettingsWriteFaultsTest, ACrashAtAnyStepOfAWriteLeavesAWholeFile) {
     }
   }
   EXPECT_GE(crashes, 7);
+}
+
+// Closing a tool writes its settings; a write that the disk refuses is told to the window as
+// "Unable to write to <path>", the tool still closes, and the files stay whole.
+TEST(ToolCloseWriteFaultsTest, ARefusedWriteOnClosingIsToldAndLeavesTheFilesWhole) {
+  for (const int errorNumber : {ENOSPC, EROFS, EIO}) {
+    SCOPED_TRACE(errorNumber);
+    ToolWorld world;
+    world.scratch.MakeFile("settings/Config.ini", kOldConfig);
+    world.scratch.MakeFile("store/layout.ini", "[FC]\nc1=99\n");
+    const std::string layout = world.scratch / "store/layout.ini";
+    world.sys.kind = Call::kWrite;
+    world.sys.effect = FaultySysCalls::Effect::kPartial;
+    world.sys.failAt = 0;
+    world.sys.sticky = true;
+    world.sys.errorNumber = errorNumber;
+    {
+      tools::FullClear fc(world.context);
+      fc.SetCategoryChecked(0, false);
+      const tools::ToolCloseResult closed = fc.CloseQuery({10, 20, 30, 40});
+      EXPECT_EQ(closed.error, "Unable to write to " + world.configIni);
+    }
+    {
+      tools::QuickClear qc(world.context);
+      const tools::ToolCloseResult closed = qc.CloseQuery({10, 20, 30, 40});
+      EXPECT_EQ(closed.error, "Unable to write to " + world.scratch / "store/layout.ini");
+    }
+    EXPECT_EQ(ReadFile(world.configIni), kOldConfig);
+    EXPECT_EQ(ReadFile(layout), "[FC]\nc1=99\n");
+    EXPECT_EQ(FolderNames(world.scratch / "settings"), std::set<std::string>{"Config.ini"});
+    EXPECT_EQ(FolderNames(world.scratch / "store"), std::set<std::string>{"layout.ini"});
+  }
 }
 
 }  // namespace
