@@ -7,6 +7,7 @@
 // where its links point, is as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -125,6 +126,8 @@ TEST_F(NoDataLossTest, QuickClearDeletesTheTemporaryFilesAndNothingElse) {
   Goes(File(recent + "/report.odt.desktop"));
   // A link to a file is a file of the folder: the link goes, its target stays.
   Link(outside + "/junk.tmp", Goes(tmp + "/file-link"));
+  // A second name of a file outside: the name goes, the file outside keeps its contents.
+  ASSERT_EQ(link((outside + "/old.log").c_str(), Goes(tmp + "/hard-link.log").c_str()), 0);
 
   File(tmp + "/desktop.ini");
   File(tmp + "/Sub/DESKTOP.INI");
@@ -172,8 +175,14 @@ TEST_F(NoDataLossTest, FullClearDeletesTheCheckedJunkAndNothingElse) {
   const std::string readOnly = File(root + "/read-only.tmp");
   ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
   HoldByChild(File(root + "/held-by-child.tmp"));
+  // Another name of the file a process holds open is held open as well.
+  ASSERT_EQ(link((root + "/held-by-child.tmp").c_str(), (root + "/same-file.tmp").c_str()), 0);
   HoldHere(File(root + "/held-here.log"));
   OtherUser(File(root + "/other-user.tmp"));
+  File(root + "/folder.tmp/inside.txt");  // a folder is never a find, whatever its name
+  if (otherUserCases) {
+    ASSERT_EQ(mknod((root + "/device.tmp").c_str(), S_IFCHR | 0644, makedev(1, 3)), 0);
+  }
   Fifo(root + "/fifo.tmp");
   Socket(root + "/sock.tmp");
   Link(outside, root + "/folder-link");
