@@ -1,7 +1,9 @@
 #include "gui/tool_windows.h"
 
 #include "gui/empty_folders_window.h"
+#include "gui/full_clear_window.h"
 #include "gui/invalid_shortcuts_window.h"
+#include "gui/quick_clear_window.h"
 #include "gui/tool_placeholder_window.h"
 #include "lang/catalogue.h"
 #include "lang/design_texts.h"
@@ -40,6 +42,10 @@ std::unique_ptr<QDialog> CreateToolWindow(settings::ToolWindow tool, ToolWindowC
                                           QWidget* parent) {
   if (context.tools != nullptr) {
     switch (tool) {
+      case settings::ToolWindow::kQuickClear:
+        return std::make_unique<QuickClearWindow>(*context.tools, context.skins, parent);
+      case settings::ToolWindow::kFullClear:
+        return std::make_unique<FullClearWindow>(*context.tools, context.skins, parent);
       case settings::ToolWindow::kEmptyFolders:
         return std::make_unique<EmptyFoldersWindow>(*context.tools, context.skins, parent);
       case settings::ToolWindow::kInvalidShortcuts:
