@@ -13,14 +13,44 @@ constexpr std::size_t kMaxRemembered = 1 << 16;
 
 bool ListingMemo::List(const std::string& folder, std::string_view mask,
                        std::vector<platform::DirEntry>& entries) {
-  const bool ok = inner_.List(folder, mask, entries);
-  if (platform::IsMatchAllMask(mask)) {
-    const bool empty = !ok || entries.empty();
-    std::lock_guard lock(mutex_);
-    if (empty_.size() >= kMaxRemembered) empty_.clear();
-    empty_[folder] = empty;
+  if (!platform::IsMatchAllMask(mask)) return inner_.List(folder, mask, entries);
+  if (foldersOnly_) {
+    // Every entry that is no folder is seen by name only: it makes the folder not empty.
+    bool others = false;
+    const bool ok = inner_.ListFoldersAnd(
+        folder,
+        [&](std::string_view) {
+          others = true;
+          return false;
+        },
+        entries);
+    Remember(folder, !ok || (!others && entries.empty()));
+    return ok;
   }
+  const bool ok = inner_.List(folder, mask, entries);
+  Remember(folder, !ok || entries.empty());
   return ok;
+}
+
+bool ListingMemo::ListFoldersAnd(const std::string& folder,
+                                 const std::function<bool(std::string_view name)>& wanted,
+                                 std::vector<platform::DirEntry>& entries) {
+  bool others = false;
+  const bool ok = inner_.ListFoldersAnd(
+      folder,
+      [&](std::string_view name) {
+        others = true;
+        return wanted(name);
+      },
+      entries);
+  Remember(folder, !ok || (!others && entries.empty()));
+  return ok;
+}
+
+void ListingMemo::Remember(const std::string& folder, bool empty) {
+  std::lock_guard lock(mutex_);
+  if (empty_.size() >= kMaxRemembered) empty_.clear();
+  empty_[folder] = empty;
 }
 
 std::optional<bool> ListingMemo::Take(const std::string& folder) {

@@ -6,6 +6,11 @@
 // file system and keeps, for each folder listed in full, whether the listing found nothing; the
 // search takes the answer from here instead of listing the folder a second time.
 //
+// With `foldersOnly`, the memo also spares the file system the examination of every file: a full
+// listing is answered with the folders alone (the other entries are counted, never examined).
+// That is for a search that reports nothing but folders, such as the empty-folder search, whose
+// criteria reject every entry that is not a folder anyway.
+//
 // Listings may come from the engine's read-ahead thread while the walk's thread asks: every call
 // is safe from any thread. The memo holds only the folders that the walk has yet to pass (the
 // read-ahead runs a bounded distance ahead, and the search takes each folder's answer out when
@@ -14,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,7 +34,8 @@ namespace ostrel::tools {
 
 class ListingMemo final : public platform::FileSystem {
  public:
-  explicit ListingMemo(platform::FileSystem& inner) : inner_(inner) {}
+  explicit ListingMemo(platform::FileSystem& inner, bool foldersOnly = false)
+      : inner_(inner), foldersOnly_(foldersOnly) {}
 
   // Whether `folder` (as the walk names it, ending with the separator) was found empty by a
   // listing since the last Take of it; a listing that failed counts as empty. nullopt when no
@@ -41,6 +48,9 @@ class ListingMemo final : public platform::FileSystem {
   // The file system underneath: every call goes there; full listings are remembered.
   bool List(const std::string& folder, std::string_view mask,
             std::vector<platform::DirEntry>& entries) override;
+  bool ListFoldersAnd(const std::string& folder,
+                      const std::function<bool(std::string_view name)>& wanted,
+                      std::vector<platform::DirEntry>& entries) override;
   bool DeleteFile(const std::string& path) override { return inner_.DeleteFile(path); }
   bool RemoveFolder(const std::string& path) override { return inner_.RemoveFolder(path); }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
@@ -60,7 +70,10 @@ class ListingMemo final : public platform::FileSystem {
   void EndDeletionPass() override { inner_.EndDeletionPass(); }
 
  private:
+  void Remember(const std::string& folder, bool empty);
+
   platform::FileSystem& inner_;
+  const bool foldersOnly_;
   std::mutex mutex_;
   std::unordered_map<std::string, bool> empty_;
 };

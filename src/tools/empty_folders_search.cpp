@@ -53,7 +53,8 @@ bool IsProtectedFolder(std::string_view driveRoot, std::string_view folder, std:
 EmptyFolderScan::EmptyFolderScan(platform::FileSystem& fs, platform::Dispatcher& dispatcher,
                                  Deliver deliver)
     : fs_(fs),
-      memo_(fs),
+      // The search reports folders only: the files need not be examined, just noticed.
+      memo_(fs, /*foldersOnly=*/true),
       batches_(dispatcher, std::move(deliver)),
       search_(std::make_unique<search::TFindFile>(memo_, dispatcher)) {
   search_->OnFileMatch = [this](search::TFindFile& search, const search::TFileDetails& details) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <vector>
+
+#include "platform/attributes.h"
 
 #include "platform/posix/posix_file_system.h"
 #include "support/scratch_folder.h"
@@ -34,6 +37,35 @@ TEST(ListingMemoTest, RemembersWhatFullListingsFoundOnceEach) {
   EXPECT_EQ(memo.Take(gone), true);
   EXPECT_EQ(memo.Take(empty), std::nullopt);  // taken out
   EXPECT_EQ(memo.Size(), 0u);
+}
+
+TEST(ListingMemoTest, FoldersOnlyListingsCountTheFilesWithoutListingThem) {
+  ostrel::test::ScratchFolder scratch;
+  scratch.MakeFolder("empty");
+  scratch.MakeFile("hidden-file/.x");
+  scratch.MakeFile("mixed/b.txt");
+  scratch.MakeFolder("mixed/a");
+  scratch.MakeFolder("only-folder/sub");
+  platform::posix::PosixFileSystem posix;
+  ListingMemo memo(posix, /*foldersOnly=*/true);
+  std::vector<platform::DirEntry> entries;
+  for (const char* folder : {"empty/", "hidden-file/", "mixed/", "only-folder/"}) {
+    EXPECT_TRUE(memo.List(scratch / folder, "*", entries)) << folder;
+    for (const auto& entry : entries) {
+      EXPECT_NE(entry.attributes & platform::kAttrDirectory, 0u) << entry.name;
+    }
+  }
+  EXPECT_EQ(entries.size(), 1u);  // "only-folder" holds "sub"
+  EXPECT_EQ(memo.Take(scratch / "empty/"), true);
+  EXPECT_EQ(memo.Take(scratch / "hidden-file/"), false);
+  EXPECT_EQ(memo.Take(scratch / "mixed/"), false);
+  EXPECT_EQ(memo.Take(scratch / "only-folder/"), false);
+
+  // A listing for a walk with wanted names is passed on, and remembered too.
+  EXPECT_TRUE(memo.ListFoldersAnd(
+      scratch / "mixed/", [](std::string_view name) { return name == "b.txt"; }, entries));
+  EXPECT_EQ(entries.size(), 2u);
+  EXPECT_EQ(memo.Take(scratch / "mixed/"), false);
 }
 
 }  // namespace

@@ -6,10 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/attributes.h"
@@ -144,15 +145,9 @@ class GatedListing : public test::ForwardingFileSystem {
             std::vector<platform::DirEntry>& entries) override {
     if (folder == gate_) {
       std::unique_lock lock(mutex_);
-      waiting_ = true;
-      changed_.notify_all();
       changed_.wait(lock, [&] { return open_; });
     }
     return inner_.List(folder, mask, entries);
-  }
-  void WaitUntilHeld() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return waiting_; });
   }
   void Open() {
     std::lock_guard lock(mutex_);
@@ -164,13 +159,17 @@ class GatedListing : public test::ForwardingFileSystem {
   std::string gate_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool waiting_ = false;
   bool open_ = false;
 };
 
 TEST_F(EmptyFoldersTest, StopKeepsTheRowsFoundSoFar) {
-  scratch_.MakeFolder("drive/a");
-  scratch_.MakeFolder("drive/b");
+  // Enough folders before the gate for the first rows to reach the window while the walk runs.
+  constexpr int kBefore = 2000;
+  char name[32];
+  for (int i = 0; i < kBefore; ++i) {
+    std::snprintf(name, sizeof name, "drive/a%04d", i);
+    scratch_.MakeFolder(name);
+  }
   scratch_.MakeFolder("drive/gate");
   scratch_.MakeFolder("drive/z1");
   scratch_.MakeFolder("drive/z2");
@@ -183,13 +182,23 @@ TEST_F(EmptyFoldersTest, StopKeepsTheRowsFoundSoFar) {
   EXPECT_FALSE(tool.View().startEnabled);
   EXPECT_TRUE(tool.View().stopEnabled);
   EXPECT_FALSE(tool.View().deleteEnabled);
-  fs.WaitUntilHeld();
-  // The walk has everything before the gate in hand; give it the moment it needs to get there.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(services.PumpUntil([&] { return !tool.Rows().empty(); }));
+  const std::vector<std::string> before = tool.Rows();
   tool.Stop();
-  fs.Open();
+  fs.Open();  // the walk could not get past the gate before the stop
   ASSERT_TRUE(services.PumpUntil([&] { return tool.State() == EmptyFoldersState::kIdle; }));
-  EXPECT_THAT(tool.Rows(), ElementsAre(Drive() + "/a", Drive() + "/b", Drive() + "/gate"));
+
+  // The rows found before the stop stay, and the walk went no further than the gate.
+  const std::vector<std::string>& rows = tool.Rows();
+  ASSERT_GE(rows.size(), before.size());
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), rows.begin()));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::snprintf(name, sizeof name, "/a%04d", static_cast<int>(i));
+    const std::string expected = i < kBefore ? Drive() + name : Drive() + "/gate";
+    EXPECT_EQ(rows[i], expected);
+  }
+  EXPECT_LE(rows.size(), static_cast<std::size_t>(kBefore) + 1);
+  EXPECT_EQ(tool.View().statisticLabel, std::to_string(rows.size()));
   EXPECT_TRUE(tool.View().deleteEnabled);
   EXPECT_TRUE(tool.View().startEnabled);
   EXPECT_FALSE(tool.View().stopEnabled);
