@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/attributes.h"
@@ -143,11 +144,19 @@ class GatedListing : public test::ForwardingFileSystem {
       : ForwardingFileSystem(inner), gate_(std::move(gate)) {}
   bool List(const std::string& folder, std::string_view mask,
             std::vector<platform::DirEntry>& entries) override {
-    if (folder == gate_) {
+    if (folder != gate_) {
+      // A slow disk: the walk takes its time to reach the gate.
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    } else {
       std::unique_lock lock(mutex_);
+      held_ = true;
       changed_.wait(lock, [&] { return open_; });
     }
     return inner_.List(folder, mask, entries);
+  }
+  bool Held() {
+    std::lock_guard lock(mutex_);
+    return held_;
   }
   void Open() {
     std::lock_guard lock(mutex_);
@@ -159,6 +168,7 @@ class GatedListing : public test::ForwardingFileSystem {
   std::string gate_;
   std::mutex mutex_;
   std::condition_variable changed_;
+  bool held_ = false;
   bool open_ = false;
 };
 
@@ -182,7 +192,7 @@ TEST_F(EmptyFoldersTest, StopKeepsTheRowsFoundSoFar) {
   EXPECT_FALSE(tool.View().startEnabled);
   EXPECT_TRUE(tool.View().stopEnabled);
   EXPECT_FALSE(tool.View().deleteEnabled);
-  ASSERT_TRUE(services.PumpUntil([&] { return !tool.Rows().empty(); }));
+  ASSERT_TRUE(services.PumpUntil([&] { return !tool.Rows().empty() || fs.Held(); }));
   const std::vector<std::string> before = tool.Rows();
   tool.Stop();
   fs.Open();  // the walk could not get past the gate before the stop
@@ -190,6 +200,7 @@ TEST_F(EmptyFoldersTest, StopKeepsTheRowsFoundSoFar) {
 
   // The rows found before the stop stay, and the walk went no further than the gate.
   const std::vector<std::string>& rows = tool.Rows();
+  ASSERT_FALSE(rows.empty());
   ASSERT_GE(rows.size(), before.size());
   EXPECT_TRUE(std::equal(before.begin(), before.end(), rows.begin()));
   for (std::size_t i = 0; i < rows.size(); ++i) {
