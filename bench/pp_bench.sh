@@ -7,6 +7,11 @@
 #   OSTREL_CLEAN  the program (default: build/release/src/cli/ostrel-clean)
 #   TREE_DIR      where the tree is made, once (default: $TMPDIR/ostrel-pp-bench)
 #   RUNS          timed runs of each command, alternating, after one warm-up (default: 7)
+#
+# Measured on the 2-core build machine (busy with other builds), 30120 folders, 300000 files,
+# 6000 empty folders, 7 runs: ostrel-clean pp 1.36 s wall / 1.42 s CPU, find 1.81 s / 1.64 s,
+# fd 2.83 s / 2.67 s; pp/find 0.75 wall, 0.87 CPU. The folders' listings examine folders only
+# and tell emptiness by themselves, so no folder is listed twice.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
