@@ -9,6 +9,11 @@
 #endif
 
 #include <windows.h>
+// The shell (type names, property sheets, opening addresses) and its component objects (the
+// shell-link object), which WIN32_LEAN_AND_MEAN leaves out of <windows.h>.
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
 
 #undef CopyFile
 #undef CreateDirectory
