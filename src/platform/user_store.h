@@ -45,7 +45,13 @@ inline constexpr std::string_view kUserStoreProgram = "Ostrel Disk Cleaner";
 // The store of this platform for the current user.
 std::unique_ptr<UserStore> CreateNativeUserStore(FileSystem& fileSystem);
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The registry store over the key `keyPath` below HKEY_CURRENT_USER (the program's is
+// "Software\Ostrel Labs\Ostrel Disk Cleaner"); each subkey is a key below it, created with
+// its parents at the first write. Integers are stored as 32-bit numbers (REG_DWORD), flags as
+// the texts "1" and "0" (REG_SZ).
+std::unique_ptr<UserStore> CreateRegistryUserStore(std::string keyPath);
+#else
 // The POSIX store over the INI file `path`; its folder is created at the first write.
 std::unique_ptr<UserStore> CreateIniUserStore(std::string path, FileSystem& fileSystem);
 
