@@ -21,4 +21,7 @@ struct Services {
 // The native services of this build's platform, with the plain (window-system free) shell.
 Services CreateNativeServices();
 
+// The file system of this build's platform alone, for callers that need no other service.
+std::unique_ptr<FileSystem> CreateNativeFileSystem();
+
 }  // namespace ostrel::platform

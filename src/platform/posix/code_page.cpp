@@ -9,10 +9,10 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/utf8.h"
+
 namespace ostrel::platform {
 namespace {
-
-constexpr char32_t kInvalidByteBase = 0xDC00;
 
 locale_t Utf8Locale() {
   static const locale_t locale = [] {
@@ -21,10 +21,6 @@ locale_t Utf8Locale() {
     return made;  // may stay 0: then only ASCII is folded
   }();
   return locale;
-}
-
-bool IsContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
 }
 
 // Windows-1251 bytes 0x80 to 0xFF; 0x98 has no character and becomes U+FFFD.
@@ -48,66 +44,15 @@ char32_t Cp1251ToUnicode(unsigned char byte) {
 }  // namespace
 
 bool NextChar(std::string_view text, std::size_t& pos, char32_t& ch) {
-  if (pos >= text.size()) return false;
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  if (lead < 0x80) {
-    ch = lead;
-    ++pos;
+  if (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) {
+    ch = static_cast<unsigned char>(text[pos++]);
     return true;
   }
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07, minimum = 0x10000;
-  }
-  if (length != 0 && pos + length <= text.size()) {
-    bool valid = true;
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto byte = static_cast<unsigned char>(text[pos + i]);
-      if (!IsContinuation(byte)) {
-        valid = false;
-        break;
-      }
-      value = (value << 6) | (byte & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
-    if (valid && value >= minimum && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) {
-      ch = value;
-      pos += length;
-      return true;
-    }
-  }
-  ch = kInvalidByteBase + lead;
-  ++pos;
-  return true;
+  return DecodeUtf8Char(text, pos, ch);
 }
 
 void AppendChar(std::string& out, char32_t ch) {
-  if (ch >= kInvalidByteBase + 0x80 && ch <= kInvalidByteBase + 0xFF) {
-    out += static_cast<char>(ch - kInvalidByteBase);
-    return;
-  }
-  if ((ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) ch = 0xFFFD;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
+  AppendUtf8Char(out, ch);
 }
 
 namespace {
@@ -221,15 +166,6 @@ std::string Utf16ToNative(std::u16string_view text) {
 
 std::string Utf8ToNative(std::string_view text) {
   return std::string(text);
-}
-
-bool IsValidUtf8(std::string_view text) {
-  std::size_t pos = 0;
-  char32_t ch = 0;
-  while (NextChar(text, pos, ch)) {
-    if (ch >= 0xD800 && ch <= 0xDFFF) return false;
-  }
-  return true;
 }
 
 std::string LegacyTextToNative(std::string_view bytes) {

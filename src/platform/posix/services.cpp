@@ -7,9 +7,13 @@
 
 namespace ostrel::platform {
 
+std::unique_ptr<FileSystem> CreateNativeFileSystem() {
+  return std::make_unique<posix::PosixFileSystem>();
+}
+
 Services CreateNativeServices() {
   Services services;
-  services.fileSystem = std::make_unique<posix::PosixFileSystem>();
+  services.fileSystem = CreateNativeFileSystem();
   services.drives = std::make_unique<posix::PosixDrives>();
   services.specialFolders = std::make_unique<posix::PosixSpecialFolders>();
   services.shell = std::make_unique<posix::PlainShell>(posix::PlainShell::DefaultMimeRoots());

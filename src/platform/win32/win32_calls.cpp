@@ -1,0 +1,74 @@
+#include "platform/win32/win32_calls.h"
+
+namespace ostrel::platform::win32 {
+
+HANDLE Win32Calls::FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
+  return ::FindFirstFileA(pattern, data);
+}
+
+BOOL Win32Calls::FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data) {
+  return ::FindNextFileA(find, data);
+}
+
+BOOL Win32Calls::FindClose(HANDLE find) {
+  return ::FindClose(find);
+}
+
+DWORD Win32Calls::GetFileAttributesA(const char* path) {
+  return ::GetFileAttributesA(path);
+}
+
+BOOL Win32Calls::SetFileAttributesA(const char* path, DWORD attributes) {
+  return ::SetFileAttributesA(path, attributes);
+}
+
+DWORD Win32Calls::GetFullPathNameA(const char* path, DWORD capacity, char* buffer) {
+  return ::GetFullPathNameA(path, capacity, buffer, nullptr);
+}
+
+HANDLE Win32Calls::CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition,
+                               DWORD flags) {
+  return ::CreateFileA(path, access, share, nullptr, disposition, flags, nullptr);
+}
+
+BOOL Win32Calls::GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) {
+  return ::GetFileInformationByHandle(file, info);
+}
+
+DWORD Win32Calls::GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD capacity) {
+  return ::GetFinalPathNameByHandleA(file, buffer, capacity, FILE_NAME_NORMALIZED);
+}
+
+BOOL Win32Calls::ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read) {
+  return ::ReadFile(file, buffer, count, read, nullptr);
+}
+
+BOOL Win32Calls::WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written) {
+  return ::WriteFile(file, buffer, count, written, nullptr);
+}
+
+BOOL Win32Calls::FlushFileBuffers(HANDLE file) {
+  return ::FlushFileBuffers(file);
+}
+
+BOOL Win32Calls::CloseHandle(HANDLE handle) {
+  return ::CloseHandle(handle);
+}
+
+BOOL Win32Calls::DeleteFileA(const char* path) {
+  return ::DeleteFileA(path);
+}
+
+BOOL Win32Calls::RemoveDirectoryA(const char* path) {
+  return ::RemoveDirectoryA(path);
+}
+
+BOOL Win32Calls::CreateDirectoryA(const char* path) {
+  return ::CreateDirectoryA(path, nullptr);
+}
+
+BOOL Win32Calls::MoveFileExA(const char* from, const char* to, DWORD flags) {
+  return ::MoveFileExA(from, to, flags);
+}
+
+}  // namespace ostrel::platform::win32

@@ -1,0 +1,37 @@
+// The system calls that the Windows file system makes, behind virtual functions so a test can
+// subclass Win32Calls and fail or bend single calls (set the last error and return the failure
+// value, as the system would). The real implementation forwards each call unchanged.
+#pragma once
+
+#include "platform/win32/windows_api.h"
+
+namespace ostrel::platform::win32 {
+
+class Win32Calls {
+ public:
+  virtual ~Win32Calls() = default;
+
+  virtual HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data);
+  virtual BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);
+  virtual BOOL FindClose(HANDLE find);
+
+  virtual DWORD GetFileAttributesA(const char* path);
+  virtual BOOL SetFileAttributesA(const char* path, DWORD attributes);
+  virtual DWORD GetFullPathNameA(const char* path, DWORD capacity, char* buffer);
+
+  virtual HANDLE CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition,
+                             DWORD flags);
+  virtual BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info);
+  virtual DWORD GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD capacity);
+  virtual BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read);
+  virtual BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written);
+  virtual BOOL FlushFileBuffers(HANDLE file);
+  virtual BOOL CloseHandle(HANDLE handle);
+
+  virtual BOOL DeleteFileA(const char* path);
+  virtual BOOL RemoveDirectoryA(const char* path);
+  virtual BOOL CreateDirectoryA(const char* path);
+  virtual BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
+};
+
+}  // namespace ostrel::platform::win32

@@ -1,0 +1,104 @@
+// Folder listing: the system applies the mask (FindFirstFileA over "folder\mask"), the entries
+// are described from the find data as they come and sorted by name without regard to case.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/code_page.h"
+#include "platform/path.h"
+#include "platform/win32/file_times.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_paths.h"
+
+namespace ostrel::platform::win32 {
+namespace {
+
+struct Listed {
+  std::u32string key;  // the name folded character by character
+  DirEntry entry;
+};
+
+std::u32string SortKey(std::string_view name) {
+  std::u32string key;
+  key.reserve(name.size());
+  std::size_t pos = 0;
+  char32_t ch = 0;
+  while (NextChar(name, pos, ch)) key += FoldChar(ch);
+  return key;
+}
+
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// The name to list an entry by. A name that the ANSI code page cannot spell comes back with
+// "?" in place of the missing characters and names nothing (and "?" would act as a wildcard in
+// a listing pattern); the short name, where the volume keeps one, reaches the entry itself.
+std::string EntryName(const WIN32_FIND_DATAA& data) {
+  if (std::strchr(data.cFileName, '?') != nullptr && data.cAlternateFileName[0] != '\0') {
+    return data.cAlternateFileName;
+  }
+  return data.cFileName;
+}
+
+DirEntry Describe(const WIN32_FIND_DATAA& data) {
+  DirEntry entry;
+  entry.name = EntryName(data);
+  entry.attributes = data.dwFileAttributes;
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    entry.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                           data.nFileSizeLow);
+  }
+  entry.created = ToFileTime(data.ftCreationTime);
+  entry.modified = ToFileTime(data.ftLastWriteTime);
+  entry.accessed = ToFileTime(data.ftLastAccessTime);
+  // Junctions, symbolic links and mounted volumes lead elsewhere: never entered.
+  entry.noDescend = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  return entry;
+}
+
+}  // namespace
+
+bool Win32FileSystem::List(const std::string& folder, std::string_view mask,
+                           std::vector<DirEntry>& entries) {
+  entries.clear();
+  if (folder.empty()) return false;
+  const std::string path = WithoutTrailingSeparator(WithBackslashes(folder));
+  // The folder itself must be a plain folder: a listing never goes through a link.
+  const DWORD attributes = calls_.GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return false;
+  }
+  // A mask that names another folder would list that folder instead.
+  if (mask.empty() || mask.find_first_of("\\/") != std::string_view::npos) return true;
+
+  const std::string pattern = WithTrailingSeparator(path) + std::string(mask);
+  WIN32_FIND_DATAA data{};
+  const HANDLE find = calls_.FindFirstFileA(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) {
+    // No name fits the mask (or the mask holds characters no name may have): an empty listing.
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ||
+           error == ERROR_INVALID_NAME;
+  }
+  std::vector<Listed> listed;
+  do {
+    if (IsDotOrDotDot(data.cFileName)) continue;
+    Listed item;
+    item.entry = Describe(data);
+    item.key = SortKey(item.entry.name);
+    listed.push_back(std::move(item));
+  } while (calls_.FindNextFileA(find, &data));  // the end, or a failure: keep what was read
+  calls_.FindClose(find);
+
+  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+    const int order = a.key.compare(b.key);
+    return order != 0 ? order < 0 : a.entry.name < b.entry.name;
+  });
+  entries.reserve(listed.size());
+  for (Listed& item : listed) entries.push_back(std::move(item.entry));
+  return true;
+}
+
+}  // namespace ostrel::platform::win32
