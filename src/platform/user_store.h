@@ -45,6 +45,10 @@ inline constexpr std::string_view kUserStoreProgram = "Ostrel Disk Cleaner";
 // The store of this platform for the current user.
 std::unique_ptr<UserStore> CreateNativeUserStore(FileSystem& fileSystem);
 
+// The store over the INI file `path` (the POSIX store; on Windows, a store for tests); its
+// folder is created at the first write.
+std::unique_ptr<UserStore> CreateIniUserStore(std::string path, FileSystem& fileSystem);
+
 #ifdef _WIN32
 // The registry store over the key `keyPath` below HKEY_CURRENT_USER (the program's is
 // "Software\Ostrel Labs\Ostrel Disk Cleaner"); each subkey is a key below it, created with
@@ -52,9 +56,6 @@ std::unique_ptr<UserStore> CreateNativeUserStore(FileSystem& fileSystem);
 // the texts "1" and "0" (REG_SZ).
 std::unique_ptr<UserStore> CreateRegistryUserStore(std::string keyPath);
 #else
-// The POSIX store over the INI file `path`; its folder is created at the first write.
-std::unique_ptr<UserStore> CreateIniUserStore(std::string path, FileSystem& fileSystem);
-
 // "$XDG_CONFIG_HOME/Ostrel Labs/Ostrel Disk Cleaner.ini" (XDG default ~/.config).
 std::string NativeUserStorePath();
 #endif

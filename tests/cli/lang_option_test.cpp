@@ -1,6 +1,5 @@
 // ostrel-clean --lang NAME, and the texts of the stored language.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <memory>
@@ -10,6 +9,7 @@
 
 #include "cli/run.h"
 #include "platform/drives.h"
+#include "support/run_program.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::cli {
@@ -52,17 +52,10 @@ TEST(LangOptionTest, TheOptionNeedsAName) {
   EXPECT_NE(missing.err.find("--lang"), std::string::npos) << missing.err;
 }
 
-#ifdef OSTREL_CLEAN_EXE
-std::string RunProgram(const std::string& arguments, int& status) {
-  const std::string command = std::string(OSTREL_CLEAN_EXE) + " " + arguments + " 2>/dev/null";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string output;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-  status = pclose(pipe);
-  return output;
+// The drive texts are those of the POSIX build.
+#if defined(OSTREL_CLEAN_EXE) && !defined(_WIN32)
+ostrel::test::ProgramRun RunCli(const std::string& arguments) {
+  return ostrel::test::RunProgram(OSTREL_CLEAN_EXE, arguments);
 }
 
 // The build puts the shipped language files beside the program, as an installation does.
@@ -83,10 +76,9 @@ TEST(LangOptionProgramTest, TheBuiltProgramSpeaksTheChosenOrStoredLanguage) {
       {configDir + "--lang Nowhere drives", "/ - Local disk"},
   };
   for (const Case& c : cases) {
-    int status = -1;
-    const std::string output = RunProgram(c.arguments, status);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.arguments;
-    EXPECT_EQ(output.substr(0, output.find('\n')), c.firstLine) << c.arguments;
+    const ostrel::test::ProgramRun run = RunCli(c.arguments);
+    EXPECT_EQ(run.exitCode, 0) << c.arguments;
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n')), c.firstLine) << c.arguments;
   }
 }
 #endif

@@ -2,7 +2,6 @@
 // special folders and drives that point there, and once as the built program.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +12,8 @@
 
 #include "cli/run.h"
 #include "fsutil/fakes.h"
+#include "platform/path.h"
+#include "support/run_program.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::cli {
@@ -200,15 +201,12 @@ TEST_F(QcFcCommandTest, TheProgramRunsFcOverAFolder) {
   const std::string dir = scratch_.MakeFolder("prog");
   scratch_.MakeFile("prog/one.log", "abc");
   scratch_.MakeFile("prog/two.txt", "abc");
-  const std::string command = std::string(OSTREL_CLEAN_EXE) + " --config-dir '" + config_ +
-                              "' fc --drive '" + dir + "' --category log --delete";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const char q = platform::kPathSeparator == '/' ? '\'' : '"';
+  const ostrel::test::ProgramRun run = ostrel::test::RunProgram(
+      OSTREL_CLEAN_EXE, std::string("--config-dir ") + q + config_ + q + " fc --drive " + q + dir +
+                            q + " --category log --delete");
+  const std::string& out = run.output;
+  EXPECT_EQ(run.exitCode, 0) << out;
   const std::vector<std::string> lines = Lines(out);
   ASSERT_EQ(lines.size(), 4u) << out;
   EXPECT_EQ(lines[0].substr(0, lines[0].find('\t')), "one.log");

@@ -1,7 +1,7 @@
 #include "cli/run.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <memory>
@@ -91,23 +91,16 @@ TEST(CliTest, UsageErrorsGoToTheErrorStreamWithStatusTwo) {
   }
 }
 
-#ifdef OSTREL_CLEAN_EXE
-std::string RunProgram(const std::string& arguments, int& status) {
-  const std::string command = std::string(OSTREL_CLEAN_EXE) + " " + arguments + " 2>/dev/null";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {};
-  std::string output;
-  char buffer[4096];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-  status = pclose(pipe);
-  return output;
+// The drive texts are those of the POSIX build.
+#if defined(OSTREL_CLEAN_EXE) && !defined(_WIN32)
+ostrel::test::ProgramRun RunCli(const std::string& arguments) {
+  return ostrel::test::RunProgram(OSTREL_CLEAN_EXE, arguments);
 }
 
 TEST(CliProgramTest, TheBuiltProgramListsThisMachinesDrives) {
-  int status = -1;
-  const std::string output = RunProgram("drives", status);
-  EXPECT_EQ(status, 0);
+  const ostrel::test::ProgramRun run = RunCli("drives");
+  const std::string& output = run.output;
+  EXPECT_EQ(run.exitCode, 0);
   // The root comes first; every line but the last is an item, the last a Location text.
   EXPECT_EQ(output.rfind("/ - Local disk\n", 0), 0u) << output;
   std::istringstream lines(output);
@@ -118,9 +111,7 @@ TEST(CliProgramTest, TheBuiltProgramListsThisMachinesDrives) {
   EXPECT_EQ(all.back().rfind("/;", 0), 0u);
   EXPECT_EQ(all.back().back(), ';');
 
-  RunProgram("no-such-command", status);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(RunCli("no-such-command").exitCode, 2);
 }
 #endif
 

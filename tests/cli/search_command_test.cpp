@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <sstream>
@@ -155,11 +157,14 @@ TEST_F(SearchCommandTest, DetailsShowAttributesSizeAndTimes) {
   EXPECT_EQ(line.substr(line.size() - 39), "2021-03-04 05:06:00\t2021-03-04 05:06:00") << line;
 }
 
+#ifndef _WIN32  // symbolic links of POSIX
 TEST_F(SearchCommandTest, SymbolicLinksAreNeverEntered) {
   ASSERT_EQ(symlink((root + "/sub").c_str(), (root + "/link").c_str()), 0);
   EXPECT_EQ(Paths({"--location", root, "--name", "c.log"}), std::vector<std::string>{"/sub/c.log"});
 }
+#endif
 
+#ifndef _WIN32  // folder modes of POSIX
 TEST_F(SearchCommandTest, UnreadableFoldersAndMissingTargetsYieldNothing) {
   scratch.MakeFile("top/closed/x.log");
   ASSERT_EQ(chmod((root + "/closed").c_str(), 0), 0);
@@ -168,6 +173,7 @@ TEST_F(SearchCommandTest, UnreadableFoldersAndMissingTargetsYieldNothing) {
   EXPECT_EQ(Paths({"--location", root + ";" + root + "/missing", "--name", "*.log"}), expected);
   chmod((root + "/closed").c_str(), 0755);
 }
+#endif
 
 TEST_F(SearchCommandTest, BadOptionsAndValuesExitWithTwo) {
   const std::vector<std::vector<std::string>> bad = {

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
+#include <memory>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/attributes.h"
-#include "platform/posix/posix_file_system.h"
+#include "platform/services.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::fsutil {
@@ -51,7 +54,8 @@ class RecordingFileSystem : public platform::FileSystem {
   bool CreateFolders(const std::string& path) override { return real_.CreateFolders(path); }
 
  private:
-  platform::posix::PosixFileSystem real_;
+  std::unique_ptr<platform::FileSystem> real_Owner = platform::CreateNativeFileSystem();
+  platform::FileSystem& real_ = *real_Owner;
 };
 
 class FolderTreeTest : public ::testing::Test {
@@ -75,6 +79,7 @@ TEST_F(FolderTreeTest, RemovesEmptyPlainFoldersDeepestFirstAndKeepsTheFolder) {
   }
 }
 
+#ifndef _WIN32  // hidden dot-names, folder modes and symbolic links of POSIX
 TEST_F(FolderTreeTest, KeepsHiddenReadOnlyLinkedFoldersAndAllBelowThem) {
   const std::string f = scratch.MakeFolder("F");
   scratch.MakeFolder("F/.hidden/inner");
@@ -94,6 +99,7 @@ TEST_F(FolderTreeTest, KeepsHiddenReadOnlyLinkedFoldersAndAllBelowThem) {
   }
   EXPECT_TRUE(Exists(f));  // not empty
 }
+#endif
 
 TEST_F(FolderTreeTest, RemoveSelfRemovesATreeOfEmptyFolders) {
   const std::string f = scratch.MakeFolder("F");

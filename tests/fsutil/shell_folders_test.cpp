@@ -1,9 +1,10 @@
 #include "fsutil/shell_folders.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "fsutil/fakes.h"
-#include "platform/posix/posix_file_system.h"
+#include "platform/services.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::fsutil {
@@ -15,7 +16,8 @@ class ShellFoldersTest : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   test::FakeSpecialFolders folders;
-  platform::posix::PosixFileSystem fs;
+  std::unique_ptr<platform::FileSystem> fsOwner = platform::CreateNativeFileSystem();
+  platform::FileSystem& fs = *fsOwner;
 };
 
 TEST_F(ShellFoldersTest, EachSelectorAsksForItsValue) {

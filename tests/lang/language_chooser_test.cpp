@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -70,6 +72,7 @@ TEST_F(LanguageChooserTest, OnlyLanguageFilesDirectlyInTheFolderAreListed) {
   EXPECT_EQ(stems, (std::vector<std::string>{".Hidden", "English", "UPPER"}));
 }
 
+#ifndef _WIN32  // dangling symbolic links and FIFOs of POSIX
 TEST_F(LanguageChooserTest, AFileThatCannotBeReadIsListedWithTheDefaults) {
   ASSERT_EQ(symlink((langs_ + "/nowhere").c_str(), (langs_ + "/Broken.lng").c_str()), 0);
   // A FIFO must neither hang the listing nor be taken for a language.
@@ -81,6 +84,7 @@ TEST_F(LanguageChooserTest, AFileThatCannotBeReadIsListedWithTheDefaults) {
   state_.currentLang = "Pipe";
   EXPECT_EQ(Apply(kMainWindowKey).languageButton, "Pipe");
 }
+#endif
 
 TEST_F(LanguageChooserTest, NoFolderGivesNoRows) {
   EXPECT_TRUE(ListLanguages(fs_, scratch_ / "nothing").empty());

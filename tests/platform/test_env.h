@@ -12,24 +12,27 @@ class EnvOverride {
  public:
   EnvOverride(const char* name, const char* value) : name_(name) {
     if (const char* old = ::getenv(name)) old_ = old;
+    Set(name, value);
+  }
+  EnvOverride(const char* name, const std::string& value) : EnvOverride(name, value.c_str()) {}
+  ~EnvOverride() { Set(name_.c_str(), old_ ? old_->c_str() : nullptr); }
+  EnvOverride(const EnvOverride&) = delete;
+  EnvOverride& operator=(const EnvOverride&) = delete;
+
+ private:
+  // A null value removes the variable.
+  static void Set(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value != nullptr ? value : "");
+#else
     if (value != nullptr) {
       ::setenv(name, value, 1);
     } else {
       ::unsetenv(name);
     }
+#endif
   }
-  EnvOverride(const char* name, const std::string& value) : EnvOverride(name, value.c_str()) {}
-  ~EnvOverride() {
-    if (old_) {
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_.c_str());
-    }
-  }
-  EnvOverride(const EnvOverride&) = delete;
-  EnvOverride& operator=(const EnvOverride&) = delete;
 
- private:
   std::string name_;
   std::optional<std::string> old_;
 };

@@ -1,13 +1,14 @@
 #include "support/scratch_folder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/path.h"
 
 namespace fs = std::filesystem;
 
@@ -28,16 +29,31 @@ void RestorePermissions(const fs::path& root) {
   }
 }
 
+// Relative paths in tests are written with "/"; on Windows they name the same entries with
+// the platform's separator, so that expected paths compare equal to the program's.
+std::string NativeRelative(std::string_view relative) {
+  std::string out(relative);
+  std::replace(out.begin(), out.end(), '/', platform::kPathSeparator);
+  return out;
+}
+
 }  // namespace
 
-ScratchFolder::ScratchFolder() {
-  // The process-wide test environment points TMPDIR at its own scratch root (see
-  // test_environment.cpp), so this never lands in the machine's shared /tmp directly.
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/ostrel-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = fs::weakly_canonical(pattern).string();
+std::string MakeUniqueFolder(std::string_view prefix) {
+  // The process-wide test environment points the temporary folder at its own scratch root
+  // (see test_environment.cpp), so this never lands in the machine's shared /tmp directly.
+  const fs::path base = fs::temp_directory_path();
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = base / (std::string(prefix) + std::to_string(random() % 1000000000));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) return fs::weakly_canonical(candidate).string();
+  }
+  throw std::runtime_error("cannot create a scratch folder in " + base.string());
 }
+
+ScratchFolder::ScratchFolder() : path_(MakeUniqueFolder("ostrel-test-")) {}
 
 ScratchFolder::~ScratchFolder() {
   RestorePermissions(path_);
@@ -46,7 +62,7 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::string ScratchFolder::operator/(std::string_view relative) const {
-  return path_ + "/" + std::string(relative);
+  return path_ + platform::kPathSeparator + NativeRelative(relative);
 }
 
 std::string ScratchFolder::MakeFolder(std::string_view relative) const {
@@ -65,8 +81,8 @@ std::string ScratchFolder::MakeFile(std::string_view relative, std::string_view 
 }
 
 bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
 }
 
 std::string ReadFile(const std::string& path) {

@@ -16,7 +16,7 @@ class ScratchFolder {
 
   // The folder's absolute path, without a trailing separator.
   const std::string& path() const { return path_; }
-  // path() + "/" + relative.
+  // path() + separator + relative; "/" in `relative` stands for the platform's separator.
   std::string operator/(std::string_view relative) const;
 
   // Creates a folder (and its parents) below the scratch folder; returns its full path.
@@ -27,6 +27,10 @@ class ScratchFolder {
  private:
   std::string path_;
 };
+
+// Creates a new folder with a unique name beginning with `prefix` in the temporary folder;
+// returns its full path.
+std::string MakeUniqueFolder(std::string_view prefix);
 
 // Whether `path` names an existing entry (without following a final link).
 bool Exists(const std::string& path);

@@ -1,30 +1,49 @@
-// Before any test runs, every test program points HOME, the XDG folders and TMPDIR at a fresh
-// folder of its own, so that no code under test can reach the real user's folders.
+// Before any test runs, every test program points the user's folders and the temporary folder
+// at a fresh folder of its own, so that no code under test can reach the real user's folders:
+// HOME, the XDG folders and TMPDIR on POSIX; USERPROFILE, APPDATA, LOCALAPPDATA, TMP and TEMP
+// on Windows (where the shell's own folders come from the registry of the Wine prefix or the
+// test machine, which the tests only read).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace {
+
+void SetVariable(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
 
 class IsolatedEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/ostrel-env-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
-    for (const char* sub : {"home", "home/.config", "home/.local/share", "home/.cache", "tmp",
-                            "runtime"}) {
-      std::filesystem::create_directories(root_ + "/" + sub);
+    root_ = ostrel::test::MakeUniqueFolder("ostrel-env-");
+    for (const char* sub :
+         {"home", "home/.config", "home/.local/share", "home/.cache", "tmp", "runtime"}) {
+      std::filesystem::create_directories(std::filesystem::path(root_) / sub);
     }
-    setenv("HOME", (root_ + "/home").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root_ + "/home/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root_ + "/home/.local/share").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (root_ + "/home/.cache").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (root_ + "/runtime").c_str(), 1);
-    setenv("TMPDIR", (root_ + "/tmp").c_str(), 1);
+    const std::filesystem::path root(root_);
+#ifdef _WIN32
+    SetVariable("USERPROFILE", (root / "home").string());
+    SetVariable("APPDATA", (root / "home" / ".config").string());
+    SetVariable("LOCALAPPDATA", (root / "home" / ".local" / "share").string());
+    SetVariable("TMP", (root / "tmp").string());
+    SetVariable("TEMP", (root / "tmp").string());
+#else
+    SetVariable("HOME", root_ + "/home");
+    SetVariable("XDG_CONFIG_HOME", root_ + "/home/.config");
+    SetVariable("XDG_DATA_HOME", root_ + "/home/.local/share");
+    SetVariable("XDG_CACHE_HOME", root_ + "/home/.cache");
+    SetVariable("XDG_RUNTIME_DIR", root_ + "/runtime");
+    SetVariable("TMPDIR", root_ + "/tmp");
+#endif
   }
 
   void TearDown() override {

@@ -2,13 +2,14 @@
 #include "tools/empty_folders_listings.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 #include <string_view>
 #include <vector>
 
 #include "platform/attributes.h"
 
-#include "platform/posix/posix_file_system.h"
+#include "platform/services.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::tools {
@@ -19,7 +20,8 @@ TEST(ListingMemoTest, RemembersWhatFullListingsFoundOnceEach) {
   scratch.MakeFolder("empty");
   scratch.MakeFile("full/.hidden");
   scratch.MakeFile("masked/a.txt");
-  platform::posix::PosixFileSystem posix;
+  std::unique_ptr<platform::FileSystem> posixOwner = platform::CreateNativeFileSystem();
+  platform::FileSystem& posix = *posixOwner;
   ListingMemo memo(posix);
   std::vector<platform::DirEntry> entries;
   const std::string empty = scratch / "empty/", full = scratch / "full/",
@@ -46,7 +48,8 @@ TEST(ListingMemoTest, FoldersOnlyListingsCountTheFilesWithoutListingThem) {
   scratch.MakeFile("mixed/b.txt");
   scratch.MakeFolder("mixed/a");
   scratch.MakeFolder("only-folder/sub");
-  platform::posix::PosixFileSystem posix;
+  std::unique_ptr<platform::FileSystem> posixOwner = platform::CreateNativeFileSystem();
+  platform::FileSystem& posix = *posixOwner;
   ListingMemo memo(posix, /*foldersOnly=*/true);
   std::vector<platform::DirEntry> entries;
   for (const char* folder : {"empty/", "hidden-file/", "mixed/", "only-folder/"}) {

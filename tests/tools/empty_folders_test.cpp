@@ -1,10 +1,14 @@
 // The empty-folder search on real trees in a scratch folder.
 #include "tools/empty_folders.h"
+#include "platform/services.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
+#include <memory>
 
 #include <algorithm>
 #include <condition_variable>
@@ -50,6 +54,7 @@ class EmptyFoldersTest : public ::testing::Test {
   ostrel::test::ScratchFolder scratch_;
 };
 
+#ifndef _WIN32  // hidden dot-names, folder modes and symbolic links of POSIX
 TEST_F(EmptyFoldersTest, ListsOnlyPlainFoldersThatHoldNothing) {
   scratch_.MakeFolder("drive/A/B");                // A holds only the empty B: only B
   scratch_.MakeFolder("drive/C");                  // empty
@@ -70,7 +75,9 @@ TEST_F(EmptyFoldersTest, ListsOnlyPlainFoldersThatHoldNothing) {
   scratch_.MakeFolder("drive/G/lost+found");  // anywhere else an ordinary folder
   scratch_.MakeFolder("empty-drive");         // a drive root itself: never listed
 
-  platform::posix::PosixFileSystem posix;
+  std::unique_ptr<platform::FileSystem> posixOwner = platform::CreateNativeFileSystem();
+
+  platform::FileSystem& posix = *posixOwner;
   SystemFolders fs(posix);
   test::ToolServices services(scratch_,
                               {{Drive(), platform::DriveKind::kFixed},
@@ -93,6 +100,7 @@ TEST_F(EmptyFoldersTest, ListsOnlyPlainFoldersThatHoldNothing) {
   // Every folder's answer came from the walk's own listing.
   EXPECT_EQ(tool.SecondListings(), 0u);
 }
+#endif
 
 TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
   scratch_.MakeFolder("drive/A/B");
@@ -183,7 +191,8 @@ TEST_F(EmptyFoldersTest, StopKeepsTheRowsFoundSoFar) {
   scratch_.MakeFolder("drive/gate");
   scratch_.MakeFolder("drive/z1");
   scratch_.MakeFolder("drive/z2");
-  platform::posix::PosixFileSystem posix;
+  std::unique_ptr<platform::FileSystem> posixOwner = platform::CreateNativeFileSystem();
+  platform::FileSystem& posix = *posixOwner;
   GatedListing fs(posix, Drive() + "/gate/");
   test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}}, &fs);
   EmptyFolders tool(*services.context);

@@ -17,7 +17,7 @@
 #include "lang/apply_language.h"
 #include "platform/dispatcher.h"
 #include "platform/drives.h"
-#include "platform/posix/posix_file_system.h"
+#include "platform/services.h"
 #include "platform/shell.h"
 #include "platform/special_folders.h"
 #include "platform/user_store.h"
@@ -150,7 +150,8 @@ class FileToolFixture : public ::testing::Test {
   void WriteIgnore(const std::string& text) { scratch.MakeFile("settings/ignore.ini", text); }
 
   ostrel::test::ScratchFolder scratch;
-  platform::posix::PosixFileSystem fs;
+  std::unique_ptr<platform::FileSystem> fsOwner = platform::CreateNativeFileSystem();
+  platform::FileSystem& fs = *fsOwner;
   FakeSpecialFolders folders;
   FakeDrives drives;
   TestShell shell;

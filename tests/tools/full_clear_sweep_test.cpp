@@ -2,13 +2,16 @@
 // and by Quick clear once per location).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
+#include <memory>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/posix/posix_file_system.h"
+#include "platform/services.h"
 #include "support/scratch_folder.h"
 #include "tools/empty_folder_sweep.h"
 #include "tools/full_clear_search.h"
@@ -52,7 +55,8 @@ class CountingFileSystem : public platform::FileSystem {
   bool CreateFolders(const std::string& path) override { return real_.CreateFolders(path); }
 
  private:
-  platform::posix::PosixFileSystem real_;
+  std::unique_ptr<platform::FileSystem> real_Owner = platform::CreateNativeFileSystem();
+  platform::FileSystem& real_ = *real_Owner;
 };
 
 class SweepTest : public ::testing::Test {

@@ -1,10 +1,16 @@
 #include "tools/full_clear.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/socket.h>
+#endif
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/un.h>
+#endif
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -202,6 +208,7 @@ TEST_F(FullClearTest, AFileFittingTwoMasksIsListedTwiceAndDeletedOnce) {
   EXPECT_EQ(tool.View().statisticLabel, "2         10 b");  // the scan's figures stay
 }
 
+#ifndef _WIN32  // hidden dot-names and FIFOs of POSIX
 TEST_F(FullClearTest, HiddenFilesAreFoundSystemFilesAndFoldersAreNot) {
   scratch.MakeFile("d1/.hidden.tmp");
   scratch.MakeFile("d1/.hiddendir/in.tmp");
@@ -211,6 +218,7 @@ TEST_F(FullClearTest, HiddenFilesAreFoundSystemFilesAndFoldersAreNot) {
   EXPECT_EQ(Paths(tool.Rows()),
             (std::vector<std::string>{d1 + ".hidden.tmp", d1 + ".hiddendir/in.tmp"}));
 }
+#endif
 
 TEST_F(FullClearTest, TheExclusionFiltersKeepFilesOutAndAnIgnoreFileReplacesThem) {
   scratch.MakeFile("d1/keep/a.tmp");

@@ -15,7 +15,7 @@
 #include "lang/apply_language.h"
 #include "lang/catalogue.h"
 #include "platform/dispatcher.h"
-#include "platform/posix/posix_file_system.h"
+#include "platform/services.h"
 #include "platform/user_store.h"
 #include "support/scratch_folder.h"
 #include "tools/tool_context.h"
@@ -85,7 +85,9 @@ struct ToolServices {
     return true;
   }
 
-  platform::posix::PosixFileSystem fs;
+  std::unique_ptr<platform::FileSystem> fsOwner = platform::CreateNativeFileSystem();
+
+  platform::FileSystem& fs = *fsOwner;
   fsutil::test::FakeShell shell;
   fsutil::test::FakeSpecialFolders specialFolders;
   fsutil::test::FakeDrives drives;

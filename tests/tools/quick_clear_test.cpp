@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -192,7 +196,7 @@ TEST_F(QuickClearTest, TheSameFolderNamedTwiceIsListedOnce) {
 TEST_F(QuickClearTest, TotalsAbove32BitsAreSummedInFull) {
   for (const auto& [name, gib] : {std::pair{"big3", 3}, std::pair{"big2", 2}}) {
     const std::string path = scratch.MakeFile(std::string("tmp/") + name);
-    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(gib) << 30), 0);  // sparse
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(gib) << 30);  // sparse
   }
   QuickClear tool(context);
   ShowAndWait(tool);

@@ -1,14 +1,17 @@
-// The per-user store on POSIX: one INI file, a section per subkey.
+// The per-user store as one INI file, a section per subkey: the store of the POSIX build, and
+// a store over a file of their own for tests on every platform.
 #include <utility>
 
 #include "platform/ini_file.h"
+#include "platform/path.h"
 #include "platform/user_store.h"
 
 namespace ostrel::platform {
 namespace {
 
 std::string ParentFolder(const std::string& path) {
-  const std::size_t separator = path.find_last_of('/');
+  // Windows accepts both separators.
+  const std::size_t separator = path.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
   if (separator == std::string::npos) return {};
   return separator == 0 ? std::string("/") : path.substr(0, separator);
 }
