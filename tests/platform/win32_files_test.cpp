@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services.h"
@@ -106,6 +107,71 @@ TEST_F(Win32FilesTest, AFailedStepLeavesTheOldFileWholeAndNoTemporaryFile) {
     EXPECT_EQ(NamesIn(fs, scratch.path()), std::vector<std::string>{"Config.ini"})
         << static_cast<int>(step);
   }
+}
+
+// Wine makes no symbolic links: these calls report `link` as one that points at `target`.
+class PretendLink : public Win32Calls {
+ public:
+  PretendLink(std::string link, std::string target, bool dangling = false)
+      : link_(std::move(link)), target_(std::move(target)), dangling_(dangling) {}
+
+  DWORD GetFileAttributesA(const char* path) override {
+    const DWORD attributes = Win32Calls::GetFileAttributesA(path);
+    return path == link_ ? attributes | FILE_ATTRIBUTE_REPARSE_POINT : attributes;
+  }
+  HANDLE CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition,
+                     DWORD flags) override {
+    if (path != link_) return Win32Calls::CreateFileA(path, access, share, disposition, flags);
+    if (dangling_) {
+      ::SetLastError(ERROR_FILE_NOT_FOUND);
+      return INVALID_HANDLE_VALUE;
+    }
+    return Win32Calls::CreateFileA(target_.c_str(), access, share, disposition, flags);
+  }
+  DWORD GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD capacity) override {
+    const DWORD length = Win32Calls::GetFinalPathNameByHandleA(file, buffer, capacity);
+    if (length == 0 || length >= capacity) return length;
+    // The system's answer carries the long-path prefix.
+    const std::string answer = "\\\\?\\" + target_;
+    if (answer.size() >= capacity) return static_cast<DWORD>(answer.size() + 1);
+    answer.copy(buffer, answer.size());
+    buffer[answer.size()] = '\0';
+    return static_cast<DWORD>(answer.size());
+  }
+
+ private:
+  std::string link_, target_;
+  bool dangling_;
+};
+
+TEST_F(Win32FilesTest, ReplaceFileWritesThroughALinkedSettingsFile) {
+  const std::string target = scratch.MakeFile("dotfiles/Config.ini", "old");
+  const std::string link = scratch.MakeFile("Config.ini", "the link itself");
+  PretendLink calls(link, target);
+  Win32FileSystem linked(calls);
+  EXPECT_TRUE(linked.ReplaceFile(link, "new"));
+  EXPECT_EQ(test::ReadFile(target), "new");
+  EXPECT_EQ(test::ReadFile(link), "the link itself");
+  EXPECT_EQ(NamesIn(fs, scratch / "dotfiles"), std::vector<std::string>{"Config.ini"});
+
+  PretendLink danglingCalls(link, target, true);
+  Win32FileSystem dangling(danglingCalls);
+  EXPECT_FALSE(dangling.ReplaceFile(link, "newer"));
+  EXPECT_EQ(test::ReadFile(target), "new");
+  EXPECT_EQ(test::ReadFile(link), "the link itself");
+}
+
+TEST_F(Win32FilesTest, ExistenceFollowsLinks) {
+  const std::string folder = scratch.MakeFolder("folder");
+  const std::string link = scratch.MakeFile("link", "");
+  PretendLink toFolder(link, folder);
+  Win32FileSystem throughFolderLink(toFolder);
+  EXPECT_TRUE(throughFolderLink.FolderExists(link));
+  EXPECT_FALSE(throughFolderLink.FileExists(link));
+  PretendLink dangling(link, folder, true);
+  Win32FileSystem throughDanglingLink(dangling);
+  EXPECT_FALSE(throughDanglingLink.FolderExists(link));
+  EXPECT_FALSE(throughDanglingLink.FileExists(link));
 }
 
 TEST_F(Win32FilesTest, ReadsFilesButNoDevice) {

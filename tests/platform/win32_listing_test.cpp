@@ -13,6 +13,7 @@
 #include "platform/attributes.h"
 #include "platform/win32/file_times.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_paths.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::platform::win32 {
@@ -183,6 +184,30 @@ TEST(Win32FileTimesTest, ConvertsBetweenTheSystemsTicksAndSecondsSince1970) {
   EXPECT_FALSE(ToSystemFileTime({-11644473601, 0}, unused));  // before 1601
   EXPECT_FALSE(ToSystemFileTime({INT64_MAX, 0}, unused));
   EXPECT_FALSE(ToSystemFileTime({0, 1000000000}, unused));
+}
+
+TEST(Win32PathsTest, RootsOfFullPaths) {
+  struct Case {
+    const char* path;
+    std::size_t root;
+  };
+  const Case cases[] = {
+      {"C:\\", 3},
+      {"c:\\Windows\\Temp", 3},
+      {"C:", 0},
+      {"C:file", 0},
+      {"\\\\server\\share\\folder", 15},
+      {"\\\\server\\share", 0},
+      {"\\\\server\\\\folder", 0},
+      {"\\\\?\\D:\\x", 7},
+      {"\\\\?\\UNC\\server\\share\\x", 21},
+      {"\\\\.\\pipe\\name", 0},
+      {"\\folder", 0},
+      {"relative\\path", 0},
+      {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RootLength(c.path), c.root) << c.path;
+  EXPECT_EQ(WithBackslashes("C:/a/b\\c/"), "C:\\a\\b\\c\\");
 }
 
 TEST_F(Win32ListingTest, TheSystemAppliesTheMask) {

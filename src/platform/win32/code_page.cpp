@@ -228,6 +228,8 @@ std::string Utf8ToNative(std::string_view text) {
 std::string LegacyTextToNative(std::string_view bytes) {
   if (IsValidUtf8(bytes)) return Utf8ToNative(bytes);
   const std::wstring wide = ToWide(kLegacyCodePage, 0, bytes);
+  // A system without the code page still shows the text, as its own code page reads it.
+  if (wide.empty()) return std::string(bytes);
   return WideToNative(wide.data(), wide.size());
 }
 
