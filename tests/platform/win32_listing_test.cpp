@@ -112,7 +112,8 @@ TEST_F(Win32ListingTest, ReportsTheSystemsAttributesAndSizes) {
   EXPECT_EQ(entries[3].name, "sub");
   EXPECT_NE(entries[3].attributes & kAttrDirectory, 0u);
   EXPECT_EQ(entries[0].attributes & kAttrDirectory, 0u);
-  EXPECT_NE(entries[2].attributes & kAttrReadonly, 0u);  // readonly.txt
+  EXPECT_NE(entries[2].attributes & kAttrReadonly, 0u);         // readonly.txt
+  SetFileAttributesA(readonly.c_str(), FILE_ATTRIBUTE_NORMAL);  // so the scratch folder goes
 }
 
 TEST_F(Win32ListingTest, JoinsBothHalvesOfALargeSize) {
