@@ -14,6 +14,14 @@ function(ostrel_add_library name)
   endif()
 endfunction()
 
+# ostrel_add_program_resources(<target>)
+# On Windows, gives an executable the program manifest (UTF-8 as its ANSI code page).
+function(ostrel_add_program_resources target)
+  if(WIN32)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/win32/resources/program.rc)
+  endif()
+endfunction()
+
 # ostrel_add_test(<name> SOURCES ... [DEPS ...])
 # A GoogleTest program, registered with CTest test by test. Tests link the shared support
 # library (scratch folders, and HOME, XDG_* and TMPDIR pointed at a fresh folder).
@@ -30,6 +38,7 @@ function(ostrel_add_test name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  ostrel_add_program_resources(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} ostrel_test_support GTest::gmock GTest::gtest_main)
   if(CMAKE_CROSSCOMPILING)
     # Listing the tests needs the emulator (Wine); do it when the tests run, not when they

@@ -1,6 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <sys/utime.h>
+#else
+#include <utime.h>
+#endif
 #include <time.h>
 #ifndef _WIN32
 #include <unistd.h>
@@ -41,8 +46,10 @@ void SetLocalTime(const std::string& path, int year, int month, int day, int hou
   fields.tm_min = minute;
   fields.tm_isdst = -1;
   const time_t when = mktime(&fields);
-  const struct timespec times[2] = {{when, 0}, {when, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+  struct utimbuf times {};
+  times.actime = when;
+  times.modtime = when;
+  ASSERT_EQ(utime(path.c_str(), &times), 0);
 }
 
 class SearchCommandTest : public ::testing::Test {

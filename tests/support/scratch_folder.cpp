@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/path.h"
+#include "support/native_path.h"
 
 namespace fs = std::filesystem;
 
@@ -27,14 +28,6 @@ void RestorePermissions(const fs::path& root) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
   }
-}
-
-// Relative paths in tests are written with "/"; on Windows they name the same entries with
-// the platform's separator, so that expected paths compare equal to the program's.
-std::string NativeRelative(std::string_view relative) {
-  std::string out(relative);
-  std::replace(out.begin(), out.end(), '/', platform::kPathSeparator);
-  return out;
 }
 
 }  // namespace
@@ -62,7 +55,7 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::string ScratchFolder::operator/(std::string_view relative) const {
-  return path_ + platform::kPathSeparator + NativeRelative(relative);
+  return path_ + platform::kPathSeparator + NativePath(relative);
 }
 
 std::string ScratchFolder::MakeFolder(std::string_view relative) const {
