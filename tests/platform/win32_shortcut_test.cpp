@@ -10,28 +10,14 @@
 #include "platform/win32/com_support.h"
 #include "platform/win32/windows_api.h"
 #include "support/scratch_folder.h"
+#include "support/win32_shell_link.h"
 
 namespace ostrel::platform {
 namespace {
 
-std::wstring Wide(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                         wide.data(), static_cast<int>(wide.size()));
-  wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-  return wide;
-}
-
 // Saves a shell link at `linkPath` that names `target`.
 void MakeShellLink(const std::string& linkPath, const std::string& target) {
-  win32::ComApartmentScope apartment;
-  win32::ComPtr<IShellLinkA> link;
-  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(__uuidof(ShellLink), nullptr, CLSCTX_INPROC_SERVER,
-                                         __uuidof(IShellLinkA), link.OutPointer())));
-  ASSERT_TRUE(SUCCEEDED(link->SetPath(target.c_str())));
-  win32::ComPtr<IPersistFile> file;
-  ASSERT_TRUE(SUCCEEDED(link->QueryInterface(__uuidof(IPersistFile), file.OutPointer())));
-  ASSERT_TRUE(SUCCEEDED(file->Save(Wide(linkPath).c_str(), TRUE)));
+  ASSERT_TRUE(test::MakeShellLink(linkPath, target)) << linkPath;
 }
 
 // Whether the calling thread is outside every COM apartment (joins one afresh, then leaves it).
