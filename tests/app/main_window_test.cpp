@@ -6,11 +6,27 @@
 #include "lang/catalogue.h"
 #include "settings/config_store.h"
 #include "settings/memory_file_system.h"
+#include "settings/native_line_ends.h"
+#include "support/native_path.h"
 
 namespace ostrel::app {
 namespace {
 
+using test::NativePath;
+using test::SlashPath;
+
 constexpr char kConfig[] = "/app/Config.ini";
+
+// The program's folders, all "/app" in the platform's form.
+settings::ProgramFolders AppFolders() {
+  return {NativePath("/app"), NativePath("/app"), NativePath("/app")};
+}
+
+// What the main window reports of a refused write: the message, with the path written with "/".
+std::optional<std::string> Slashed(const std::optional<std::string>& error) {
+  if (!error) return error;
+  return SlashPath(*error);
+}
 
 const char kGermanFile[] =
     "[FILE]\r\nNAME=Deutsch\r\n"
@@ -21,9 +37,8 @@ class MainWindowTest : public ::testing::Test {
   MainWindowTest() { fs.AddFolder("/app"); }
 
   MainWindow Make(Arguments arguments = {}) {
-    settings::ProgramFolders folders{"/app", "/app", "/app"};
     return MainWindow(MainWindowContext{
-        fs, skins, detail, language, folders, std::move(arguments), {"(c) Test", "2.0"}});
+        fs, skins, detail, language, AppFolders(), std::move(arguments), {"(c) Test", "2.0"}});
   }
   const std::string* MainText(const MainWindow& window, std::string_view control) {
     for (const lang::TextAssignment& text : window.Texts()) {
@@ -41,8 +56,12 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, FirstStartInAnEmptyFolder) {
   MainWindow window = Make();
   EXPECT_TRUE(window.Create());  // the chooser comes first
-  EXPECT_EQ(window.AppDir(), "/app");
-  EXPECT_EQ(window.HelpFile(), "/app/Help/index.html");
+  EXPECT_EQ(SlashPath(window.AppDir()), "/app");
+#ifdef _WIN32
+  EXPECT_EQ(SlashPath(window.HelpFile()), "/app/Help.chm");
+#else
+  EXPECT_EQ(SlashPath(window.HelpFile()), "/app/Help/index.html");
+#endif
   EXPECT_EQ(skins.calls, (std::vector<std::string>{"Folder /app/Skins", "Name default", "Active on",
                                                    "DialogShow off", "DialogHide off",
                                                    "FormShow off", "FormHide off", "Glowing off",
@@ -61,7 +80,9 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyFolder) {
   EXPECT_EQ(window.LanguageButton(), "Deutsch");
 
   EXPECT_EQ(window.Close(), std::nullopt);
-  EXPECT_EQ(fs.files[kConfig], "[Main]\nLang=Deutsch\n\n[Skin]\nName=default\nLevelDetail=1\n");
+  EXPECT_EQ(
+      fs.files[kConfig],
+      test::WithNativeLineEnds("[Main]\nLang=Deutsch\n\n[Skin]\nName=default\nLevelDetail=1\n"));
 }
 
 TEST_F(MainWindowTest, LaterStartAppliesTheStoredSettings) {
@@ -72,7 +93,7 @@ TEST_F(MainWindowTest, LaterStartAppliesTheStoredSettings) {
   EXPECT_EQ(skins.name, "Vista");
   EXPECT_EQ(detail.Current(), 2);
   EXPECT_EQ(language.currentLang, "Deutsch");
-  EXPECT_EQ(language.langsFolder, "/app/Langs");
+  EXPECT_EQ(SlashPath(language.langsFolder), "/app/Langs");
   ASSERT_NE(MainText(window, "sBitBtn_QuickClear"), nullptr);
   EXPECT_EQ(*MainText(window, "sBitBtn_QuickClear"), "Schnell");
   EXPECT_EQ(*MainText(window, "sBitBtn_FullClear"), "Full clearing of a hard disk");
@@ -102,13 +123,12 @@ TEST_F(MainWindowTest, DetailLevelAtStartAndAtExit) {
     fs.Add(kConfig, std::string("[Skin]\nLevelDetail=") + c.stored + "\n");
     skins.calls.clear();
     DetailLevel freshDetail(skins);
-    settings::ProgramFolders folders{"/app", "/app", "/app"};
-    MainWindow window(MainWindowContext{fs, skins, freshDetail, language, folders, {}, {}});
+    MainWindow window(MainWindowContext{fs, skins, freshDetail, language, AppFolders(), {}, {}});
     window.Create();
     EXPECT_EQ(freshDetail.Current(), c.applied) << c.stored;
     EXPECT_EQ(skins.calls.size(), c.skinManagerTouched ? 10u : 2u) << c.stored;
     window.Close();
-    EXPECT_EQ(settings::ConfigStore(kConfig, fs).LevelDetail(), c.applied) << c.stored;
+    EXPECT_EQ(settings::ConfigStore(NativePath(kConfig), fs).LevelDetail(), c.applied) << c.stored;
   }
 }
 
@@ -118,7 +138,7 @@ TEST_F(MainWindowTest, UnknownSkinFallsBackAndTheFallbackIsStored) {
   window.Create();
   EXPECT_EQ(skins.name, "default");
   window.Close();
-  EXPECT_EQ(settings::ConfigStore(kConfig, fs).SkinName("?"), "default");
+  EXPECT_EQ(settings::ConfigStore(NativePath(kConfig), fs).SkinName("?"), "default");
 }
 
 TEST_F(MainWindowTest, StatusBarAndMailLink) {
@@ -135,9 +155,8 @@ TEST_F(MainWindowTest, StatusBarAndMailLink) {
 }
 
 TEST_F(MainWindowTest, MissingVersionInformation) {
-  settings::ProgramFolders folders{"/app", "/app", "/app"};
   const VersionStrings none{std::string(kValueNotAvailable), std::string(kValueNotAvailable)};
-  MainWindow window(MainWindowContext{fs, skins, detail, language, folders, {}, none});
+  MainWindow window(MainWindowContext{fs, skins, detail, language, AppFolders(), {}, none});
   window.Create();
   EXPECT_EQ(window.StatusLegalCopyright(), "Value Not Available");
   EXPECT_EQ(window.StatusVersion(), "Value Not Available     ");
@@ -187,7 +206,7 @@ TEST_F(MainWindowTest, RefusedWriteAtExitIsReportedAndStopsTheStep) {
   MainWindow window = Make();
   window.Create();
   fs.refuseWrites = true;
-  EXPECT_EQ(window.Close(), "Unable to write to /app/Config.ini");
+  EXPECT_EQ(Slashed(window.Close()), "Unable to write to /app/Config.ini");
   EXPECT_EQ(fs.files[kConfig], "[Skin]\nName=Vista\nLevelDetail=2\n");
 }
 
@@ -196,7 +215,7 @@ TEST_F(MainWindowTest, RefusedLanguageWriteKeepsTheChoiceForTheRun) {
   MainWindow window = Make();
   EXPECT_TRUE(window.Create());
   fs.refuseWrites = true;
-  EXPECT_EQ(window.AcceptLanguage(window.OpenLanguageChooser(), 0),
+  EXPECT_EQ(Slashed(window.AcceptLanguage(window.OpenLanguageChooser(), 0)),
             "Unable to write to /app/Config.ini");
   EXPECT_EQ(language.currentLang, "Deutsch");
   EXPECT_EQ(*MainText(window, "sBitBtn_QuickClear"), "Schnell");

@@ -1,5 +1,5 @@
-// A skin manager that records every setting in order, knows a few installed skins and can be
-// made to fail at a given setting.
+// A skin manager that records every setting in order (a folder with "/" as its separator),
+// knows a few installed skins and can be made to fail at a given setting.
 #pragma once
 
 #include <set>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/skin_manager.h"
+#include "support/native_path.h"
 
 namespace ostrel::test {
 
@@ -18,7 +19,9 @@ class RecordingSkinManager : public app::SkinManager {
   std::string name = "default";
   std::string failAt;  // the setting that throws, e.g. "FormShow"
 
-  void SetSkinsFolder(const std::string& folder) override { calls.push_back("Folder " + folder); }
+  void SetSkinsFolder(const std::string& folder) override {
+    calls.push_back("Folder " + SlashPath(folder));
+  }
   std::string SkinName() const override { return name; }
   void SetSkinName(const std::string& skin) override {
     calls.push_back("Name " + skin);

@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/run.h"
+#include "platform/path.h"
 #include "platform/process.h"
 #include "support/scratch_folder.h"
 
@@ -46,10 +47,10 @@ TEST(ConfigDirOptionTest, FolderHoldsConfigAndIgnoreFiles) {
   test::ScratchFolder scratch;
   platform::Services services = platform::CreateNativeServices();
   GlobalOptions options;
-  options.configDir = scratch.path() + "/";
+  options.configDir = scratch.path() + platform::kPathSeparator;
   const settings::ProgramFolders folders = options.Folders(*services.fileSystem);
-  EXPECT_EQ(folders.ConfigIni(), scratch.path() + "/Config.ini");
-  EXPECT_EQ(folders.IgnoreIni(), scratch.path() + "/ignore.ini");
+  EXPECT_EQ(folders.ConfigIni(), scratch / "Config.ini");
+  EXPECT_EQ(folders.IgnoreIni(), scratch / "ignore.ini");
   EXPECT_EQ(folders.appDir, platform::ExecutableFolder());
 
   const settings::ProgramFolders usual = GlobalOptions{}.Folders(*services.fileSystem);

@@ -18,7 +18,11 @@ namespace {
 class TwoDrives : public platform::Drives {
  public:
   std::vector<platform::DriveRoot> List() override {
+#ifdef _WIN32
+    return {{"C:\\", platform::DriveKind::kFixed}, { "F:\\", platform::DriveKind::kRemovable }};
+#else
     return {{"/", platform::DriveKind::kFixed}, {"/media/stick", platform::DriveKind::kRemovable}};
+#endif
   }
 };
 
@@ -41,7 +45,11 @@ TEST(LangOptionTest, ALanguageWithoutFileGivesTheEnglishWords) {
   const Outcome outcome =
       RunInProcess({"--config-dir", settings.path(), "--lang", "Klingon", "drives"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
+#ifdef _WIN32
+  EXPECT_EQ(outcome.out, "C - Local disk\nF - Removable disk\nC:\\;F:\\;\n");
+#else
   EXPECT_EQ(outcome.out, "/ - Local disk\n/media/stick - Removable disk\n/;/media/stick/;\n");
+#endif
 }
 
 TEST(LangOptionTest, TheOptionNeedsAName) {

@@ -9,6 +9,7 @@
 #include "cli/run.h"
 #include "fsutil/fakes.h"
 #include "support/scratch_folder.h"
+#include "support/win32_shell_link.h"
 
 namespace ostrel::cli {
 namespace {
@@ -76,16 +77,29 @@ TEST_F(PpElCommandTest, PpSearchesTheGivenRootsAndDeletesWithASummary) {
 }
 
 TEST_F(PpElCommandTest, ElPrintsTheWindowsColumnsAndDeletes) {
+#ifdef _WIN32
+  // Shell links, as Explorer saves them.
+  const std::string fine = scratch_ / "Desktop/fine.lnk";
+  scratch_.MakeFolder("menu/Games");
+  scratch_.MakeFolder("Desktop");
+  ASSERT_TRUE(test::MakeShellLink(scratch_ / "menu/Games/game.lnk", scratch_ / "gone"));
+  ASSERT_TRUE(test::MakeShellLink(scratch_ / "Desktop/doc.lnk", scratch_ / "missing doc.pdf"));
+  ASSERT_TRUE(test::MakeShellLink(fine, scratch_.path()));
+#else
+  // Desktop entries: a program by its Exec line, and files by their (encoded) file: URL.
+  const std::string fine = scratch_ / "Desktop/fine.desktop";
   const std::string gone = "[Desktop Entry]\nType=Application\nExec=" + scratch_ / "gone\n";
   scratch_.MakeFile("menu/Games/game.desktop", gone);
   scratch_.MakeFile("Desktop/doc.desktop",
                     "[Desktop Entry]\nType=Link\nURL=file://" + scratch_ / "missing%20doc.pdf\n");
   scratch_.MakeFile("Desktop/fine.desktop",
                     "[Desktop Entry]\nType=Link\nURL=file://" + scratch_.path() + "\n");
+#endif
   const Outcome listed = Run({"el"});
   EXPECT_EQ(listed.status, 0);
-  EXPECT_EQ(listed.out, "game\t" + scratch_ / "menu/Games/\t" + scratch_ / "gone\n" + "doc\t" +
-                            scratch_ / "Desktop/\t" + scratch_ / "missing doc.pdf\n");
+  EXPECT_EQ(listed.out, "game\t" + scratch_ / "menu/Games/" + "\t" + scratch_ / "gone" + "\n" +
+                            "doc\t" + scratch_ / "Desktop/" + "\t" + scratch_ / "missing doc.pdf" +
+                            "\n");
 
   const Outcome deleted = Run({"el", "--delete"});
   EXPECT_EQ(deleted.status, 0);
@@ -93,7 +107,7 @@ TEST_F(PpElCommandTest, ElPrintsTheWindowsColumnsAndDeletes) {
             std::string::npos);
   EXPECT_FALSE(ostrel::test::Exists(scratch_ / "menu/Games"));
   EXPECT_TRUE(ostrel::test::Exists(scratch_ / "menu"));
-  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "Desktop/fine.desktop"));
+  EXPECT_TRUE(ostrel::test::Exists(fine));
 
   EXPECT_EQ(Run({"el"}).out, "No errors were detected\n");
 }

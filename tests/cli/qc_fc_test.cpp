@@ -39,8 +39,8 @@ class QcFcCommandTest : public ::testing::Test {
   QcFcCommandTest() {
     config_ = scratch_.MakeFolder("config");
     auto folders = std::make_unique<fsutil::test::FakeSpecialFolders>();
-    folders->temp = scratch_.MakeFolder("tmp") + "/";
-    folders->systemTemp = scratch_.MakeFolder("vartmp") + "/";
+    folders->temp = scratch_.MakeFolder("tmp") + platform::kPathSeparator;
+    folders->systemTemp = scratch_.MakeFolder("vartmp") + platform::kPathSeparator;
     folders->userValues["Cache"] = scratch_.MakeFolder("cache");
     services_.specialFolders = std::move(folders);
     services_.drives = std::make_unique<fsutil::test::FakeDrives>(
@@ -60,7 +60,8 @@ class QcFcCommandTest : public ::testing::Test {
 
   std::string Row(const std::string& relativeFolder, const std::string& name,
                   const std::string& size) {
-    return name + "\t" + scratch_ / relativeFolder + "/\tSome type\t" + size;
+    return name + "\t" + scratch_ / relativeFolder + platform::kPathSeparator + "\tSome type\t" +
+           size;
   }
 
   ostrel::test::ScratchFolder scratch_;
@@ -92,7 +93,7 @@ TEST_F(QcFcCommandTest, QcListsTheRowsAndTotalsAndDeletesOnlyWhenAsked) {
   for (const char* kept : {"tmp/desktop.ini", "tmp", "vartmp", "cache"}) {
     EXPECT_TRUE(Exists(scratch_ / kept)) << kept;
   }
-  EXPECT_FALSE(Exists(config_ + "/Config.ini"));  // the command never writes it
+  EXPECT_FALSE(Exists(scratch_ / "config/Config.ini"));  // the command never writes it
 }
 
 TEST_F(QcFcCommandTest, QcFollowsTheSettingsAndTheLanguage) {
@@ -100,13 +101,13 @@ TEST_F(QcFcCommandTest, QcFollowsTheSettingsAndTheLanguage) {
                     "[Main]\nLang=Test\n[QC]\nTempDir=0\nWindowsTempDir=0\nCache=1\n");
   scratch_.MakeFile("tmp/a.tmp");
   scratch_.MakeFile("cache/b.bin", "xy");
-  const std::string before = ostrel::test::ReadFile(config_ + "/Config.ini");
+  const std::string before = ostrel::test::ReadFile(scratch_ / "config/Config.ini");
   const Outcome outcome = Run({"qc"});
   EXPECT_EQ(outcome.status, 0);
   ASSERT_EQ(Lines(outcome.out).size(), 2u);
   EXPECT_EQ(Lines(outcome.out)[0], Row("cache", "b.bin", "2 b"));
   EXPECT_EQ(Lines(outcome.out)[1], "Total files: 1. Total size: 2 b");
-  EXPECT_EQ(ostrel::test::ReadFile(config_ + "/Config.ini"), before);
+  EXPECT_EQ(ostrel::test::ReadFile(scratch_ / "config/Config.ini"), before);
 
   scratch_.MakeFile("config/Config.ini",
                     "[QC]\nTempDir=0\nWindowsTempDir=0\nCache=0\nHistory=0\nCookies=0\nRecent=0\n");
@@ -127,7 +128,7 @@ TEST_F(QcFcCommandTest, FcListsAndDeletesExactlyTheAdmittedLogFilesBelowTheDrive
   scratch_.MakeFile("dir/y/a.tmp", "keep");
   scratch_.MakeFile("dir/skip/s.log", "keep");  // excluded by ignore.ini
   scratch_.MakeFile("fixed/elsewhere.log", "not below DIR");
-  scratch_.MakeFile("config/ignore.ini", dir + "/skip\r\n");
+  scratch_.MakeFile("config/ignore.ini", scratch_ / "dir/skip" + "\r\n");
 
   const Outcome preview = Run({"fc", "--drive", dir, "--category", "log"});
   EXPECT_EQ(preview.status, 0) << preview.err;
@@ -138,7 +139,7 @@ TEST_F(QcFcCommandTest, FcListsAndDeletesExactlyTheAdmittedLogFilesBelowTheDrive
                                       Row("dir/x", "build.LOG", "2 b"),  // "*.log"
                                       Row("dir/x", "build.LOG", "2 b"),  // "*.log?"
                                       Row("dir/x", "old.log1", "3 b"), "7         11 b"}));
-  EXPECT_TRUE(Exists(dir + "/app.log"));
+  EXPECT_TRUE(Exists(scratch_ / "dir/app.log"));
 
   const Outcome deleted = Run({"fc", "--drive", dir, "--category", "log", "--delete"});
   EXPECT_EQ(deleted.status, 0);
@@ -151,7 +152,7 @@ TEST_F(QcFcCommandTest, FcListsAndDeletesExactlyTheAdmittedLogFilesBelowTheDrive
                            "fixed/elsewhere.log", "dir/x", "dir/.hidden"}) {
     EXPECT_TRUE(Exists(scratch_ / kept)) << kept;
   }
-  EXPECT_FALSE(Exists(config_ + "/Config.ini"));
+  EXPECT_FALSE(Exists(scratch_ / "config/Config.ini"));
 }
 
 TEST_F(QcFcCommandTest, FcSearchesEveryDriveWithTheStoredCategoriesByDefault) {
@@ -205,15 +206,22 @@ TEST_F(QcFcCommandTest, TheProgramRunsFcOverAFolder) {
   const ostrel::test::ProgramRun run = ostrel::test::RunProgram(
       OSTREL_CLEAN_EXE, std::string("--config-dir ") + q + config_ + q + " fc --drive " + q + dir +
                             q + " --category log --delete");
-  const std::string& out = run.output;
+  std::string out = run.output;
+#ifdef _WIN32
+  // The console's text mode ends every line the program writes with "\r\n".
+  for (std::size_t at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at)) {
+    out.erase(at, 1);
+    ++at;
+  }
+#endif
   EXPECT_EQ(run.exitCode, 0) << out;
   const std::vector<std::string> lines = Lines(out);
   ASSERT_EQ(lines.size(), 4u) << out;
   EXPECT_EQ(lines[0].substr(0, lines[0].find('\t')), "one.log");
   EXPECT_EQ(lines[2], "2         6 b");
   EXPECT_EQ(lines[3], "Deleted 1 file, 0 left.");
-  EXPECT_FALSE(Exists(dir + "/one.log"));
-  EXPECT_TRUE(Exists(dir + "/two.txt"));
+  EXPECT_FALSE(Exists(scratch_ / "prog/one.log"));
+  EXPECT_TRUE(Exists(scratch_ / "prog/two.txt"));
 }
 
 }  // namespace

@@ -15,12 +15,20 @@
 namespace ostrel::cli {
 namespace {
 
+// Two fixed drives and a removable one between them in the platform's order.
 class FakeDrives : public platform::Drives {
  public:
   std::vector<platform::DriveRoot> List() override {
+#ifdef _WIN32
+    return {{"C:\\", platform::DriveKind::kFixed},
+            {"D:\\", platform::DriveKind::kRemovable},
+            { "E:\\",
+              platform::DriveKind::kFixed }};
+#else
     return {{"/", platform::DriveKind::kFixed},
             {"/media/stick", platform::DriveKind::kRemovable},
             {"/home", platform::DriveKind::kFixed}};
+#endif
   }
 };
 
@@ -56,11 +64,19 @@ TEST(CliTest, VersionNamesTheProgram) {
 TEST(CliTest, DrivesPrintsTheItemsThenTheLocation) {
   const Outcome outcome = RunInProcess({"drives"});
   EXPECT_EQ(outcome.status, 0);
+#ifdef _WIN32
+  EXPECT_EQ(outcome.out,
+            "C - Local disk\n"
+            "E - Local disk\n"
+            "D - Removable disk\n"
+            "C:\\;E:\\;D:\\;\n");
+#else
   EXPECT_EQ(outcome.out,
             "/ - Local disk\n"
             "/home - Local disk\n"
             "/media/stick - Removable disk\n"
             "/;/home/;/media/stick/;\n");
+#endif
   EXPECT_EQ(outcome.err, "");
 }
 

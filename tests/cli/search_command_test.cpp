@@ -18,10 +18,17 @@
 
 #include "cli/run.h"
 #include "platform/services.h"
+#include "support/native_path.h"
 #include "support/scratch_folder.h"
+#ifdef _WIN32
+#include "platform/win32/windows_api.h"
+#endif
 
 namespace ostrel::cli {
 namespace {
+
+using test::NativePath;
+using test::SlashPath;
 
 struct Outcome {
   int status;
@@ -63,6 +70,12 @@ class SearchCommandTest : public ::testing::Test {
     scratch.MakeFile("top/.hidden/e.log", "x");
     scratch.MakeFile("top/.f.log", "x");
     root = scratch / "top";
+#ifdef _WIN32
+    // A name with a leading dot is hidden on POSIX; Windows hides by the attribute.
+    for (const char* hidden : {"top/.hidden", "top/.f.log"}) {
+      EXPECT_TRUE(SetFileAttributesA((scratch / hidden).c_str(), FILE_ATTRIBUTE_HIDDEN)) << hidden;
+    }
+#endif
   }
 
   Outcome Search(std::vector<std::string> args) {
@@ -77,8 +90,9 @@ class SearchCommandTest : public ::testing::Test {
     const Outcome outcome = Search(std::move(args));
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
+    // Each path below the root, with "/" as its separator.
     std::vector<std::string> paths;
-    for (auto& line : Lines(outcome.out)) paths.push_back(line.substr(root.size()));
+    for (auto& line : Lines(outcome.out)) paths.push_back(SlashPath(line.substr(root.size())));
     return paths;
   }
 
@@ -94,8 +108,16 @@ TEST_F(SearchCommandTest, PrintsFullPathsInReportOrder) {
             (std::vector<std::string>{"/a.log", "/B.TMP", "/sub/c.log", "/sub/deeper/d.tmp"}));
 }
 
+// A path pattern written with the other platform's separator, which names no folder here.
+#ifdef _WIN32
+constexpr char kForeignSubFilter[] = "*/sub/*";
+#else
+constexpr char kForeignSubFilter[] = "*\\sub\\*";
+#endif
+
 TEST_F(SearchCommandTest, EachOptionSetsItsCriteriaProperty) {
   using V = std::vector<std::string>;
+  const std::string subFilter = NativePath("*/sub/*");
   struct Case {
     std::vector<std::string> args;
     V paths;
@@ -106,10 +128,10 @@ TEST_F(SearchCommandTest, EachOptionSetsItsCriteriaProperty) {
       {{"--name", "*.log;*.tmp", "--no-subfolders"}, {"/a.log", "/B.TMP"}},
       {{"--name", "*.log;*.tmp", "--max-level", "2"}, {"/a.log", "/B.TMP", "/sub/c.log"}},
       {{"--name", "*.log;*.tmp", "--min-level", "2"}, {"/sub/c.log", "/sub/deeper/d.tmp"}},
-      {{"--name", "*.log;*.tmp", "--filter", ">*deeper*", "--filter", "*\\sub\\*"},
+      {{"--name", "*.log;*.tmp", "--filter", ">*deeper*", "--filter", kForeignSubFilter},
        {"/a.log", "/B.TMP", "/sub/c.log", "/sub/deeper/d.tmp"}},
-      {{"--name", "*.log;*.tmp", "--filter", "*/sub/*"}, {"/a.log", "/B.TMP"}},
-      {{"--name", "*.log;*.tmp", "--filter", ">*deeper*", "--filter", "*/sub/*"},
+      {{"--name", "*.log;*.tmp", "--filter", subFilter}, {"/a.log", "/B.TMP"}},
+      {{"--name", "*.log;*.tmp", "--filter", ">*deeper*", "--filter", subFilter},
        {"/a.log", "/B.TMP", "/sub/deeper/d.tmp"}},
       {{"--min-size", "6"}, {"/a.log", "/keep.txt", "/sub/deeper/d.tmp"}},
       {{"--min-size", "1", "--max-size", "5"}, {"/B.TMP"}},
@@ -130,13 +152,14 @@ TEST_F(SearchCommandTest, EachOptionSetsItsCriteriaProperty) {
 }
 
 TEST_F(SearchCommandTest, PathLinesAddTargets) {
-  EXPECT_EQ(Paths({"--path", root + "/sub/*.tmp", "--path", root + "/*.txt"}),
-            (std::vector<std::string>{"/sub/deeper/d.tmp", "/keep.txt"}));
+  EXPECT_EQ(
+      Paths({"--path", root + NativePath("/sub/*.tmp"), "--path", root + NativePath("/*.txt")}),
+      (std::vector<std::string>{"/sub/deeper/d.tmp", "/keep.txt"}));
 }
 
 TEST_F(SearchCommandTest, TimeBoundsAreLocalDatesAndTimes) {
-  SetLocalTime(root + "/a.log", 2020, 5, 10, 9, 30);
-  SetLocalTime(root + "/B.TMP", 2020, 5, 11, 15, 0);
+  SetLocalTime(scratch / "top/a.log", 2020, 5, 10, 9, 30);
+  SetLocalTime(scratch / "top/B.TMP", 2020, 5, 11, 15, 0);
   const std::vector<std::string> base = {"--location", root, "--no-subfolders", "--name",
                                          "*.log;*.tmp"};
   auto with = [&](std::vector<std::string> more) {
@@ -152,7 +175,7 @@ TEST_F(SearchCommandTest, TimeBoundsAreLocalDatesAndTimes) {
 }
 
 TEST_F(SearchCommandTest, DetailsShowAttributesSizeAndTimes) {
-  SetLocalTime(root + "/B.TMP", 2021, 3, 4, 5, 6);
+  SetLocalTime(scratch / "top/B.TMP", 2021, 3, 4, 5, 6);
   const Outcome outcome =
       Search({"--location", root, "--no-subfolders", "--name", "*.tmp", "--details"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
@@ -160,7 +183,7 @@ TEST_F(SearchCommandTest, DetailsShowAttributesSizeAndTimes) {
   ASSERT_EQ(lines.size(), 1u);
   // Path, attributes (Archive), size, created (the birth time: today), modified, accessed.
   const std::string& line = lines[0];
-  EXPECT_EQ(line.rfind(root + "/B.TMP\t00000020\t5\t", 0), 0u) << line;
+  EXPECT_EQ(line.rfind(scratch / "top/B.TMP" + "\t00000020\t5\t", 0), 0u) << line;
   EXPECT_EQ(line.substr(line.size() - 39), "2021-03-04 05:06:00\t2021-03-04 05:06:00") << line;
 }
 

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+
 #include "platform/services.h"
 #include "support/scratch_folder.h"
 
@@ -38,25 +43,46 @@ TEST_F(LanguageFilesTest, WithNoFolderAtAllTheOneBesideTheExecutableIsNamed) {
   EXPECT_EQ(LangsFolder(folders), scratch_ / "data/Langs");
 }
 
+// The file a search found, as the file system names it: on Windows any spelling of the name
+// opens the file, so the name is compared without regard to case there.
+std::optional<std::string> AsTheFileSystemNamesIt(std::optional<std::string> path) {
+#ifdef _WIN32
+  if (path)
+    std::transform(path->begin(), path->end(), path->begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+#endif
+  return path;
+}
+
 TEST_F(LanguageFilesTest, FileNamesMatchWithoutRegardToCaseButTheExactNameWins) {
   std::string langs = scratch_.MakeFolder("Langs");
   scratch_.MakeFile("Langs/English.lng");
   scratch_.MakeFile("Langs/german.LNG");
   scratch_.MakeFile("Langs/RUSSIAN.lng");
+#ifndef _WIN32  // a file system that tells case apart holds both names
   scratch_.MakeFile("Langs/russian.lng");
+#endif
   scratch_.MakeFolder("Langs/French.lng");
   struct Case {
     std::string_view name;
     std::optional<std::string> found;
   };
   const Case cases[] = {
-      {"English.lng", langs + "/English.lng"}, {"english.lng", langs + "/English.lng"},
-      {"German.lng", langs + "/german.LNG"},   {"russian.lng", langs + "/russian.lng"},
-      {"RUSSIAN.lng", langs + "/RUSSIAN.lng"}, {"French.lng", std::nullopt},
-      {"Spanish.lng", std::nullopt},           {"", std::nullopt},
+      {"English.lng", scratch_ / "Langs/English.lng"},
+      {"english.lng", scratch_ / "Langs/English.lng"},
+      {"German.lng", scratch_ / "Langs/german.LNG"},
+      {"RUSSIAN.lng", scratch_ / "Langs/RUSSIAN.lng"},
+#ifndef _WIN32
+      {"russian.lng", scratch_ / "Langs/russian.lng"},
+#endif
+      {"French.lng", std::nullopt},
+      {"Spanish.lng", std::nullopt},
+      {"", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FindFileIgnoringCase(fs_, langs, c.name), c.found) << c.name;
+    EXPECT_EQ(AsTheFileSystemNamesIt(FindFileIgnoringCase(fs_, langs, c.name)),
+              AsTheFileSystemNamesIt(c.found))
+        << c.name;
   }
   EXPECT_EQ(FindFileIgnoringCase(fs_, scratch_ / "none", "English.lng"), std::nullopt);
 }

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "settings/memory_file_system.h"
+#include "settings/native_line_ends.h"
+#include "support/native_path.h"
 
 namespace ostrel::settings {
 namespace {
+
+using test::NativePath;
+using test::SlashPath;
 
 constexpr char kConfig[] = "/app/Config.ini";
 
 class ConfigStoreTest : public ::testing::Test {
  protected:
   ConfigStoreTest() { fs.AddFolder("/app"); }
-  ConfigStore Open() { return ConfigStore(kConfig, fs); }
+  ConfigStore Open() { return ConfigStore(NativePath(kConfig), fs); }
 
   test::MemoryFileSystem fs;
 };
@@ -100,18 +105,20 @@ TEST_F(ConfigStoreTest, KeysAreWrittenInTheirOrder) {
   config.WriteShortcuts({});
   config.WriteFullClear(kDefaultFullClearCategories);
   EXPECT_EQ(fs.files[kConfig],
-            "[Skin]\nLevelDetail=1\n\n[Main]\nStyleTable=0\n\n"
-            "[QC]\nTempDir=1\nWindowsTempDir=1\nCache=1\nHistory=1\nCookies=0\nRecent=1\n\n"
-            "[EL]\nProgramsCurrentUser=1\nProgramsAllUsers=1\nDesktopCurrentUser=1\n"
-            "DesktopAllUsers=1\n\n"
-            "[FC]\ntmp=1\nold=1\nlog=1\nsdk=1\nerr=1\nidx=0\nprm=0\narh=0\n");
+            test::WithNativeLineEnds(
+                "[Skin]\nLevelDetail=1\n\n[Main]\nStyleTable=0\n\n"
+                "[QC]\nTempDir=1\nWindowsTempDir=1\nCache=1\nHistory=1\nCookies=0\nRecent=1\n\n"
+                "[EL]\nProgramsCurrentUser=1\nProgramsAllUsers=1\nDesktopCurrentUser=1\n"
+                "DesktopAllUsers=1\n\n"
+                "[FC]\ntmp=1\nold=1\nlog=1\nsdk=1\nerr=1\nidx=0\nprm=0\narh=0\n"));
 }
 
 TEST_F(ConfigStoreTest, WriteCreatesTheSettingsFolder) {
-  ConfigStore config("/home/u/.config/Ostrel Labs/Config.ini", fs);
+  ConfigStore config(NativePath("/home/u/.config/Ostrel Labs/Config.ini"), fs);
   config.WriteLang("English");
   EXPECT_TRUE(fs.FolderExists("/home/u/.config/Ostrel Labs"));
-  EXPECT_EQ(fs.files["/home/u/.config/Ostrel Labs/Config.ini"], "[Main]\nLang=English\n");
+  EXPECT_EQ(fs.files["/home/u/.config/Ostrel Labs/Config.ini"],
+            test::WithNativeLineEnds("[Main]\nLang=English\n"));
 }
 
 TEST_F(ConfigStoreTest, RefusedWriteStopsTheStepWithTheError) {
@@ -122,7 +129,7 @@ TEST_F(ConfigStoreTest, RefusedWriteStopsTheStepWithTheError) {
     config.WriteQuickClear({});
     FAIL() << "no exception";
   } catch (const platform::IniWriteError& error) {
-    EXPECT_STREQ(error.what(), "Unable to write to /app/Config.ini");
+    EXPECT_EQ(SlashPath(error.what()), "Unable to write to /app/Config.ini");
   }
   EXPECT_EQ(fs.files[kConfig], "[QC]\nTempDir=0\n");
   EXPECT_EQ(fs.replaces, 0);

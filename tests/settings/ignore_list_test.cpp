@@ -3,23 +3,25 @@
 #include <gtest/gtest.h>
 
 #include "settings/memory_file_system.h"
+#include "support/native_path.h"
 
 namespace ostrel::settings {
 namespace {
 
+using test::NativePath;
 using Lines = std::vector<std::string>;
 constexpr char kIgnore[] = "/app/ignore.ini";
 
 TEST(IgnoreListTest, MissingFileKeepsTheBuiltInFilters) {
   test::MemoryFileSystem fs;
-  EXPECT_EQ(ReadIgnoreList(fs, kIgnore), std::nullopt);
-  EXPECT_EQ(ReadIgnoreText(fs, kIgnore), std::nullopt);
+  EXPECT_EQ(ReadIgnoreList(fs, NativePath(kIgnore)), std::nullopt);
+  EXPECT_EQ(ReadIgnoreText(fs, NativePath(kIgnore)), std::nullopt);
 }
 
 TEST(IgnoreListTest, EmptyFileMeansNoFilterAtAll) {
   test::MemoryFileSystem fs;
   fs.Add(kIgnore, "");
-  const auto lines = ReadIgnoreList(fs, kIgnore);
+  const auto lines = ReadIgnoreList(fs, NativePath(kIgnore));
   ASSERT_TRUE(lines.has_value());
   EXPECT_TRUE(lines->empty());
 }
@@ -28,7 +30,7 @@ TEST(IgnoreListTest, UnreadableFileCountsAsMissing) {
   test::MemoryFileSystem fs;
   fs.Add(kIgnore, "/home\r\n");
   fs.unreadable.insert(kIgnore);
-  EXPECT_EQ(ReadIgnoreList(fs, kIgnore), std::nullopt);
+  EXPECT_EQ(ReadIgnoreList(fs, NativePath(kIgnore)), std::nullopt);
 }
 
 TEST(IgnoreListTest, LinesSplitLikeAnEditor) {
@@ -55,14 +57,14 @@ TEST(IgnoreListTest, WriteEndsEveryLineWithCrLfAndReadsBack) {
   test::MemoryFileSystem fs;
   fs.AddFolder("/app");
   const Lines lines = {"/home/u/Projects", "", "/srv/*/keep?"};
-  ASSERT_TRUE(WriteIgnoreList(fs, kIgnore, lines));
+  ASSERT_TRUE(WriteIgnoreList(fs, NativePath(kIgnore), lines));
   EXPECT_EQ(fs.files[kIgnore], "/home/u/Projects\r\n\r\n/srv/*/keep?\r\n");
-  EXPECT_EQ(ReadIgnoreList(fs, kIgnore), lines);
+  EXPECT_EQ(ReadIgnoreList(fs, NativePath(kIgnore)), lines);
 }
 
 TEST(IgnoreListTest, EmptyEditorCreatesAnEmptyFile) {
   test::MemoryFileSystem fs;
-  ASSERT_TRUE(WriteIgnoreList(fs, "/cfg/Ostrel Labs/ignore.ini", {}));
+  ASSERT_TRUE(WriteIgnoreList(fs, NativePath("/cfg/Ostrel Labs/ignore.ini"), {}));
   EXPECT_EQ(fs.files.at("/cfg/Ostrel Labs/ignore.ini"), "");
 }
 
@@ -70,7 +72,7 @@ TEST(IgnoreListTest, RefusedWriteLeavesTheOldFile) {
   test::MemoryFileSystem fs;
   fs.Add(kIgnore, "old\r\n");
   fs.refuseWrites = true;
-  EXPECT_FALSE(WriteIgnoreList(fs, kIgnore, {"new"}));
+  EXPECT_FALSE(WriteIgnoreList(fs, NativePath(kIgnore), {"new"}));
   EXPECT_EQ(fs.files[kIgnore], "old\r\n");
 }
 

@@ -1,5 +1,6 @@
 // A file system in memory for the settings and start-up tests: files and folders in maps,
-// single calls made to fail on demand, every write counted.
+// single calls made to fail on demand, every write counted. The program hands it paths in the
+// platform's form; it keeps them, and the tests name them, with "/" (support/native_path.h).
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "platform/attributes.h"
 #include "platform/file_system.h"
+#include "support/native_path.h"
 
 namespace ostrel::test {
 
@@ -22,11 +24,12 @@ class MemoryFileSystem : public platform::FileSystem {
 
   // Adds a file and its folders.
   void Add(const std::string& path, const std::string& contents) {
-    AddFolder(Parent(path));
-    files[path] = contents;
+    AddFolder(Parent(SlashPath(path)));
+    files[SlashPath(path)] = contents;
   }
   void AddFolder(const std::string& path) {
-    for (std::string folder = path; !folder.empty() && folder != "/"; folder = Parent(folder)) {
+    for (std::string folder = SlashPath(path); !folder.empty() && folder != "/";
+         folder = Parent(folder)) {
       folders.insert(folder);
     }
   }
@@ -37,7 +40,7 @@ class MemoryFileSystem : public platform::FileSystem {
 
   bool List(const std::string& folder, std::string_view,
             std::vector<platform::DirEntry>& entries) override {
-    std::string base = folder;
+    std::string base = SlashPath(folder);
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     if (!folders.count(base)) return false;
     for (const auto& [path, contents] : files) {
@@ -50,32 +53,38 @@ class MemoryFileSystem : public platform::FileSystem {
     }
     return true;
   }
-  bool DeleteFile(const std::string& path) override { return files.erase(path) != 0; }
-  bool RemoveFolder(const std::string& path) override { return folders.erase(path) != 0; }
-  bool FileExists(const std::string& path) override { return files.count(path) != 0; }
+  bool DeleteFile(const std::string& path) override { return files.erase(SlashPath(path)) != 0; }
+  bool RemoveFolder(const std::string& path) override {
+    return folders.erase(SlashPath(path)) != 0;
+  }
+  bool FileExists(const std::string& path) override { return files.count(SlashPath(path)) != 0; }
   bool FolderExists(const std::string& path) override {
-    std::string base = path;
+    std::string base = SlashPath(path);
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     return folders.count(base) != 0;
   }
-  std::string FullPath(const std::string& path) override {
+  std::string FullPath(const std::string& nativePath) override {
+    const std::string path = SlashPath(nativePath);
     const std::string absolute = path.empty() || path[0] != '/' ? "/cwd/" + path : path;
-    return std::filesystem::path(absolute).lexically_normal().string();
+    return NativePath(std::filesystem::path(absolute).lexically_normal().generic_string());
   }
   std::unique_ptr<platform::FileReader> OpenRead(const std::string&) override { return nullptr; }
-  bool ReadWholeFile(const std::string& path, std::string& contents) override {
+  bool ReadWholeFile(const std::string& nativePath, std::string& contents) override {
+    const std::string path = SlashPath(nativePath);
     const auto found = files.find(path);
     if (found == files.end() || unreadable.count(path)) return false;
     contents = found->second;
     return true;
   }
-  bool ReplaceFile(const std::string& path, std::string_view contents) override {
+  bool ReplaceFile(const std::string& nativePath, std::string_view contents) override {
+    const std::string path = SlashPath(nativePath);
     if (refuseWrites || !folders.count(Parent(path)) || folders.count(path)) return false;
     ++replaces;
     files[path] = std::string(contents);
     return true;
   }
-  bool CreateFolders(const std::string& path) override {
+  bool CreateFolders(const std::string& nativePath) override {
+    const std::string path = SlashPath(nativePath);
     if (refuseWrites) return folders.count(path) != 0;
     AddFolder(path);
     return true;

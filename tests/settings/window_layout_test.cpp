@@ -2,7 +2,9 @@
 
 #include "settings/column_widths.h"
 #include "settings/memory_file_system.h"
+#include "settings/native_line_ends.h"
 #include "settings/window_placement.h"
+#include "support/native_path.h"
 
 namespace ostrel::settings {
 namespace {
@@ -12,7 +14,8 @@ constexpr char kStore[] = "/cfg/Ostrel Labs/Ostrel Disk Cleaner.ini";
 class WindowLayoutTest : public ::testing::Test {
  protected:
   test::MemoryFileSystem fs;
-  std::unique_ptr<platform::UserStore> store = platform::CreateIniUserStore(kStore, fs);
+  std::unique_ptr<platform::UserStore> store =
+      platform::CreateIniUserStore(test::NativePath(kStore), fs);
 };
 
 TEST_F(WindowLayoutTest, DesignColumnWidthsWithoutAStore) {
@@ -33,7 +36,8 @@ TEST_F(WindowLayoutTest, ColumnWidthsRoundTripPerWindow) {
             (std::vector<std::int32_t>{1, 2, 284}));
   EXPECT_EQ(ReadColumnWidths(*store, ToolWindow::kQuickClear),
             (std::vector<std::int32_t>{180, 310, 180, 84}));
-  EXPECT_EQ(fs.files[kStore], "[FC]\nc1=10\nc2=20\nc3=30\nc4=40\n\n[EL]\nc1=1\nc2=2\n");
+  EXPECT_EQ(fs.files[kStore],
+            test::WithNativeLineEnds("[FC]\nc1=10\nc2=20\nc3=30\nc4=40\n\n[EL]\nc1=1\nc2=2\n"));
 }
 
 TEST_F(WindowLayoutTest, DamagedWidthsFallBackOneByOne) {
@@ -47,8 +51,9 @@ TEST_F(WindowLayoutTest, PlacementIsSavedInItsOrder) {
   SaveWindowPlacement(*store, "FC", {{100, 50, 700, 450}, true, true});
   SaveWindowPlacement(*store, "PP", {{5, 6, 7, 8}, false, false});
   EXPECT_EQ(fs.files[kStore],
-            "[FC]\nMaximized=1\nLeft=100\nTop=50\nRight=700\nBottom=450\nSaved=1\n\n"
-            "[PP]\nMaximized=0\nLeft=5\nTop=6\nSaved=1\n");
+            test::WithNativeLineEnds(
+                "[FC]\nMaximized=1\nLeft=100\nTop=50\nRight=700\nBottom=450\nSaved=1\n\n"
+                "[PP]\nMaximized=0\nLeft=5\nTop=6\nSaved=1\n"));
   EXPECT_TRUE(HasSavedPlacement(*store, "FC"));
 }
 
