@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 #include <memory>
@@ -19,11 +21,13 @@
 #include <vector>
 
 #include "platform/attributes.h"
+#include "support/native_path.h"
 #include "tools/pp_el_context.h"
 
 namespace ostrel::tools {
 namespace {
 
+using ostrel::test::NativePath;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -44,6 +48,10 @@ class SystemFolders : public test::ForwardingFileSystem {
 class EmptyFoldersTest : public ::testing::Test {
  protected:
   std::string Drive() const { return scratch_ / "drive"; }
+  // A path below the drive, written with "/" ("A/B"), in the platform's form.
+  std::string InDrive(std::string_view below) const {
+    return scratch_ / ("drive/" + std::string(below));
+  }
 
   // Runs a whole search and waits for its end.
   void RunSearch(EmptyFolders& tool, test::ToolServices& services) {
@@ -102,6 +110,53 @@ TEST_F(EmptyFoldersTest, ListsOnlyPlainFoldersThatHoldNothing) {
 }
 #endif
 
+#ifdef _WIN32  // the hidden, system and read-only attributes of Windows
+TEST_F(EmptyFoldersTest, ListsOnlyPlainFoldersThatHoldNothing) {
+  scratch_.MakeFolder("drive/A/B");               // A holds only the empty B: only B
+  scratch_.MakeFolder("drive/C");                 // empty
+  scratch_.MakeFolder("drive/hidden/inner");      // hidden, and below a hidden folder
+  scratch_.MakeFolder("drive/system/inner");      // system, and below a system folder
+  scratch_.MakeFile("drive/D/only-hidden-file");  // holds a hidden file: not empty
+  scratch_.MakeFolder("drive/E/only-hidden-folder");
+  scratch_.MakeFile("drive/F/file.txt", "x");  // holds a file
+  scratch_.MakeFolder("drive/Bro/inner");      // read-only: not listed, but entered
+  scratch_.MakeFolder("drive/Cro");            // read-only and empty: not listed
+  scratch_.MakeFolder("drive/G/H/I");
+  scratch_.MakeFolder("drive/G/J");
+  scratch_.MakeFolder("drive/lost+found");  // an ordinary folder on Windows
+  scratch_.MakeFolder("empty-drive");       // a drive root itself: never listed
+  const struct {
+    const char* below;
+    DWORD attributes;
+  } marked[] = {{"hidden", FILE_ATTRIBUTE_HIDDEN},
+                {"system", FILE_ATTRIBUTE_SYSTEM},
+                {"D/only-hidden-file", FILE_ATTRIBUTE_HIDDEN},
+                {"E/only-hidden-folder", FILE_ATTRIBUTE_HIDDEN},
+                {"Bro", FILE_ATTRIBUTE_READONLY},
+                {"Cro", FILE_ATTRIBUTE_READONLY}};
+  for (const auto& m : marked) {
+    ASSERT_TRUE(SetFileAttributesA(InDrive(m.below).c_str(), m.attributes)) << m.below;
+  }
+
+  test::ToolServices services(scratch_,
+                              {{Drive(), platform::DriveKind::kFixed},
+                               {scratch_ / "empty-drive", platform::DriveKind::kRemovable}});
+  EmptyFolders tool(*services.context);
+  EXPECT_EQ(tool.Location(), InDrive("") + ";" + scratch_ / "empty-drive/" + ";");
+  RunSearch(tool, services);
+
+  // The walk's order: each folder before the folders below it, siblings by name.
+  EXPECT_THAT(tool.Rows(), ElementsAre(InDrive("A/B"), InDrive("Bro/inner"), InDrive("C"),
+                                       InDrive("G/H/I"), InDrive("G/J"), InDrive("lost+found")));
+  EXPECT_EQ(tool.View().statisticLabel, "6");
+  EXPECT_TRUE(tool.View().deleteEnabled);
+  EXPECT_EQ(tool.SecondListings(), 0u);
+  for (const char* readOnly : {"Bro", "Cro"}) {  // so the scratch folder goes
+    SetFileAttributesA(InDrive(readOnly).c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+#endif
+
 TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
   scratch_.MakeFolder("drive/A/B");
   scratch_.MakeFolder("drive/C");
@@ -109,7 +164,7 @@ TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
   test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
   EmptyFolders tool(*services.context);
   RunSearch(tool, services);
-  ASSERT_THAT(tool.Rows(), ElementsAre(Drive() + "/A/B", Drive() + "/C", Drive() + "/D"));
+  ASSERT_THAT(tool.Rows(), ElementsAre(InDrive("A/B"), InDrive("C"), InDrive("D")));
 
   scratch_.MakeFile("drive/C/arrived-later.txt", "x");  // C is no longer empty
   ASSERT_TRUE(tool.BeginDelete());
@@ -128,10 +183,10 @@ TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
   EXPECT_EQ(tool.View().deleteProgressPosition, 1u);
   EXPECT_FALSE(tool.DeleteStep(10));
 
-  EXPECT_FALSE(ostrel::test::Exists(Drive() + "/A/B"));
-  EXPECT_TRUE(ostrel::test::Exists(Drive() + "/A"));  // empty now, listed by the next search
-  EXPECT_TRUE(ostrel::test::Exists(Drive() + "/C/arrived-later.txt"));
-  EXPECT_FALSE(ostrel::test::Exists(Drive() + "/D"));
+  EXPECT_FALSE(ostrel::test::Exists(InDrive("A/B")));
+  EXPECT_TRUE(ostrel::test::Exists(InDrive("A")));  // empty now, listed by the next search
+  EXPECT_TRUE(ostrel::test::Exists(InDrive("C/arrived-later.txt")));
+  EXPECT_FALSE(ostrel::test::Exists(InDrive("D")));
   EXPECT_THAT(tool.Rows(), IsEmpty());
   EXPECT_EQ(tool.Deleted(), (DeletionSummary{2, 1}));
   EXPECT_EQ(tool.View().statisticLabel, "3");  // the count of the search stays
@@ -142,7 +197,7 @@ TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
   EXPECT_FALSE(tool.View().deletePanelVisible);
 
   RunSearch(tool, services);
-  EXPECT_THAT(tool.Rows(), ElementsAre(Drive() + "/A"));
+  EXPECT_THAT(tool.Rows(), ElementsAre(InDrive("A")));
 }
 
 // Holds the listing of one folder until the test lets it go.
@@ -193,7 +248,7 @@ TEST_F(EmptyFoldersTest, StopKeepsTheRowsFoundSoFar) {
   scratch_.MakeFolder("drive/z2");
   std::unique_ptr<platform::FileSystem> posixOwner = platform::CreateNativeFileSystem();
   platform::FileSystem& posix = *posixOwner;
-  GatedListing fs(posix, Drive() + "/gate/");
+  GatedListing fs(posix, InDrive("gate/"));
   test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}}, &fs);
   EmptyFolders tool(*services.context);
   ASSERT_TRUE(tool.Start());
@@ -213,8 +268,8 @@ TEST_F(EmptyFoldersTest, StopKeepsTheRowsFoundSoFar) {
   ASSERT_GE(rows.size(), before.size());
   EXPECT_TRUE(std::equal(before.begin(), before.end(), rows.begin()));
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    std::snprintf(name, sizeof name, "/a%04d", static_cast<int>(i));
-    const std::string expected = i < kBefore ? Drive() + name : Drive() + "/gate";
+    std::snprintf(name, sizeof name, "a%04d", static_cast<int>(i));
+    const std::string expected = i < kBefore ? InDrive(name) : InDrive("gate");
     EXPECT_EQ(rows[i], expected);
   }
   EXPECT_LE(rows.size(), static_cast<std::size_t>(kBefore) + 1);
@@ -230,21 +285,27 @@ TEST_F(EmptyFoldersTest, ExclusionListKeepsFoldersAndWhatIsBelowThem) {
   scratch_.MakeFolder("drive/empty-kept");
   scratch_.MakeFolder("drive/masked/x");
   scratch_.MakeFolder("drive/other");
-  scratch_.MakeFile("settings/ignore.ini", "  " + Drive() + "/keep\r\n\r\n" + scratch_.path() +
-                                               "/*/mask*\r\n" + Drive() + "/empty-kept/\r\n");
+  scratch_.MakeFile("settings/ignore.ini", "  " + InDrive("keep") + "\r\n\r\n" +
+                                               scratch_ / "*/mask*" + "\r\n" +
+                                               InDrive("empty-kept/") + "\r\n");
   test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
   EmptyFolders tool(*services.context);
-  EXPECT_THAT(tool.Filters(), ElementsAre(Drive() + "/keep/*", scratch_.path() + "/*/mask*",
-                                          Drive() + "/empty-kept/*"));
+  EXPECT_THAT(tool.Filters(),
+              ElementsAre(InDrive("keep/*"), scratch_ / "*/mask*", InDrive("empty-kept/*")));
   RunSearch(tool, services);
-  EXPECT_THAT(tool.Rows(), ElementsAre(Drive() + "/keep-sibling", Drive() + "/other"));
+  EXPECT_THAT(tool.Rows(), ElementsAre(InDrive("keep-sibling"), InDrive("other")));
 }
 
 TEST_F(EmptyFoldersTest, BuiltInFiltersWhenThereIsNoExclusionList) {
   test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
   EmptyFolders tool(*services.context);
+#ifdef _WIN32
+  EXPECT_THAT(tool.Filters(), ::testing::Contains("?:\\windows*"));
+  EXPECT_THAT(tool.Filters(), ::testing::Contains("*\\COMMON FILES*"));
+#else
   EXPECT_THAT(tool.Filters(), ::testing::Contains("/usr/*"));
   EXPECT_THAT(tool.Filters(), ::testing::Contains(">/var/tmp/*"));
+#endif
 }
 
 TEST_F(EmptyFoldersTest, WithoutDrivesStartDoesNothing) {
@@ -279,7 +340,7 @@ TEST_F(EmptyFoldersTest, SettingsShowsAndClosing) {
   RunSearch(tool, services);
   tool.ShowProperties(0);
   tool.ShowProperties(7);
-  EXPECT_THAT(services.shell.shown, ElementsAre(Drive() + "/x"));
+  EXPECT_THAT(services.shell.shown, ElementsAre(InDrive("x")));
   const ToolCloseResult closed = tool.CloseQuery();
   EXPECT_TRUE(closed.endProgram);
   EXPECT_EQ(closed.error, "");
@@ -303,6 +364,14 @@ TEST(ProtectedFolderTest, SystemLayoutAndRecoveryFoldersStay) {
     const char* name;
     bool kept;
   } cases[] = {
+#ifdef _WIN32
+      // Windows marks its own folders at a drive's root hidden and system, which keeps them out
+      // of the list already: no name is kept for its own sake.
+      {"C:\\", "C:\\", "tmp", false},
+      {"C:\\", "C:\\", "lost+found", false},
+      {"D:\\", "D:\\", "my-empty", false},
+      {"C:\\", "C:\\data\\", "tmp", false},
+#else
       {"/", "/", "tmp", true},
       {"/", "/", "mnt", true},
       {"/", "/", "srv", true},
@@ -312,6 +381,7 @@ TEST(ProtectedFolderTest, SystemLayoutAndRecoveryFoldersStay) {
       {"/", "/data/", "tmp", false},
       {"/data/", "/data/", "tmp", false},
       {"/", "/x/", "lost+found", false},
+#endif
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsProtectedFolder(c.root, c.folder, c.name), c.kept)

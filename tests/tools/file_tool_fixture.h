@@ -5,6 +5,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <chrono>
 #include <condition_variable>
@@ -17,10 +20,12 @@
 #include "lang/apply_language.h"
 #include "platform/dispatcher.h"
 #include "platform/drives.h"
+#include "platform/path.h"
 #include "platform/services.h"
 #include "platform/shell.h"
 #include "platform/special_folders.h"
 #include "platform/user_store.h"
+#include "support/native_path.h"
 #include "support/scratch_folder.h"
 #include "tools/result_list_listener.h"
 #include "tools/tool_context.h"
@@ -62,7 +67,7 @@ class TestShell : public platform::Shell {
     std::unique_lock lock(mutex_);
     ++questions_;
     asked.push_back(path);
-    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string name = path.substr(path.rfind(platform::kPathSeparator) + 1);
     if (!holdAt.empty() && name == holdAt) {
       held_ = true;
       changed_.notify_all();
@@ -127,6 +132,20 @@ class RecordingListener : public ResultListListener {
   std::size_t pendingCount_ = 0;
 };
 
+// The path whose type the tools ask the shell about for the first file of an extension: on
+// Windows the file itself, on POSIX a neutral name with the file's extension (so no file's own
+// name decides the type of the others).
+inline std::string TypeAskedFor(const std::string& firstFile) {
+#ifdef _WIN32
+  return firstFile;
+#else
+  const std::size_t separator = firstFile.rfind('/') + 1;
+  const std::size_t dot = firstFile.rfind('.');
+  const bool hasExtension = dot != std::string::npos && dot >= separator;
+  return firstFile.substr(0, separator) + "file" + (hasExtension ? firstFile.substr(dot) : "");
+#endif
+}
+
 class FileToolFixture : public ::testing::Test {
  protected:
   FileToolFixture() {
@@ -148,6 +167,20 @@ class FileToolFixture : public ::testing::Test {
 
   void WriteConfig(const std::string& text) { scratch.MakeFile("settings/Config.ini", text); }
   void WriteIgnore(const std::string& text) { scratch.MakeFile("settings/ignore.ini", text); }
+
+  // Makes a folder that the platform counts as hidden below `parent` (relative to the scratch
+  // folder, with "/"): a dot-name on POSIX, the hidden attribute on Windows. Returns the new
+  // folder's relative path.
+  std::string MakeHiddenFolder(const std::string& parent, const std::string& name) {
+#ifdef _WIN32
+    const std::string relative = parent + "/" + name;
+    EXPECT_TRUE(SetFileAttributesA(scratch.MakeFolder(relative).c_str(), FILE_ATTRIBUTE_HIDDEN));
+#else
+    const std::string relative = parent + "/." + name;
+    scratch.MakeFolder(relative);
+#endif
+    return relative;
+  }
 
   ostrel::test::ScratchFolder scratch;
   std::unique_ptr<platform::FileSystem> fsOwner = platform::CreateNativeFileSystem();

@@ -2,7 +2,9 @@
 // and by Quick clear once per location).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 #include <memory>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "support/native_path.h"
 #include "support/scratch_folder.h"
 #include "tools/empty_folder_sweep.h"
 #include "tools/full_clear_search.h"
@@ -21,6 +24,7 @@ namespace ostrel::tools {
 namespace {
 
 using ostrel::test::Exists;
+using ostrel::test::NativePath;
 using ostrel::test::ScratchFolder;
 
 // The real file system, counting listings and writing down removals.
@@ -70,18 +74,33 @@ TEST_F(SweepTest, RemovesEmptyPlainFoldersDeepestFirstAndKeepsTheRest) {
   scratch.MakeFolder("F/a");
   scratch.MakeFolder("F/b/c");
   scratch.MakeFile("F/d/file");
+#ifdef _WIN32
+  // Hidden and read-only are attributes on Windows; neither folder is a plain one.
+  const std::string hidden = scratch.MakeFolder("F/hidden");
+  const std::string readOnly = scratch / "F/ro";
+  scratch.MakeFolder("F/ro/inner");
+  ASSERT_TRUE(SetFileAttributesA(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+  const char* kept[] = {"F", "F/d/file", "F/hidden", "F/ro/inner"};
+#else
+  // A dot-name is hidden, a folder without write permission read-only, and a symbolic link is
+  // never followed.
   scratch.MakeFolder("F/.hidden");
   scratch.MakeFolder("F/ro/inner");
   ASSERT_EQ(::chmod((f + "/ro").c_str(), 0555), 0);
   std::filesystem::create_directory_symlink(scratch.MakeFolder("elsewhere/empty"), f + "/link");
+  const char* kept[] = {"F", "F/d/file", "F/.hidden", "F/ro/inner", "F/link", "elsewhere/empty"};
+#endif
   EmptyFolderSweep sweep(fs, nullptr);
   sweep.Sweep(f);
-  EXPECT_EQ(fs.removed, (std::vector<std::string>{f + "/a", f + "/b/c", f + "/b"}));
-  for (const char* kept :
-       {"F", "F/d/file", "F/.hidden", "F/ro/inner", "F/link", "elsewhere/empty"}) {
-    EXPECT_TRUE(Exists(scratch / kept)) << kept;
-  }
+  EXPECT_EQ(fs.removed, (std::vector<std::string>{f + NativePath("/a"), f + NativePath("/b/c"),
+                                                  f + NativePath("/b")}));
+  for (const char* path : kept) EXPECT_TRUE(Exists(scratch / path)) << path;
+#ifdef _WIN32
+  SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);  // so the scratch folder goes
+#else
   ::chmod((f + "/ro").c_str(), 0755);
+#endif
 }
 
 TEST_F(SweepTest, LeavesTheFoldersTheFiltersExcludeNeitherEnteredNorRemoved) {
@@ -89,22 +108,33 @@ TEST_F(SweepTest, LeavesTheFoldersTheFiltersExcludeNeitherEnteredNorRemoved) {
   scratch.MakeFolder("F/keep/empty");
   scratch.MakeFolder("F/other/empty");
   scratch.MakeFolder("F/sys/Common Files/x");
-  const std::vector<std::string> filters = IgnoreMasksFromLines({f + "/keep", "*/COMMON FILES*"});
+  const std::vector<std::string> filters =
+      IgnoreMasksFromLines({scratch / "F/keep", NativePath("*/COMMON FILES*")});
   EmptyFolderSweep sweep(fs, SweepExclusion(filters));
   sweep.Sweep(f);
-  EXPECT_FALSE(Exists(f + "/other"));
-  EXPECT_TRUE(Exists(f + "/keep/empty"));
-  EXPECT_TRUE(Exists(f + "/sys/Common Files/x"));
+  EXPECT_FALSE(Exists(scratch / "F/other"));
+  EXPECT_TRUE(Exists(scratch / "F/keep/empty"));
+  EXPECT_TRUE(Exists(scratch / "F/sys/Common Files/x"));
   // A sweep rooted in an excluded folder does nothing at all.
   fs.listings = 0;
   EmptyFolderSweep again(fs, SweepExclusion(filters));
-  again.Sweep(f + "/keep");
+  again.Sweep(scratch / "F/keep");
   EXPECT_EQ(fs.listings, 0u);
-  EXPECT_TRUE(Exists(f + "/keep/empty"));
+  EXPECT_TRUE(Exists(scratch / "F/keep/empty"));
 }
 
 TEST_F(SweepTest, TheBuiltInFiltersKeepTheSystemTreesButNotVarTmp) {
   const auto excluded = SweepExclusion(BuiltInExclusionFilters());
+#ifdef _WIN32
+  EXPECT_TRUE(excluded("C:\\Windows\\"));
+  EXPECT_TRUE(excluded("C:\\WINDOWS\\System32\\"));
+  EXPECT_TRUE(excluded("D:\\WinNT\\"));
+  EXPECT_TRUE(excluded("C:\\Program Files\\Common Files\\"));
+  EXPECT_TRUE(excluded("C:\\Program Files\\Microsoft Office\\x\\"));
+  EXPECT_FALSE(excluded("C:\\Users\\u\\AppData\\Local\\Temp\\"));
+  EXPECT_FALSE(excluded("C:\\Data\\Windows\\"));
+  EXPECT_FALSE(excluded("C:\\"));
+#else
   EXPECT_TRUE(excluded("/usr/"));
   EXPECT_TRUE(excluded("/usr/share/doc/"));
   EXPECT_TRUE(excluded("/var/lib/"));
@@ -113,6 +143,7 @@ TEST_F(SweepTest, TheBuiltInFiltersKeepTheSystemTreesButNotVarTmp) {
   EXPECT_FALSE(excluded("/var/tmp/x/"));
   EXPECT_FALSE(excluded("/home/u/"));
   EXPECT_FALSE(excluded("/"));
+#endif
 }
 
 TEST_F(SweepTest, AnUnchangedTreeIsNotWalkedAgainYetGivesTheSameResult) {
@@ -124,25 +155,25 @@ TEST_F(SweepTest, AnUnchangedTreeIsNotWalkedAgainYetGivesTheSameResult) {
 
   // As Full clear does it: after each deleted file, a sweep of that file's folder.
   for (int i = 0; i < 10; ++i) {
-    const std::string file = f + "/junk" + std::to_string(i) + ".tmp";
+    const std::string file = f + NativePath("/junk" + std::to_string(i) + ".tmp");
     ASSERT_TRUE(fs.DeleteFile(file));
-    sweep.FileDeleted(f + "/");
-    sweep.Sweep(f + "/");
+    sweep.FileDeleted(f + NativePath("/"));
+    sweep.Sweep(f + NativePath("/"));
   }
   // The tree below F was listed once (F, tree, 20 n*, 20 deep, sub), not ten times.
   EXPECT_EQ(fs.listings, 43u);
   EXPECT_TRUE(fs.removed.empty());
 
   // A change below F makes the next sweep of F see it: sub has become empty.
-  ASSERT_TRUE(fs.DeleteFile(f + "/sub/last.tmp"));
-  sweep.FileDeleted(f + "/sub/");
-  sweep.Sweep(f + "/sub/");  // sub itself stays: it is the swept folder
-  EXPECT_TRUE(Exists(f + "/sub"));
+  ASSERT_TRUE(fs.DeleteFile(f + NativePath("/sub/last.tmp")));
+  sweep.FileDeleted(f + NativePath("/sub/"));
+  sweep.Sweep(f + NativePath("/sub/"));  // sub itself stays: it is the swept folder
+  EXPECT_TRUE(Exists(f + NativePath("/sub")));
   fs.listings = 0;
   sweep.Sweep(f);
-  EXPECT_FALSE(Exists(f + "/sub"));
+  EXPECT_FALSE(Exists(f + NativePath("/sub")));
   EXPECT_EQ(fs.listings, 1u);  // only F itself: the rest is known
-  EXPECT_EQ(fs.removed, std::vector<std::string>{f + "/sub"});
+  EXPECT_EQ(fs.removed, std::vector<std::string>{f + NativePath("/sub")});
 }
 
 TEST_F(SweepTest, EmptyingAFolderBelowMakesItsParentsSweepRemoveIt) {
@@ -151,11 +182,11 @@ TEST_F(SweepTest, EmptyingAFolderBelowMakesItsParentsSweepRemoveIt) {
   EmptyFolderSweep sweep(fs, nullptr);
   sweep.Sweep(f);  // nothing to remove yet
   EXPECT_TRUE(fs.removed.empty());
-  ASSERT_TRUE(fs.DeleteFile(f + "/a/b/only.tmp"));
-  sweep.FileDeleted(f + "/a/b");
-  sweep.Sweep(f + "/a/b");  // b stays (the swept folder itself)
-  sweep.Sweep(f);           // now a/b and a go, deepest first
-  EXPECT_EQ(fs.removed, (std::vector<std::string>{f + "/a/b", f + "/a"}));
+  ASSERT_TRUE(fs.DeleteFile(f + NativePath("/a/b/only.tmp")));
+  sweep.FileDeleted(f + NativePath("/a/b"));
+  sweep.Sweep(f + NativePath("/a/b"));  // b stays (the swept folder itself)
+  sweep.Sweep(f);                       // now a/b and a go, deepest first
+  EXPECT_EQ(fs.removed, (std::vector<std::string>{f + NativePath("/a/b"), f + NativePath("/a")}));
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include "tools/full_clear.h"
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/socket.h>
-#endif
 #include <sys/stat.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/socket.h>
 #include <sys/un.h>
-#endif
-#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -25,6 +23,7 @@ namespace ostrel::tools {
 namespace {
 
 using ostrel::test::Exists;
+using ostrel::test::NativePath;
 using settings::FullClearCategories;
 
 std::vector<std::string> Paths(const FileRows& rows) {
@@ -76,7 +75,12 @@ TEST(FullClearSearchTest, IgnoreLinesBecomeFolderMasks) {
       {{"", "   ", "\t"}, {}},
       {{"/a", "", "/b*"}, {"/a/*", "/b*"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(IgnoreMasksFromLines(c.lines), c.masks);
+  // Written with "/" here; the lines and masks use the platform's separator.
+  auto native = [](std::vector<std::string> paths) {
+    for (std::string& path : paths) path = NativePath(path);
+    return paths;
+  };
+  for (const Case& c : cases) EXPECT_EQ(IgnoreMasksFromLines(native(c.lines)), native(c.masks));
 }
 
 TEST(FullClearSearchTest, BuiltInFiltersKeepTheSystemTreesOut) {
@@ -88,6 +92,16 @@ TEST(FullClearSearchTest, BuiltInFiltersKeepTheSystemTreesOut) {
     bool listed;
   };
   const Case cases[] = {
+#ifdef _WIN32
+      {"C:\\Windows\\", "x.tmp", false},
+      {"C:\\WINDOWS\\System32\\", "x.log", false},
+      {"D:\\winnt\\", "x.old", false},
+      {"C:\\Program Files\\Common Files\\x\\", "a.tmp", false},
+      {"C:\\Program Files\\Microsoft Office\\", "b.tmp", false},
+      {"C:\\Users\\u\\", "x.tmp", true},
+      {"C:\\", "x.tmp", true},
+      {"C:\\Data\\Windows\\", "x.tmp", true},  // only the Windows folder at a drive's root
+#else
       {"/usr/lib/", "x.tmp", false},      {"/etc/", "a.bak", false},
       {"/boot/", "grub.log", false},      {"/opt/app/", "x.old", false},
       {"/var/log/", "syslog.log", false}, {"/var/tmp/", "x.tmp", true},
@@ -96,6 +110,7 @@ TEST(FullClearSearchTest, BuiltInFiltersKeepTheSystemTreesOut) {
       {"/dev/", "x.chk", false},          {"/run/user/", "x.tmp", false},
       {"/home/u/", "x.tmp", true},        {"/", "x.tmp", true},
       {"/usrdata/", "x.tmp", true},
+#endif
   };
   for (const Case& c : cases) {
     EXPECT_EQ(criteria.Matches(c.folder, c.name), c.listed) << c.folder << c.name;
@@ -107,8 +122,8 @@ TEST(FullClearSearchTest, BuiltInFiltersKeepTheSystemTreesOut) {
 class FullClearTest : public tests::FileToolFixture {
  protected:
   FullClearTest() {
-    d1 = scratch.MakeFolder("d1") + "/";
-    d2 = scratch.MakeFolder("d2") + "/";
+    d1 = scratch.MakeFolder("d1") + platform::kPathSeparator;
+    d2 = scratch.MakeFolder("d2") + platform::kPathSeparator;
     drives.roots = {{scratch / "d1", platform::DriveKind::kFixed},
                     {scratch / "d2", platform::DriveKind::kRemovable}};
   }
@@ -130,8 +145,15 @@ TEST_F(FullClearTest, CreationSetsUpDrivesCategoriesFiltersAndWidths) {
   WriteConfig("[FC]\ntmp=0\nidx=1\n[Main]\nStyleTable=1\n");
   FullClear tool(context);
   ASSERT_EQ(tool.Drives().size(), 2u);
+#ifdef _WIN32
+  // A drive shows as its letter.
+  const std::string letter = scratch.path().substr(0, 1);
+  EXPECT_EQ(tool.Drives()[0].text, letter + " - Local disk");
+  EXPECT_EQ(tool.Drives()[1].text, letter + " - Removable disk");
+#else
   EXPECT_EQ(tool.Drives()[0].text, scratch / "d1" + " - Local disk");
   EXPECT_EQ(tool.Drives()[1].text, scratch / "d2" + " - Removable disk");
+#endif
   EXPECT_TRUE(tool.Drives()[0].checked && tool.Drives()[1].checked);
   EXPECT_EQ(tool.Categories(),
             (FullClearCategories{false, true, true, true, true, true, false, false}));
@@ -149,9 +171,10 @@ TEST_F(FullClearTest, CreationSetsUpDrivesCategoriesFiltersAndWidths) {
 }
 
 TEST_F(FullClearTest, AnIgnoreFileReplacesTheBuiltInFilters) {
-  WriteIgnore("/data\r\n\r\n*/Temp*\r\n");
+  WriteIgnore(NativePath("/data\r\n\r\n*/Temp*\r\n"));
   FullClear withList(context);
-  EXPECT_EQ(withList.Filters(), (std::vector<std::string>{"/data/*", "*/Temp*"}));
+  EXPECT_EQ(withList.Filters(),
+            (std::vector<std::string>{NativePath("/data/*"), NativePath("*/Temp*")}));
   WriteIgnore("\r\n  \r\n");
   FullClear blank(context);
   EXPECT_TRUE(blank.Filters().empty());
@@ -169,7 +192,7 @@ TEST_F(FullClearTest, FindsTheCheckedCategoriesOnTheCheckedDrives) {
   Attach(tool);
   tool.SetCategories(Only({5}));
   StartAndWait(tool);
-  EXPECT_EQ(Paths(tool.Rows()), std::vector<std::string>{d1 + "sub/thumbs.db"});
+  EXPECT_EQ(Paths(tool.Rows()), std::vector<std::string>{d1 + NativePath("sub/thumbs.db")});
   EXPECT_EQ(tool.NameMasks(), "thumbs.db;");
   EXPECT_EQ(tool.Location(), d1 + ";" + d2 + ";");
 
@@ -177,7 +200,8 @@ TEST_F(FullClearTest, FindsTheCheckedCategoriesOnTheCheckedDrives) {
   tool.SetDriveChecked(1, false);
   StartAndWait(tool);
   EXPECT_EQ(Paths(tool.Rows()),
-            (std::vector<std::string>{d1 + "sub/thumbs.db", d1 + "sub/x.ilk", d1 + "sub/y.pch"}));
+            (std::vector<std::string>{d1 + NativePath("sub/thumbs.db"),
+                                      d1 + NativePath("sub/x.ilk"), d1 + NativePath("sub/y.pch")}));
   EXPECT_TRUE(std::all_of(tool.Rows().begin(), tool.Rows().end(),
                           [](const FileRow& row) { return row.checked; }));
   EXPECT_EQ(tool.TotalSize(), 4);
@@ -220,12 +244,31 @@ TEST_F(FullClearTest, HiddenFilesAreFoundSystemFilesAndFoldersAreNot) {
 }
 #endif
 
+#ifdef _WIN32  // the hidden and system attributes of Windows
+TEST_F(FullClearTest, HiddenFilesAreFoundSystemFilesAndFoldersAreNot) {
+  scratch.MakeFile("d1/hiddendir/in.tmp");
+  scratch.MakeFile("d1/systemdir/in.tmp");
+  const struct {
+    std::string path;
+    DWORD attributes;
+  } marked[] = {{scratch.MakeFile("d1/hidden.tmp"), FILE_ATTRIBUTE_HIDDEN},
+                {d1 + "hiddendir", FILE_ATTRIBUTE_HIDDEN},
+                {scratch.MakeFile("d1/system.tmp"), FILE_ATTRIBUTE_SYSTEM},
+                {d1 + "systemdir", FILE_ATTRIBUTE_SYSTEM}};
+  for (const auto& m : marked) ASSERT_TRUE(SetFileAttributesA(m.path.c_str(), m.attributes));
+  FullClear tool(context);
+  StartAndWait(tool);
+  EXPECT_EQ(Paths(tool.Rows()),
+            (std::vector<std::string>{d1 + "hidden.tmp", d1 + NativePath("hiddendir/in.tmp")}));
+}
+#endif
+
 TEST_F(FullClearTest, TheExclusionFiltersKeepFilesOutAndAnIgnoreFileReplacesThem) {
   scratch.MakeFile("d1/keep/a.tmp");
   scratch.MakeFile("d1/Common Files/b.tmp");
   scratch.MakeFile("d1/OfficeNotes.tmp");
   scratch.MakeFile("d1/c.tmp");
-  WriteIgnore(d1 + "keep\r\n*/COMMON FILES*\r\n");
+  WriteIgnore(d1 + "keep\r\n" + NativePath("*/COMMON FILES*") + "\r\n");
   {
     FullClear tool(context);
     StartAndWait(tool);
@@ -250,7 +293,7 @@ TEST_F(FullClearTest, DeleteTakesTheCheckedRowsKeepsTheOthersAndTheReadOnlyFile)
   Attach(tool);
   StartAndWait(tool);
   ASSERT_EQ(Paths(tool.Rows()), (std::vector<std::string>{d1 + "a.tmp", d1 + "b.tmp", d1 + "c.tmp",
-                                                          d1 + "sub/deeper/d.tmp"}));
+                                                          d1 + NativePath("sub/deeper/d.tmp")}));
   tool.SetRowChecked(1, false);
   const std::string statistic = tool.View().statisticLabel;
 
@@ -268,8 +311,8 @@ TEST_F(FullClearTest, DeleteTakesTheCheckedRowsKeepsTheOthersAndTheReadOnlyFile)
   EXPECT_TRUE(Exists(locked));
   EXPECT_FALSE(Exists(d1 + "a.tmp"));
   // Emptied below the deleted files' folders; the folder of a deleted file itself stays.
-  EXPECT_FALSE(Exists(d1 + "sub/empty"));
-  EXPECT_TRUE(Exists(d1 + "sub/deeper"));
+  EXPECT_FALSE(Exists(d1 + NativePath("sub/empty")));
+  EXPECT_TRUE(Exists(d1 + NativePath("sub/deeper")));
   EXPECT_TRUE(tool.View().deleteEnabled);
   EXPECT_TRUE(tool.View().listVisible);
   EXPECT_FALSE(tool.View().deletePanelVisible);
@@ -282,6 +325,7 @@ TEST_F(FullClearTest, DeleteTakesTheCheckedRowsKeepsTheOthersAndTheReadOnlyFile)
   EXPECT_EQ(Paths(tool.Rows()), std::vector<std::string>{d1 + "b.tmp"});
   EXPECT_TRUE(Exists(d1 + "b.tmp"));
   EXPECT_TRUE(tool.View().deleteEnabled);
+  ::chmod(locked.c_str(), 0644);  // a read-only file would keep the scratch folder on Windows
 }
 
 TEST_F(FullClearTest, TheSweepLeavesExcludedFoldersAlone) {
@@ -293,7 +337,7 @@ TEST_F(FullClearTest, TheSweepLeavesExcludedFoldersAlone) {
   StartAndWait(tool);
   tool.DeleteAll();
   EXPECT_FALSE(Exists(d1 + "other"));
-  EXPECT_TRUE(Exists(d1 + "kept/empty"));
+  EXPECT_TRUE(Exists(d1 + NativePath("kept/empty")));
   EXPECT_TRUE(Exists(d1));
 }
 
@@ -303,7 +347,7 @@ TEST_F(FullClearTest, StopKeepsTheRowsFoundSoFarAndEnablesDelete) {
   scratch.MakeFile("d1/b.log");
   scratch.MakeFile("d1/c.log");
   scratch.MakeFile("d1/sub/d.tmp");
-  shell.holdAt = "file.log";  // the type of b.log, the first of its extension
+  shell.holdAt = tests::TypeAskedFor("b.log");  // the first of its extension
   FullClear tool(context);
   Attach(tool);
   ASSERT_TRUE(tool.Start());
@@ -323,7 +367,7 @@ TEST_F(FullClearTest, StopKeepsTheRowsFoundSoFarAndEnablesDelete) {
   EXPECT_EQ(tool.State(), FullClearState::kIdle);
   tool.DeleteAll();
   EXPECT_TRUE(Exists(d1 + "c.log"));
-  EXPECT_TRUE(Exists(d1 + "sub/d.tmp"));
+  EXPECT_TRUE(Exists(d1 + NativePath("sub/d.tmp")));
   EXPECT_FALSE(Exists(d1 + "a.tmp"));
   EXPECT_FALSE(Exists(d1 + "b.log"));
 }
@@ -362,7 +406,7 @@ TEST_F(FullClearTest, TheWorkingBarMovesOneStepPerFolderAndTheLabelShowsTheFolde
   // after the last report; at the finish it is back at 0 and the label is cleared.
   ASSERT_GE(bars.size(), 3u);
   EXPECT_EQ(bars[bars.size() - 2], 50);
-  EXPECT_EQ(labels[labels.size() - 2], d1 + "f1148/");
+  EXPECT_EQ(labels[labels.size() - 2], d1 + NativePath("f1148/"));
   EXPECT_EQ(bars.back(), 0);
   EXPECT_EQ(labels.back(), "");
 }

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/types.h>
-#endif
-#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -22,6 +22,7 @@ namespace ostrel::tools {
 namespace {
 
 using ostrel::test::Exists;
+using ostrel::test::NativePath;
 using settings::QuickClearLocations;
 
 std::vector<std::string> Names(const FileRows& rows) {
@@ -63,7 +64,8 @@ TEST(QuickClearLocationsTest, TotalsLineTakesTheFormatOrLeavesTheLineAlone) {
 }
 
 TEST(QuickClearLocationsTest, FiltersKeepDesktopIniAndTheSessionFiles) {
-  const QuickClearFolders folders{"/t/", "/var/tmp/", "/c/", "", "", ""};
+  const QuickClearFolders folders{
+      NativePath("/t/"), NativePath("/var/tmp/"), NativePath("/c/"), "", "", ""};
   search::TFileCriteria criteria;
   criteria.SetFilters(QuickClearFilters(folders));
   struct Case {
@@ -75,6 +77,12 @@ TEST(QuickClearLocationsTest, FiltersKeepDesktopIniAndTheSessionFiles) {
       {"/t/", "a.tmp", true},
       {"/t/sub/", "DESKTOP.INI", false},
       {"/c/x/", "desktop.ini", false},
+      {"/t/sshfoo/", "x", true},
+      {"/c/mozilla/", "cache2", true},
+      {"/t/", "keepassxc", true},
+#ifndef _WIN32
+      // The sockets, locks and private folders of a running POSIX session, and the state that
+      // POSIX programs keep in the cache folder.
       {"/t/.X11-unix/", "X0", false},
       {"/t/", ".X0-lock", false},
       {"/t/", "xauth_AbC", false},
@@ -83,15 +91,13 @@ TEST(QuickClearLocationsTest, FiltersKeepDesktopIniAndTheSessionFiles) {
       {"/t/tmux-1000/", "default", false},
       {"/t/pulse-abc/", "pid", false},
       {"/t/.ICE-unix/", "77", false},
-      {"/t/sshfoo/", "x", true},
       {"/c/keepassxc/", "state", false},
       {"/c/ibus/bus/", "x", false},
       {"/c/obexd/", "x", false},
-      {"/c/mozilla/", "cache2", true},
-      {"/t/", "keepassxc", true},
+#endif
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(criteria.Matches(c.folder, c.name), c.listed) << c.folder << c.name;
+    EXPECT_EQ(criteria.Matches(NativePath(c.folder), c.name), c.listed) << c.folder << c.name;
   }
 }
 
@@ -100,10 +106,10 @@ TEST(QuickClearLocationsTest, FiltersKeepDesktopIniAndTheSessionFiles) {
 class QuickClearTest : public tests::FileToolFixture {
  protected:
   QuickClearTest() {
-    temp = scratch.MakeFolder("tmp") + "/";
-    systemTemp = scratch.MakeFolder("vartmp") + "/";
-    cache = scratch.MakeFolder("cache") + "/";
-    recent = scratch.MakeFolder("recent") + "/";
+    temp = scratch.MakeFolder("tmp") + platform::kPathSeparator;
+    systemTemp = scratch.MakeFolder("vartmp") + platform::kPathSeparator;
+    cache = scratch.MakeFolder("cache") + platform::kPathSeparator;
+    recent = scratch.MakeFolder("recent") + platform::kPathSeparator;
     folders.temp = temp;
     folders.systemTemp = systemTemp;
     folders.userValues["Cache"] = cache;
@@ -124,7 +130,10 @@ class QuickClearTest : public tests::FileToolFixture {
 
 TEST_F(QuickClearTest, ListsEveryFileWithItsColumnsAndTotalsButNeverDesktopIni) {
   scratch.MakeFile("tmp/a.tmp", "12345");
-  scratch.MakeFile("tmp/.b.tmp", "1");  // hidden
+  const std::string hidden = scratch.MakeFile("tmp/.b.tmp", "1");  // hidden on POSIX
+#ifdef _WIN32
+  ASSERT_TRUE(SetFileAttributesA(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN));
+#endif
   scratch.MakeFile("tmp/desktop.ini", "x");
   scratch.MakeFile("tmp/sub/Desktop.INI", "x");
   scratch.MakeFile("tmp/sub/c.log", std::string(2000, 'c'));
@@ -136,8 +145,8 @@ TEST_F(QuickClearTest, ListsEveryFileWithItsColumnsAndTotalsButNeverDesktopIni) 
   EXPECT_EQ(tool.State(), QuickClearState::kReviewed);
   ASSERT_EQ(Names(tool.Rows()), (std::vector<std::string>{".b.tmp", "a.tmp", "c.log", "doc.txt"}));
   const FileRow& log = tool.Rows()[2];
-  EXPECT_EQ(log.Location(), temp + "sub/");
-  EXPECT_EQ(log.FullPath(), temp + "sub/c.log");
+  EXPECT_EQ(log.Location(), temp + NativePath("sub/"));
+  EXPECT_EQ(log.FullPath(), temp + NativePath("sub/c.log"));
   EXPECT_EQ(log.TypeName(), "type of log");
   EXPECT_EQ(log.size, 2000);
   EXPECT_EQ(tool.Totals().count, 4u);
@@ -214,11 +223,12 @@ TEST_F(QuickClearTest, TypeNamesAreAskedOncePerExtension) {
   EXPECT_EQ(tool.Rows().size(), 36u);
   EXPECT_EQ(shell.Questions(), 3u);
   EXPECT_EQ(tool.TypeNameLookups(), 3u);
-  // Asked for a neutral name of each extension, so no file's own name decides for the others.
+  // Asked once for the first file of each extension, in the walk's order.
   std::vector<std::string> asked = shell.asked;
   std::sort(asked.begin(), asked.end());
-  EXPECT_EQ(asked,
-            (std::vector<std::string>{temp + "d0/file.log", temp + "file", temp + "file.txt"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{tests::TypeAskedFor(temp + NativePath("d0/f0.log")),
+                                             tests::TypeAskedFor(temp + "noext"),
+                                             tests::TypeAskedFor(temp + "t0.txt")}));
   for (const FileRow& row : tool.Rows()) {
     EXPECT_EQ(row.TypeName(),
               "type of " + std::string(row.name.find('.') == std::string::npos
@@ -232,9 +242,12 @@ TEST_F(QuickClearTest, DeleteRemovesTheFilesAndTheEmptyFoldersBelowEachLocation)
   scratch.MakeFile("tmp/empty1/deeper/b.tmp");  // whole chain goes
   scratch.MakeFile("tmp/keeps/desktop.ini");    // not listed: its folder stays
   scratch.MakeFile("tmp/keeps/inner/c.tmp");    // inner goes
-  scratch.MakeFolder("tmp/.hidden/empty");      // not a plain folder: stays
-  scratch.MakeFolder("tmp/ssh-abc/empty");      // a session folder: left alone
+  const std::string hidden = MakeHiddenFolder("tmp", "hidden");
+  scratch.MakeFolder(hidden + "/empty");  // not a plain folder: stays
+#ifndef _WIN32
+  scratch.MakeFolder("tmp/ssh-abc/empty");  // a POSIX session folder: left alone
   scratch.MakeFile("tmp/ssh-abc/agent.1");
+#endif
   scratch.MakeFile("cache/mozilla/c1/x.bin");
   scratch.MakeFolder("recent/already-empty");  // empty before the scan: goes too
   QuickClear tool(context);
@@ -262,10 +275,15 @@ TEST_F(QuickClearTest, DeleteRemovesTheFilesAndTheEmptyFoldersBelowEachLocation)
        {"tmp/a.tmp", "tmp/empty1", "tmp/keeps/inner", "cache/mozilla", "recent/already-empty"}) {
     EXPECT_FALSE(Exists(scratch / gone)) << gone;
   }
-  for (const char* kept : {"tmp", "vartmp", "cache", "recent", "tmp/keeps/desktop.ini",
-                           "tmp/.hidden/empty", "tmp/ssh-abc/empty", "tmp/ssh-abc/agent.1"}) {
+  for (const std::string& kept : std::vector<std::string>{
+           "tmp", "vartmp", "cache", "recent", "tmp/keeps/desktop.ini", hidden + "/empty"}) {
     EXPECT_TRUE(Exists(scratch / kept)) << kept;
   }
+#ifndef _WIN32
+  for (const char* kept : {"tmp/ssh-abc/empty", "tmp/ssh-abc/agent.1"}) {
+    EXPECT_TRUE(Exists(scratch / kept)) << kept;
+  }
+#endif
 }
 
 TEST_F(QuickClearTest, AFileThatCannotBeDeletedLeavesTheListAndStaysOnDisk) {
@@ -281,6 +299,7 @@ TEST_F(QuickClearTest, AFileThatCannotBeDeletedLeavesTheListAndStaysOnDisk) {
   EXPECT_TRUE(Exists(scratch / "tmp/sub"));
   EXPECT_FALSE(Exists(scratch / "tmp/free.tmp"));
   EXPECT_EQ(tool.Deleted(), (DeletionSummary{1, 1}));
+  ::chmod(locked.c_str(), 0644);  // a read-only file would keep the scratch folder on Windows
 }
 
 TEST_F(QuickClearTest, CancelKeepsWhatWasFoundAndDeleteTakesOnlyThat) {
@@ -288,7 +307,7 @@ TEST_F(QuickClearTest, CancelKeepsWhatWasFoundAndDeleteTakesOnlyThat) {
   scratch.MakeFile("tmp/2.hold", "22");
   scratch.MakeFile("tmp/3.dat", "333");
   scratch.MakeFile("tmp/sub/4.txt", "4444");
-  shell.holdAt = "file.hold";  // the type of 2.hold, the first of its extension
+  shell.holdAt = tests::TypeAskedFor("2.hold");  // the first of its extension
   QuickClear tool(context);
   listener.rowCount = [&tool] { return tool.Rows().size(); };
   tool.SetListener(&listener);
