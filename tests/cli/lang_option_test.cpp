@@ -60,33 +60,49 @@ TEST(LangOptionTest, TheOptionNeedsAName) {
   EXPECT_NE(missing.err.find("--lang"), std::string::npos) << missing.err;
 }
 
-// The drive texts are those of the POSIX build.
-#if defined(OSTREL_CLEAN_EXE) && !defined(_WIN32)
+#ifdef OSTREL_CLEAN_EXE
 ostrel::test::ProgramRun RunCli(const std::string& arguments) {
   return ostrel::test::RunProgram(OSTREL_CLEAN_EXE, arguments);
 }
 
-// The build puts the shipped language files beside the program, as an installation does.
+// The first line the program prints, without the console's "\r" on Windows.
+std::string FirstLine(const std::string& output) {
+  std::string line = output.substr(0, output.find('\n'));
+#ifdef _WIN32
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+#endif
+  return line;
+}
+
+// The build puts the shipped language files beside the program, as an installation does. The
+// first drive is the root file system on POSIX and C: on Windows.
 TEST(LangOptionProgramTest, TheBuiltProgramSpeaksTheChosenOrStoredLanguage) {
+#ifdef _WIN32
+  const std::string drive = "C - ";
+  const char quote = '"';
+#else
+  const std::string drive = "/ - ";
+  const char quote = '\'';
+#endif
   ostrel::test::ScratchFolder settings;
   settings.MakeFile("Config.ini", "[Main]\nLang=Russian\n");
-  const std::string configDir = "--config-dir '" + settings.path() + "' ";
+  const std::string configDir = "--config-dir " + (quote + settings.path() + quote) + " ";
   struct Case {
     std::string arguments;
     std::string firstLine;
   };
   const Case cases[] = {
-      {"--lang Russian drives", "/ - Локальный диск"},
-      {"--lang russian drives", "/ - Локальный диск"},
-      {"--lang German drives", "/ - Lokaler Datenträger"},
-      {configDir + "drives", "/ - Локальный диск"},
-      {configDir + "--lang English drives", "/ - Local disk"},
-      {configDir + "--lang Nowhere drives", "/ - Local disk"},
+      {"--lang Russian drives", drive + "Локальный диск"},
+      {"--lang russian drives", drive + "Локальный диск"},
+      {"--lang German drives", drive + "Lokaler Datenträger"},
+      {configDir + "drives", drive + "Локальный диск"},
+      {configDir + "--lang English drives", drive + "Local disk"},
+      {configDir + "--lang Nowhere drives", drive + "Local disk"},
   };
   for (const Case& c : cases) {
     const ostrel::test::ProgramRun run = RunCli(c.arguments);
     EXPECT_EQ(run.exitCode, 0) << c.arguments;
-    EXPECT_EQ(run.output.substr(0, run.output.find('\n')), c.firstLine) << c.arguments;
+    EXPECT_EQ(FirstLine(run.output), c.firstLine) << c.arguments;
   }
 }
 #endif

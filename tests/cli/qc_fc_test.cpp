@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/run.h"
@@ -15,6 +16,9 @@
 #include "platform/path.h"
 #include "support/run_program.h"
 #include "support/scratch_folder.h"
+#ifdef _WIN32
+#include "platform/win32/windows_api.h"
+#endif
 
 namespace ostrel::cli {
 namespace {
@@ -167,9 +171,37 @@ TEST_F(QcFcCommandTest, FcSearchesEveryDriveWithTheStoredCategoriesByDefault) {
                                       "2         3 b"}));
 }
 
+// Read-only is the read-only attribute on Windows and a clear owner write bit on POSIX.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(std::string path) : path_(std::move(path)) {
+#ifdef _WIN32
+    made_ = SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY) != 0;
+#else
+    made_ = ::chmod(path_.c_str(), 0444) == 0;
+#endif
+  }
+  // Windows keeps a read-only file from being removed with its scratch folder.
+  ~ReadOnlyFile() {
+#ifdef _WIN32
+    SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+  }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  bool made() const {
+    return made_;
+  }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+};
+
 TEST_F(QcFcCommandTest, FcReportsAReadOnlyFileAsLeft) {
   const std::string locked = scratch_.MakeFile("fixed/locked.tmp");
-  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  const ReadOnlyFile readOnly(locked);
+  ASSERT_TRUE(readOnly.made());
   scratch_.MakeFile("fixed/free.tmp");
   const Outcome outcome = Run({"fc", "--category", "tmp", "--delete"});
   EXPECT_EQ(outcome.status, 0);

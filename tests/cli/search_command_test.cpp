@@ -194,16 +194,19 @@ TEST_F(SearchCommandTest, SymbolicLinksAreNeverEntered) {
 }
 #endif
 
-#ifndef _WIN32  // folder modes of POSIX
 TEST_F(SearchCommandTest, UnreadableFoldersAndMissingTargetsYieldNothing) {
+  std::vector<std::string> expected = {"/a.log", "/sub/c.log"};
+#ifndef _WIN32  // a folder closed by its mode bits (POSIX)
   scratch.MakeFile("top/closed/x.log");
   ASSERT_EQ(chmod((root + "/closed").c_str(), 0), 0);
-  std::vector<std::string> expected = {"/a.log", "/sub/c.log"};
   if (geteuid() == 0) expected.insert(expected.begin() + 1, "/closed/x.log");  // root reads all
-  EXPECT_EQ(Paths({"--location", root + ";" + root + "/missing", "--name", "*.log"}), expected);
-  chmod((root + "/closed").c_str(), 0755);
-}
 #endif
+  EXPECT_EQ(Paths({"--location", root + ";" + root + NativePath("/missing"), "--name", "*.log"}),
+            expected);
+#ifndef _WIN32
+  chmod((root + "/closed").c_str(), 0755);
+#endif
+}
 
 TEST_F(SearchCommandTest, BadOptionsAndValuesExitWithTwo) {
   const std::vector<std::vector<std::string>> bad = {
