@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 #endif
 
 #include <chrono>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 #else
 #include <sys/socket.h>
 #include <sys/un.h>
