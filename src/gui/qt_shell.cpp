@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#ifndef _WIN32
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#endif
 #include <QDesktopServices>
 #include <QMimeDatabase>
 #include <QThread>
@@ -24,16 +26,21 @@ bool OnWindowThread() {
   return QThread::currentThread() == qApp->thread();
 }
 
+#ifndef _WIN32
 bool IsRegularFile(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
+#endif
 
 }  // namespace
 
 QtShell::QtShell() = default;
 
 std::string QtShell::FileTypeName(const std::string& path) {
+#ifdef _WIN32
+  return windowsShell_.FileTypeName(path);
+#else
   const QString file = QString::fromStdString(path);
   QMimeDatabase database;
   // The name decides first; the contents are read only for a regular file whose name says
@@ -46,6 +53,7 @@ std::string QtShell::FileTypeName(const std::string& path) {
   QString comment = type.comment();
   if (comment.size() > kMaxTypeNameLength) comment.truncate(kMaxTypeNameLength);
   return comment.toStdString();
+#endif
 }
 
 void QtShell::ShowProperties(const std::string& path) {
@@ -54,6 +62,13 @@ void QtShell::ShowProperties(const std::string& path) {
         this, [this, path] { ShowProperties(path); }, Qt::QueuedConnection);
     return;
   }
+#ifdef _WIN32
+  if (useFileManager_) {
+    windowsShell_.ShowProperties(path);
+    return;
+  }
+  ShowOwnProperties(QString::fromStdString(path));
+#else
   const QString file = QString::fromStdString(path);
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!useFileManager_ || !bus.isConnected()) {
@@ -70,6 +85,7 @@ void QtShell::ShowProperties(const std::string& path) {
     watcher->deleteLater();
     if (watcher->isError()) ShowOwnProperties(file);
   });
+#endif
 }
 
 void QtShell::ShowOwnProperties(const QString& path) {

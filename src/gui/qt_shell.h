@@ -3,6 +3,8 @@
 // - the property sheet is the file manager's (org.freedesktop.FileManager1 over D-Bus), or the
 //   program's own properties window where no file manager answers;
 // - web and mail addresses (and the help file) open with the desktop's URL handler.
+// On Windows type names and property sheets are the Windows shell's own (SHGetFileInfoA,
+// ShellExecuteExA with "properties"), as Explorer shows them.
 #pragma once
 
 #include <QObject>
@@ -10,6 +12,9 @@
 #include <QWidget>
 
 #include "platform/shell.h"
+#ifdef _WIN32
+#include "platform/win32/windows_shell.h"
+#endif
 
 namespace ostrel::gui {
 
@@ -37,6 +42,9 @@ class QtShell final : public QObject, public platform::Shell {
 
   QPointer<QWidget> owner_;
   bool useFileManager_ = true;
+#ifdef _WIN32
+  platform::win32::WindowsShell windowsShell_;
+#endif
 };
 
 }  // namespace ostrel::gui
