@@ -1,7 +1,7 @@
 // Streaming decoders of the content scan: bytes in, characters out, one byte at a time, so a
 // character may straddle two blocks of the file. Each Put and Finish hands every finished
-// character to `emit` (a callable taking a char32_t and returning true to stop) and returns true
-// as soon as `emit` asked to stop.
+// character to `deliver` (a callable taking a char32_t and returning true to stop) and returns true
+// as soon as `deliver` asked to stop.
 #pragma once
 
 #include <cstdint>
@@ -42,11 +42,11 @@ class Utf8Decoder {
   bool Idle() const { return count_ == 0; }
 
   template <class Emit>
-  bool Put(unsigned char byte, Emit& emit) {
+  bool Put(unsigned char byte, Emit& deliver) {
     if (count_ == 0) {
-      if (byte < 0x80) return emit(static_cast<char32_t>(byte));
+      if (byte < 0x80) return deliver(static_cast<char32_t>(byte));
       length_ = static_cast<std::uint8_t>(Utf8SequenceLength(byte));
-      if (length_ == 0) return emit(InvalidByteChar(byte));
+      if (length_ == 0) return deliver(InvalidByteChar(byte));
       bytes_[0] = byte;
       count_ = 1;
       return false;
@@ -55,17 +55,17 @@ class Utf8Decoder {
       bytes_[count_++] = byte;
       if (count_ < length_) return false;
       count_ = 0;
-      return emit(Decoded());
+      return deliver(Decoded());
     }
     // The sequence breaks off: each of its bytes is a character of its own, and `byte` is read
     // afresh (it may begin the next sequence).
-    if (FlushBroken(emit)) return true;
-    return Put(byte, emit);
+    if (FlushBroken(deliver)) return true;
+    return Put(byte, deliver);
   }
 
   template <class Emit>
-  bool Finish(Emit& emit) {
-    return FlushBroken(emit);
+  bool Finish(Emit& deliver) {
+    return FlushBroken(deliver);
   }
 
  private:
@@ -76,11 +76,11 @@ class Utf8Decoder {
   }
 
   template <class Emit>
-  bool FlushBroken(Emit& emit) {
+  bool FlushBroken(Emit& deliver) {
     const std::uint8_t count = count_;
     count_ = 0;
     for (std::uint8_t i = 0; i < count; ++i) {
-      if (emit(InvalidByteChar(bytes_[i]))) return true;
+      if (deliver(InvalidByteChar(bytes_[i]))) return true;
     }
     return false;
   }
@@ -97,7 +97,7 @@ class Utf16Decoder {
   explicit Utf16Decoder(bool bigEndian = false) : bigEndian_(bigEndian) {}
 
   template <class Emit>
-  bool Put(unsigned char byte, Emit& emit) {
+  bool Put(unsigned char byte, Emit& deliver) {
     if (!hasOddByte_) {
       oddByte_ = byte;
       hasOddByte_ = true;
@@ -106,33 +106,33 @@ class Utf16Decoder {
     hasOddByte_ = false;
     const auto unit =
         static_cast<char16_t>(bigEndian_ ? (oddByte_ << 8) | byte : (byte << 8) | oddByte_);
-    return PutUnit(unit, emit);
+    return PutUnit(unit, deliver);
   }
 
   template <class Emit>
-  bool PutUnit(char16_t unit, Emit& emit) {
+  bool PutUnit(char16_t unit, Emit& deliver) {
     if (high_ != 0) {
       const char16_t high = high_;
       high_ = 0;
       if (unit >= 0xDC00 && unit <= 0xDFFF) {
-        return emit(0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (unit - 0xDC00));
+        return deliver(0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (unit - 0xDC00));
       }
-      if (emit(static_cast<char32_t>(high))) return true;
+      if (deliver(static_cast<char32_t>(high))) return true;
     }
     if (unit >= 0xD800 && unit <= 0xDBFF) {
       high_ = unit;
       return false;
     }
-    return emit(static_cast<char32_t>(unit));
+    return deliver(static_cast<char32_t>(unit));
   }
 
   template <class Emit>
-  bool Finish(Emit& emit) {
+  bool Finish(Emit& deliver) {
     hasOddByte_ = false;
     if (high_ == 0) return false;
     const char16_t high = high_;
     high_ = 0;
-    return emit(static_cast<char32_t>(high));
+    return deliver(static_cast<char32_t>(high));
   }
 
  private:
@@ -149,13 +149,13 @@ class NativeDecoder {
   bool Idle() const { return true; }
 
   template <class Emit>
-  bool Put(unsigned char byte, Emit& emit) {
-    if (byte < 0x80) return emit(static_cast<char32_t>(byte));
+  bool Put(unsigned char byte, Emit& deliver) {
+    if (byte < 0x80) return deliver(static_cast<char32_t>(byte));
     const char text[1] = {static_cast<char>(byte)};
     std::size_t pos = 0;
     char32_t ch = byte;
     platform::NextChar(std::string_view(text, 1), pos, ch);
-    return emit(ch);
+    return deliver(ch);
   }
   template <class Emit>
   bool Finish(Emit&) {
