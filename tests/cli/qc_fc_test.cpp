@@ -128,6 +128,10 @@ TEST_F(QcFcCommandTest, FcListsAndDeletesExactlyTheAdmittedLogFilesBelowTheDrive
   scratch_.MakeFile("dir/x/build.LOG", "22");
   scratch_.MakeFile("dir/x/old.log1", "333");
   scratch_.MakeFile("dir/.hidden/h.log", "4");
+#ifdef _WIN32
+  // Hidden by its leading dot on POSIX, by the attribute on Windows.
+  ASSERT_TRUE(SetFileAttributesA((scratch_ / "dir/.hidden").c_str(), FILE_ATTRIBUTE_HIDDEN));
+#endif
   scratch_.MakeFile("dir/y/notes.txt", "keep");
   scratch_.MakeFile("dir/y/a.tmp", "keep");
   scratch_.MakeFile("dir/skip/s.log", "keep");  // excluded by ignore.ini
