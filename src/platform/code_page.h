@@ -39,4 +39,8 @@ std::string LegacyTextToNative(std::string_view bytes);
 
 bool IsValidUtf8(std::string_view text);
 
+// Whether the native text is UTF-8: always on POSIX; on Windows when the ANSI code page is
+// UTF-8, as the program's manifest asks (older systems keep a code page of their own).
+bool NativeTextIsUtf8();
+
 }  // namespace ostrel::platform

@@ -143,13 +143,15 @@ class Utf16Decoder {
 };
 
 #ifdef _WIN32
-// The ANSI code page: one byte, one character.
+// The ANSI code page: UTF-8 where the system runs with it (the program's manifest asks for it),
+// otherwise one byte, one character.
 class NativeDecoder {
  public:
-  bool Idle() const { return true; }
+  bool Idle() const { return !utf8_ || utf8Decoder_.Idle(); }
 
   template <class Emit>
   bool Put(unsigned char byte, Emit& deliver) {
+    if (utf8_) return utf8Decoder_.Put(byte, deliver);
     if (byte < 0x80) return deliver(static_cast<char32_t>(byte));
     const char text[1] = {static_cast<char>(byte)};
     std::size_t pos = 0;
@@ -158,9 +160,13 @@ class NativeDecoder {
     return deliver(ch);
   }
   template <class Emit>
-  bool Finish(Emit&) {
-    return false;
+  bool Finish(Emit& deliver) {
+    return utf8_ && utf8Decoder_.Finish(deliver);
   }
+
+ private:
+  bool utf8_ = platform::NativeTextIsUtf8();
+  Utf8Decoder utf8Decoder_;
 };
 #else
 // The native 8-bit text of POSIX is UTF-8.

@@ -164,6 +164,10 @@ std::string Utf16ToNative(std::u16string_view text) {
   return result;
 }
 
+bool NativeTextIsUtf8() {
+  return true;
+}
+
 std::string Utf8ToNative(std::string_view text) {
   return std::string(text);
 }

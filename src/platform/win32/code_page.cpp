@@ -219,6 +219,10 @@ std::string Utf16ToNative(std::u16string_view text) {
   return WideToNative(wide.data(), wide.size());
 }
 
+bool NativeTextIsUtf8() {
+  return Ansi().utf8;
+}
+
 std::string Utf8ToNative(std::string_view text) {
   if (Ansi().utf8) return std::string(text);
   const std::wstring wide = ToWide(CP_UTF8, 0, text);
