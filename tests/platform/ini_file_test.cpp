@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "platform/native_line_ends.h"
+
 namespace ostrel::platform {
 namespace {
 
@@ -255,7 +257,8 @@ TEST_F(IniFileTest, WriteCreatesTheFile) {
   ini.WriteString("Skin", "Name", "default");
   ini.WriteInteger("Skin", "LevelDetail", 1);
   ini.WriteString("Main", "Lang", "");
-  EXPECT_EQ(fs.files["/app/new.ini"], "[Skin]\nName=default\nLevelDetail=1\n\n[Main]\nLang=\n");
+  EXPECT_EQ(fs.files["/app/new.ini"],
+            test::WithNativeLineEnds("[Skin]\nName=default\nLevelDetail=1\n\n[Main]\nLang=\n"));
   EXPECT_EQ(ini.ReadInteger("Skin", "LevelDetail", 0), 1);
   EXPECT_EQ(ini.ReadString("Main", "Lang", "x"), "");
   EXPECT_EQ(fs.replaces, 3);

@@ -24,6 +24,9 @@ TEST_F(LocalTimeTest, EncodesDaysSinceTheEpochOf1899) {
   EXPECT_DOUBLE_EQ(EncodeLocalDateTime(1899, 12, 29, 6, 0, 0), -1.25);
 }
 
+#ifndef _WIN32
+// The C library's time zone from TZ: the POSIX backend's local time. The Windows backend takes
+// the system's time zone, whatever TZ says (win32_local_time_test.cpp).
 TEST_F(LocalTimeTest, ConvertsFileTimesToLocalTime) {
   {
     test::EnvOverride tz("TZ", "UTC0");
@@ -37,6 +40,7 @@ TEST_F(LocalTimeTest, ConvertsFileTimesToLocalTime) {
     EXPECT_DOUBLE_EQ(FileTimeToLocalDateTime({946684800, 0}), 36526.125);
   }
 }
+#endif
 
 }  // namespace
 }  // namespace ostrel::platform

@@ -5,19 +5,29 @@
 
 #include "platform/dispatcher.h"
 #include "platform/path.h"
+#include "support/native_path.h"
 
 namespace ostrel::platform {
 namespace {
 
 TEST(PathTest, TrailingSeparators) {
-  EXPECT_EQ(WithTrailingSeparator("/a/b"), "/a/b/");
-  EXPECT_EQ(WithTrailingSeparator("/a/b/"), "/a/b/");
+  using test::NativePath;
+  EXPECT_EQ(WithTrailingSeparator(NativePath("/a/b")), NativePath("/a/b/"));
+  EXPECT_EQ(WithTrailingSeparator(NativePath("/a/b/")), NativePath("/a/b/"));
   EXPECT_EQ(WithTrailingSeparator(""), "");
-  EXPECT_EQ(WithoutTrailingSeparator("/a/b//"), "/a/b");
-  EXPECT_EQ(WithoutTrailingSeparator("/a/b"), "/a/b");
-  EXPECT_EQ(WithoutTrailingSeparator("/"), "/");
-  EXPECT_EQ(WithoutTrailingSeparator("//"), "/");
+  EXPECT_EQ(WithoutTrailingSeparator(NativePath("/a/b//")), NativePath("/a/b"));
+  EXPECT_EQ(WithoutTrailingSeparator(NativePath("/a/b")), NativePath("/a/b"));
+  EXPECT_EQ(WithoutTrailingSeparator(NativePath("/")), NativePath("/"));
+  EXPECT_EQ(WithoutTrailingSeparator(NativePath("//")), NativePath("/"));
   EXPECT_EQ(WithoutTrailingSeparator(""), "");
+#ifdef _WIN32
+  // A drive's root keeps its separator: "C:" alone names the drive's current folder.
+  EXPECT_EQ(WithTrailingSeparator("C:"), "C:\\");
+  EXPECT_EQ(WithoutTrailingSeparator("C:\\"), "C:\\");
+  EXPECT_EQ(WithoutTrailingSeparator("C:\\\\"), "C:\\");
+  EXPECT_EQ(WithoutTrailingSeparator("C:\\Windows\\"), "C:\\Windows");
+  EXPECT_EQ(WithoutTrailingSeparator("C:"), "C:");
+#endif
 }
 
 TEST(QueueDispatcherTest, RunsTasksInPostingOrderOnThePumpingThread) {

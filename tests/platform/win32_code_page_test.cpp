@@ -1,6 +1,7 @@
-// The ANSI code page as the native text. The tests hold for whatever code page the system runs
-// with, and check the characters of the common code pages (1252, 1251, 932) when the system
-// runs with one of them: under Wine, LC_ALL=ru_RU.UTF-8 or ja_JP.UTF-8 selects 1251 or 932.
+// The ANSI code page as the native text. The program's manifest makes UTF-8 the ANSI code page
+// (Windows 10 1903 and later, and Wine); an older system keeps its own code page. The tests hold
+// for whatever code page the system runs with, and check the characters of UTF-8 and of the
+// common legacy code pages (1252, 1251, 932) when the system runs with one of them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -52,6 +53,10 @@ TEST(Win32CodePageTest, KnownCodePagesDecodeTheirCharacters) {
     std::vector<char32_t> chars;
   };
   const Case cases[] = {
+      // A byte that starts no valid sequence is a byte of its own, as on POSIX.
+      {CP_UTF8,
+       "a\xd0\xaf\xe2\x82\xac\xf0\x9f\x98\x80\xff\xc3(",
+       {U'a', 0x42F, 0x20AC, 0x1F600, 0xDCFF, 0xDCC3, U'('}},
       {1252, "a\xc4\x80\xe9", {U'a', 0xC4, 0x20AC, 0xE9}},
       {1251, "\xd4\xe0\xe9\xeb \xa8\xb9", {0x424, 0x430, 0x439, 0x43B, U' ', 0x401, 0x2116}},
       // A lead byte takes the next byte; one at the end of the text is a byte of its own.
@@ -69,7 +74,16 @@ TEST(Win32CodePageTest, KnownCodePagesDecodeTheirCharacters) {
 
 TEST(Win32CodePageTest, CharactersTheCodePageLacksBecomeTheDefaultCharacter) {
   std::string text;
-  AppendChar(text, 0x1F600);  // no ANSI code page has it
+  if (GetACP() == CP_UTF8) {
+    // UTF-8 lacks no character; what is no character at all becomes U+FFFD, as on POSIX.
+    AppendChar(text, 0x1F600);
+    EXPECT_EQ(text, "\xf0\x9f\x98\x80");
+    text.clear();
+    AppendChar(text, 0xD800);
+    EXPECT_EQ(text, "\xef\xbf\xbd");
+    return;
+  }
+  AppendChar(text, 0x1F600);  // no legacy code page has it
   EXPECT_EQ(text, "?");
   text.clear();
   AppendChar(text, 0xD800);  // a lone surrogate is no character at all
@@ -122,6 +136,10 @@ TEST(Win32CodePageTest, LowerCaseConvertsTheWholeText) {
     EXPECT_EQ(LowerCase("\xcf\xd0\xc8\xc2\xc5\xd2 \xa8"), "\xef\xf0\xe8\xe2\xe5\xf2 \xb8");
   } else if (GetACP() == 1252) {
     EXPECT_EQ(LowerCase("\xc4\xd6\xdc"), "\xe4\xf6\xfc");
+  } else if (GetACP() == CP_UTF8) {
+    // Characters of different lengths, and an invalid byte that stays as it is.
+    EXPECT_EQ(LowerCase("\xd0\x9f\xd0\xa0 \xc3\x84 \xce\xa9 \xff"),
+              "\xd0\xbf\xd1\x80 \xc3\xa4 \xcf\x89 \xff");
   }
   // Every character the code page holds folds as FoldChar folds it.
   std::string all;

@@ -61,7 +61,9 @@ TEST(Win32DrivesTest, TheSystemDriveComesFirstAsAFixedDrive) {
     EXPECT_EQ(root.substr(1), ":\\");
     EXPECT_EQ(GetDriveTypeA(root.c_str()),
               drives[i].kind == DriveKind::kFixed ? DRIVE_FIXED : DRIVE_REMOVABLE);
-    if (i > 0) EXPECT_LT(drives[i - 1].root, root);
+    if (i > 0) {
+      EXPECT_LT(drives[i - 1].root, root);
+    }
   }
 }
 

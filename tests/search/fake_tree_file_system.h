@@ -2,6 +2,9 @@
 // contract (every name fitting the listing mask, sorted without regard to case, "." and ".."
 // left out unless a test asks for them), a folder can be made to fail its listing, and every
 // listing is counted. Safe to call from the search's worker and read-ahead threads.
+//
+// Tests name paths with "/"; the program hands the fake paths in the platform's form, which
+// every call takes back to "/" (support/native_path.h) before looking them up.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include "platform/attributes.h"
 #include "platform/file_system.h"
 #include "platform/listing_mask.h"
+#include "support/native_path.h"
 
 namespace ostrel::search::fake {
 
@@ -67,7 +71,7 @@ class FakeTreeFileSystem : public platform::FileSystem {
 
   int ListingsOf(const std::string& folder) {
     std::lock_guard lock(mutex_);
-    return listings_[Strip(folder)];
+    return listings_[Strip(test::SlashPath(folder))];
   }
   int TotalListings() {
     std::lock_guard lock(mutex_);
@@ -84,7 +88,7 @@ class FakeTreeFileSystem : public platform::FileSystem {
             std::vector<platform::DirEntry>& entries) override {
     entries.clear();
     std::lock_guard lock(mutex_);
-    const std::string key = Strip(folder);
+    const std::string key = Strip(test::SlashPath(folder));
     ++listings_[key];
     const auto found = folders_.find(key);
     if (found == folders_.end() || failing_.count(key) != 0) return false;
@@ -109,7 +113,7 @@ class FakeTreeFileSystem : public platform::FileSystem {
   std::unique_ptr<platform::FileReader> OpenRead(const std::string& path) override {
     std::lock_guard lock(mutex_);
     ++opens_;
-    const auto found = contents_.find(path);
+    const auto found = contents_.find(test::SlashPath(path));
     if (found == contents_.end()) return nullptr;
     return std::make_unique<Reader>(found->second);
   }
@@ -118,11 +122,11 @@ class FakeTreeFileSystem : public platform::FileSystem {
   bool RemoveFolder(const std::string&) override { return false; }
   bool FileExists(const std::string& path) override {
     std::lock_guard lock(mutex_);
-    return contents_.count(path) != 0;
+    return contents_.count(test::SlashPath(path)) != 0;
   }
   bool FolderExists(const std::string& path) override {
     std::lock_guard lock(mutex_);
-    return folders_.count(Strip(path)) != 0;
+    return folders_.count(Strip(test::SlashPath(path))) != 0;
   }
   std::string FullPath(const std::string& path) override { return path; }
   bool ReadWholeFile(const std::string&, std::string&) override { return false; }

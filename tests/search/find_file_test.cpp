@@ -17,6 +17,7 @@
 #include "platform/attributes.h"
 #include "platform/dispatcher.h"
 #include "platform/local_time.h"
+#include "support/native_path.h"
 
 namespace ostrel::search {
 namespace {
@@ -28,7 +29,8 @@ using platform::kAttrSystem;
 using Events = std::vector<std::string>;
 
 // A search over a fake tree that records its events as "folder /t/", "match /t/a.log",
-// "begin", "finish", in the order they were raised.
+// "begin", "finish", in the order they were raised. Tests write paths with "/": locations go to
+// the program in the platform's form, and the events it raises are recorded with "/" again.
 class FindFileTest : public ::testing::Test {
  protected:
   FindFileTest() { Record(*finder); }
@@ -38,16 +40,19 @@ class FindFileTest : public ::testing::Test {
     target.OnSearchFinish = [this](TFindFile&) { Add("finish"); };
     target.OnFolderChange = [this](TFindFile&, const std::string& folder, TFolderIgnore& ignore) {
       Add("folder " + folder);
-      if (auto found = answers.find(folder); found != answers.end()) ignore = found->second;
+      if (auto found = answers.find(test::SlashPath(folder)); found != answers.end()) {
+        ignore = found->second;
+      }
     };
     target.OnFileMatch = [this](TFindFile&, const TFileDetails& details) {
       Add("match " + details.Location + details.Name);
     };
   }
 
-  void Add(std::string event) {
+  // Names hold no separator, so only the paths in `event` change.
+  void Add(const std::string& event) {
     std::lock_guard lock(mutex);
-    events.push_back(std::move(event));
+    events.push_back(test::SlashPath(event));
   }
   Events Taken() {
     std::lock_guard lock(mutex);
@@ -62,11 +67,37 @@ class FindFileTest : public ::testing::Test {
     return result;
   }
 
-  // Runs a threaded search to its end, pumping the dispatcher as the program's loop would.
-  void PumpUntilIdle() {
-    for (int i = 0; i < 2000 && finder->Busy(); ++i) dispatcher.WaitAndRun(5ms);
-    ASSERT_FALSE(finder->Busy());
+  // The search's targets, written with "/".
+  void SetLocation(std::string_view location) {
+    finder->Criteria().Files().SetLocation(test::NativePath(location));
   }
+
+  // Runs a threaded search to its end, pumping the dispatcher as the program's loop would.
+  // A search that does not end in time fails the test.
+  [[nodiscard]] bool PumpUntilIdle() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (finder->Busy() && std::chrono::steady_clock::now() < deadline) {
+      dispatcher.WaitAndRun(5ms);
+    }
+    return !finder->Busy() || GiveUp("the search did not finish");
+  }
+
+  // Waits for a signal from a handler on the search's worker; false (the test failed) when
+  // none comes in time.
+  [[nodiscard]] bool Await(std::future<void> signal) {
+    return signal.wait_for(kPatience) == std::future_status::ready ||
+           GiveUp("the search raised no event");
+  }
+
+  // Fails the test and destroys the component, which stops and waits for its worker, so no
+  // handler runs on once the test's own variables are gone.
+  bool GiveUp(const char* what) {
+    ADD_FAILURE() << what << " within " << kPatience.count() << " s";
+    finder.reset();
+    return false;
+  }
+
+  static constexpr std::chrono::seconds kPatience{30};
 
   fake::FakeTreeFileSystem fs;
   platform::QueueDispatcher dispatcher;
@@ -86,7 +117,7 @@ TEST_F(FindFileTest, ReportsMaskByMaskThenSubfoldersDepthFirst) {
   fs.AddFile("/t/sub1/x.tmp");
   fs.AddFile("/t/sub1/deeper/y.log");
   fs.AddFile("/t/Sub2/z.log");
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->Criteria().Files().SetFileName("*.log;*.tmp");
   finder->Execute();
   EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "match /t/a.log", "match /t/c.LOG",
@@ -103,7 +134,7 @@ TEST_F(FindFileTest, ReportsMaskByMaskThenSubfoldersDepthFirst) {
 TEST_F(FindFileTest, AnEntryFittingTwoMasksIsReportedTwice) {
   fs.AddFile("/t/log.txt");
   fs.AddFile("/t/other.txt");
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->Criteria().Files().SetFileName("*log.txt;log*.txt");
   finder->Execute();
   EXPECT_EQ(Matches(), (Events{"/t/log.txt", "/t/log.txt"}));
@@ -112,12 +143,12 @@ TEST_F(FindFileTest, AnEntryFittingTwoMasksIsReportedTwice) {
 TEST_F(FindFileTest, FileDetailsCarryTheEntry) {
   auto& entry = fs.AddFile("/t/a.bin", 1234, platform::kAttrArchive | kAttrReadonly);
   entry.modified = platform::FileTime{1700000000, 0};
-  finder->Criteria().Files().SetLocation("/t/");
+  SetLocation("/t/");
   std::vector<TFileDetails> seen;
   finder->OnFileMatch = [&](TFindFile&, const TFileDetails& d) { seen.push_back(d); };
   finder->Execute();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].Location, "/t/");
+  EXPECT_EQ(test::SlashPath(seen[0].Location), "/t/");
   EXPECT_EQ(seen[0].Name, "a.bin");
   EXPECT_EQ(seen[0].Size, 1234);
   EXPECT_EQ(seen[0].Attributes, platform::kAttrArchive | kAttrReadonly);
@@ -162,7 +193,7 @@ TEST_F(FindFileTest, LevelLimits) {
     SCOPED_TRACE(std::string(c.location) + " min " + std::to_string(c.minLevel) + " max " +
                  std::to_string(c.maxLevel));
     auto& files = finder->Criteria().Files();
-    files.SetLocation(c.location);
+    files.SetLocation(test::NativePath(c.location));
     files.SetMinLevel(c.minLevel);
     files.SetMaxLevel(c.maxLevel);
     files.SetSubfolders(c.subfolders);
@@ -198,7 +229,7 @@ TEST_F(FindFileTest, FolderIgnoreAnswers) {
       {fiThisAndSubfolders,
        {"folder /t/", "match /t/top.f", "folder /t/p/", "folder /t/z/", "match /t/z/in-z.f"}},
   };
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->OnSearchBegin = nullptr;
   finder->OnSearchFinish = nullptr;
   for (const auto& c : cases) {
@@ -211,7 +242,7 @@ TEST_F(FindFileTest, FolderIgnoreAnswers) {
 TEST_F(FindFileTest, AbortFromAHandlerStopsEveryFurtherEvent) {
   for (const char* name : {"/t/a.f", "/t/b.f", "/t/c.f", "/t/s/d.f"}) fs.AddFile(name);
   fs.AddFile("/u/e.f");
-  finder->Criteria().Files().SetLocation("/t;/u");
+  SetLocation("/t;/u");
   finder->OnFileMatch = [this](TFindFile& sender, const TFileDetails& d) {
     Add("match " + d.Location + d.Name);
     sender.Abort();
@@ -305,7 +336,7 @@ TEST_F(FindFileTest, HiddenAndReadonlyFoldersFollowTheirStatuses) {
   };
   for (const auto& c : cases) {
     TSearchCriteria criteria;
-    criteria.Files().SetLocation("/t");
+    criteria.Files().SetLocation(test::NativePath("/t"));
     c.setUp(criteria.Attributes());
     finder->SetCriteria(criteria);
     finder->Execute();
@@ -316,7 +347,7 @@ TEST_F(FindFileTest, HiddenAndReadonlyFoldersFollowTheirStatuses) {
 TEST_F(FindFileTest, DotEntriesAreNeverReportedNorEntered) {
   fs.ListDotEntries(true);
   fs.AddFile("/t/a.f");
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->Criteria().Files().SetFileName("*.*;*");
   finder->Criteria().Attributes().Clear();
   finder->Execute();
@@ -325,7 +356,7 @@ TEST_F(FindFileTest, DotEntriesAreNeverReportedNorEntered) {
 
 TEST_F(FindFileTest, MissingTargetRaisesOneFolderChange) {
   fs.AddFile("/t/a.f");
-  finder->Criteria().Files().SetLocation("/nowhere;/t");
+  SetLocation("/nowhere;/t");
   finder->Execute();
   EXPECT_EQ(Taken(), (Events{"begin", "folder /nowhere/", "folder /t/", "match /t/a.f", "finish"}));
 }
@@ -342,7 +373,7 @@ TEST_F(FindFileTest, UnreadableFoldersAndLinksYieldNothingAndTheWalkGoesOn) {
   fs.AddFolder("/t/link").noDescend = true;
   fs.AddFile("/t/link/beyond.f");
   fs.FailListing("/t/b");
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->Execute();
   EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "folder /t/a/", "match /t/a/in-a.f",
                              "folder /t/b/", "folder /t/c/", "match /t/c/in-c.f", "finish"}));
@@ -353,10 +384,10 @@ TEST_F(FindFileTest, AFileThatVanishesBeforeItsContentTestIsNotReported) {
   fs.AddFile("/t/a.txt", 0, platform::kAttrArchive, "needle");
   fs.AddFile("/t/b.txt", 0, platform::kAttrArchive, "needle");
   fs.AddFile("/t/s/c.txt", 0, platform::kAttrArchive, "needle");
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->Criteria().Content().SetPhrase("needle");
   finder->OnFolderChange = [this](TFindFile&, const std::string& folder, TFolderIgnore&) {
-    if (folder == "/t/") fs.Remove("/t/b.txt");
+    if (test::SlashPath(folder) == "/t/") fs.Remove("/t/b.txt");
   };
   finder->Execute();
   EXPECT_EQ(Matches(), (Events{"/t/a.txt", "/t/s/c.txt"}));
@@ -368,7 +399,7 @@ TEST_F(FindFileTest, VeryDeepTreesAreWalkedWithoutRecursion) {
   const int depth = 3000;
   for (int i = 0; i < depth; ++i) path += "/d";
   fs.AddFile(path + "/bottom.f");
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   std::uint16_t deepest = 0;
   finder->OnFolderChange = [&](TFindFile& sender, const std::string&, TFolderIgnore&) {
     deepest = std::max(deepest, sender.Level());
@@ -382,7 +413,7 @@ TEST_F(FindFileTest, VeryDeepTreesAreWalkedWithoutRecursion) {
 TEST_F(FindFileTest, ExecuteWhileBusyIsIgnored) {
   fs.AddFile("/t/a.f");
   fs.AddFile("/t/b.f");
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   int begins = 0;
   finder->OnSearchBegin = [&](TFindFile&) { ++begins; };
   finder->OnFileMatch = [&](TFindFile& sender, const TFileDetails&) {
@@ -396,7 +427,7 @@ TEST_F(FindFileTest, ExecuteWhileBusyIsIgnored) {
 TEST_F(FindFileTest, AnExceptionFromAHandlerEndsTheSearchAndGoesOn) {
   fs.AddFile("/t/a.f");
   fs.AddFile("/t/b.f");
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->OnFileMatch = [](TFindFile&, const TFileDetails&) { throw std::runtime_error("boom"); };
   EXPECT_THROW(finder->Execute(), std::runtime_error);
   EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "finish"}));
@@ -424,7 +455,7 @@ TEST_F(FindFileTest, SettingCriteriaCopiesThem) {
 TEST_F(FindFileTest, ThreadedSearchReturnsAtOnceAndFinishesOnTheComponentThread) {
   for (int i = 0; i < 50; ++i)
     fs.AddFile("/t/s" + std::to_string(i % 5) + "/f" + std::to_string(i));
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->SetThreaded(true);
   std::promise<void> released;
   std::shared_future<void> gate = released.get_future().share();
@@ -447,7 +478,7 @@ TEST_F(FindFileTest, ThreadedSearchReturnsAtOnceAndFinishesOnTheComponentThread)
   EXPECT_TRUE(finder->Busy());
   EXPECT_EQ(Taken(), (Events{"begin"}));  // nothing of the walk yet
   released.set_value();
-  PumpUntilIdle();
+  ASSERT_TRUE(PumpUntilIdle());
   const Events all = Taken();
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(all.back(), "finish");
@@ -470,28 +501,28 @@ TEST_F(FindFileTest, ThreadedSearchReturnsAtOnceAndFinishesOnTheComponentThread)
 TEST_F(FindFileTest, ThreadedExecuteWhileBusyAndCriteriaChangesWaitForTheNextSearch) {
   fs.AddFile("/t/a.f");
   fs.AddFile("/u/b.f");
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->SetThreaded(true);
   std::promise<void> released;
   std::shared_future<void> gate = released.get_future().share();
   finder->OnFolderChange = [&](TFindFile&, const std::string&, TFolderIgnore&) { gate.wait(); };
   finder->Execute();
   finder->Execute();  // ignored: one search at a time
-  finder->Criteria().Files().SetLocation("/u");
+  SetLocation("/u");
   finder->Criteria().Attributes().SetArchive(fsUnset);  // would reject every file
   released.set_value();
-  PumpUntilIdle();
+  ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(Taken(), (Events{"begin", "match /t/a.f", "finish"}));
   finder->Criteria().Attributes().SetArchive(fsIgnore);
   finder->Execute();
-  PumpUntilIdle();
+  ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(Taken(), (Events{"begin", "match /u/b.f", "finish"}));
 }
 
 TEST_F(FindFileTest, ThreadedAbortFinishesOnceAfterTheLastMatch) {
   for (int i = 0; i < 2000; ++i)
     fs.AddFile("/t/d" + std::to_string(i % 40) + "/f" + std::to_string(i));
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->SetThreaded(true);
   std::promise<void> firstMatch;
   std::atomic<bool> signalled{false};
@@ -508,10 +539,10 @@ TEST_F(FindFileTest, ThreadedAbortFinishesOnceAfterTheLastMatch) {
     ++finishes;
   };
   finder->Execute();
-  firstMatch.get_future().wait();
+  ASSERT_TRUE(Await(firstMatch.get_future()));
   finder->Abort();
   EXPECT_TRUE(finder->Aborted());
-  PumpUntilIdle();
+  ASSERT_TRUE(PumpUntilIdle());
   dispatcher.RunPending();
   EXPECT_EQ(finishes, 1);
   EXPECT_FALSE(matchAfterFinish);
@@ -519,21 +550,21 @@ TEST_F(FindFileTest, ThreadedAbortFinishesOnceAfterTheLastMatch) {
 
 TEST_F(FindFileTest, ThreadedExceptionIsReportedThenTheSearchFinishes) {
   fs.AddFile("/t/a.f");
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->SetThreaded(true);
   finder->OnFileMatch = [](TFindFile&, const TFileDetails&) { throw std::runtime_error("disk"); };
   finder->OnSearchError = [this](TFindFile&, const std::string& message) {
     Add("error " + message);
   };
   finder->Execute();
-  PumpUntilIdle();
+  ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "error disk", "finish"}));
 }
 
 TEST_F(FindFileTest, DestroyingABusyComponentWaitsAndRaisesNothingMore) {
   for (int i = 0; i < 500; ++i)
     fs.AddFile("/t/d" + std::to_string(i % 20) + "/f" + std::to_string(i));
-  finder->Criteria().Files().SetLocation("/t");
+  SetLocation("/t");
   finder->SetThreaded(true);
   std::promise<void> started;
   std::atomic<bool> signalled{false};
@@ -544,7 +575,7 @@ TEST_F(FindFileTest, DestroyingABusyComponentWaitsAndRaisesNothingMore) {
     std::this_thread::sleep_for(50us);
   };
   finder->Execute();
-  started.get_future().wait();
+  ASSERT_TRUE(Await(started.get_future()));
   finder.reset();  // waits for the worker
   const int atDestruction = matches->load();
   Taken();
