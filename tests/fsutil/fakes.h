@@ -2,10 +2,13 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/shell.h"
 #include "platform/special_folders.h"
 
@@ -36,6 +39,28 @@ class FakeSpecialFolders : public platform::SpecialFolders {
   std::string SystemFolder() override { return system; }
   std::string TempFolder() override { return temp; }
   std::string SystemTempFolder() override { return systemTemp; }
+};
+
+// A file system that holds exactly the folders named (without a trailing separator) and
+// nothing else: for paths that the real one cannot make everywhere.
+class FakeFolderSet : public platform::FileSystem {
+ public:
+  std::set<std::string> folders;
+
+  bool FolderExists(const std::string& path) override {
+    return folders.count(platform::WithoutTrailingSeparator(path)) != 0;
+  }
+  bool List(const std::string&, std::string_view, std::vector<platform::DirEntry>&) override {
+    return false;
+  }
+  bool DeleteFile(const std::string&) override { return false; }
+  bool RemoveFolder(const std::string&) override { return false; }
+  bool FileExists(const std::string&) override { return false; }
+  std::string FullPath(const std::string& path) override { return path; }
+  std::unique_ptr<platform::FileReader> OpenRead(const std::string&) override { return nullptr; }
+  bool ReadWholeFile(const std::string&, std::string&) override { return false; }
+  bool ReplaceFile(const std::string&, std::string_view) override { return false; }
+  bool CreateFolders(const std::string&) override { return false; }
 };
 
 class FakeShell : public platform::Shell {

@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "platform/attributes.h"
+#include "platform/path.h"
 #include "platform/services.h"
 #include "support/scratch_folder.h"
+#ifdef _WIN32
+#include "platform/win32/windows_api.h"
+#endif
 
 namespace ostrel::fsutil {
 namespace {
@@ -21,6 +25,8 @@ namespace {
 using ostrel::test::Exists;
 using ostrel::test::ScratchFolder;
 using platform::DirEntry;
+
+const std::string kSeparator(1, platform::kPathSeparator);
 
 // The real file system, with every folder removal written down.
 class RecordingFileSystem : public platform::FileSystem {
@@ -65,15 +71,16 @@ class FolderTreeTest : public ::testing::Test {
 };
 
 TEST_F(FolderTreeTest, RemovesEmptyPlainFoldersDeepestFirstAndKeepsTheFolder) {
-  for (const char* withSeparator : {"", "/"}) {
+  for (const std::string& withSeparator : {std::string(), kSeparator}) {
     const std::string f = scratch.MakeFolder("F");
     scratch.MakeFolder("F/a");
     scratch.MakeFolder("F/b/c");
     scratch.MakeFile("F/d/file");
     fs.removed.clear();
     EXPECT_TRUE(RemoveFolderTree(fs, f + withSeparator, false));
-    EXPECT_EQ(fs.removed, (std::vector<std::string>{f + "/a", f + "/b/c", f + "/b"}));
-    EXPECT_TRUE(Exists(f + "/d/file"));
+    EXPECT_EQ(fs.removed,
+              (std::vector<std::string>{scratch / "F/a", scratch / "F/b/c", scratch / "F/b"}));
+    EXPECT_TRUE(Exists(scratch / "F/d/file"));
     EXPECT_TRUE(Exists(f));
     std::filesystem::remove_all(f);
   }
@@ -99,15 +106,64 @@ TEST_F(FolderTreeTest, KeepsHiddenReadOnlyLinkedFoldersAndAllBelowThem) {
   }
   EXPECT_TRUE(Exists(f));  // not empty
 }
+#else
+// Hidden, system and read-only are attributes on Windows.
+TEST_F(FolderTreeTest, KeepsHiddenSystemAndReadOnlyFoldersAndAllBelowThem) {
+  const std::string f = scratch.MakeFolder("F");
+  for (const char* inner : {"F/hidden/inner", "F/system/inner", "F/readonly/inner"}) {
+    scratch.MakeFolder(inner);
+  }
+  scratch.MakeFile("F/holds-hidden/file");
+  struct Marked {
+    std::string path;
+    DWORD attribute;
+  };
+  const Marked marked[] = {
+      {scratch / "F/hidden", FILE_ATTRIBUTE_HIDDEN},
+      {scratch / "F/system", FILE_ATTRIBUTE_SYSTEM},
+      {scratch / "F/readonly", FILE_ATTRIBUTE_READONLY},
+      {scratch / "F/holds-hidden/file", FILE_ATTRIBUTE_HIDDEN},
+  };
+  // Plain again at the end, whatever happens, so the scratch folder can go.
+  struct Unmark {
+    const Marked (&marked)[4];
+    ~Unmark() {
+      for (const Marked& m : marked) SetFileAttributesA(m.path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+  } unmark{marked};
+  std::vector<std::string> kept;
+  for (const Marked& m : marked) {
+    ASSERT_TRUE(SetFileAttributesA(m.path.c_str(), m.attribute)) << m.path;
+    if ((GetFileAttributesA(m.path.c_str()) & m.attribute) == 0) {
+      // Wine keeps no read-only attribute on folders: such a folder would be plain.
+      SetFileAttributesA(m.path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      std::filesystem::remove_all(m.path);
+      continue;
+    }
+    kept.push_back(m.path);
+  }
+  scratch.MakeFolder("F/plain");
+
+  RemoveFolderTree(fs, f, true);
+  EXPECT_EQ(fs.removed, (std::vector<std::string>{scratch / "F/plain"}));
+  ASSERT_GE(kept.size(), 3u);  // hidden and system folders, the hidden file
+  for (const std::string& path : kept) {
+    EXPECT_TRUE(Exists(path)) << path;
+    if (path != scratch / "F/holds-hidden/file") {
+      EXPECT_TRUE(Exists(path + kSeparator + "inner")) << path;
+    }
+  }
+  EXPECT_TRUE(Exists(f));  // not empty
+}
 #endif
 
 TEST_F(FolderTreeTest, RemoveSelfRemovesATreeOfEmptyFolders) {
   const std::string f = scratch.MakeFolder("F");
   scratch.MakeFolder("F/x/y/z");
   scratch.MakeFolder("F/w");
-  RemoveFolderTree(fs, f + "/", true);
-  EXPECT_EQ(fs.removed,
-            (std::vector<std::string>{f + "/w", f + "/x/y/z", f + "/x/y", f + "/x", f}));
+  RemoveFolderTree(fs, f + kSeparator, true);
+  EXPECT_EQ(fs.removed, (std::vector<std::string>{scratch / "F/w", scratch / "F/x/y/z",
+                                                  scratch / "F/x/y", scratch / "F/x", f}));
   EXPECT_FALSE(Exists(f));
 }
 
@@ -161,7 +217,7 @@ TEST_F(FolderTreeTest, IsFolderEmpty) {
   scratch.MakeFile("holds-hidden/.hidden");
   const std::string file = scratch.MakeFile("file");
   EXPECT_TRUE(IsFolderEmpty(fs, empty));
-  EXPECT_TRUE(IsFolderEmpty(fs, empty + "/"));
+  EXPECT_TRUE(IsFolderEmpty(fs, empty + kSeparator));
   EXPECT_FALSE(IsFolderEmpty(fs, scratch / "holds-folder"));
   EXPECT_FALSE(IsFolderEmpty(fs, scratch / "holds-hidden/"));
   EXPECT_TRUE(IsFolderEmpty(fs, scratch / "missing"));
