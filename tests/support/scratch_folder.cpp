@@ -17,15 +17,25 @@ namespace ostrel::test {
 namespace {
 
 // Makes every folder below `root` writable again, so a test that took permissions away
-// cannot leave its scratch folder behind.
+// cannot leave its scratch folder behind. On Windows a read-only file cannot be deleted
+// either, so files get their write permission (the read-only attribute cleared) too.
+#ifdef _WIN32
+constexpr bool kReadOnlyFilesResistRemoval = true;
+#else
+constexpr bool kReadOnlyFilesResistRemoval = false;
+#endif
+
 void RestorePermissions(const fs::path& root) {
   std::error_code ec;
   fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
   for (auto it = fs::recursive_directory_iterator(
            root, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_directory(ec) && !it->is_symlink(ec)) {
+    if (it->is_symlink(ec)) continue;
+    if (it->is_directory(ec)) {
       fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    } else if (kReadOnlyFilesResistRemoval) {
+      fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
     }
   }
 }
