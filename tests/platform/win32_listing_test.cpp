@@ -345,7 +345,12 @@ TEST_F(Win32ListingTest, AFileWithAUnicodeNameIsReachedThroughItsListedName) {
   std::vector<DirEntry> entries;
   ASSERT_TRUE(fs.List(scratch / "dir", "*", entries));
   ASSERT_EQ(entries.size(), 1u);
-  if (entries[0].name.find('?') != std::string::npos) GTEST_SKIP() << "no short names here";
+  if (GetACP() == CP_UTF8) {
+    // UTF-8 spells every name: the listed name is the name itself.
+    EXPECT_EQ(entries[0].name, "\xe4\xb8\xad\xe6\x96\x87\xd0\x96.txt");
+  } else if (entries[0].name.find('?') != std::string::npos) {
+    GTEST_SKIP() << "no short names here";
+  }
   const std::string path = scratch / "dir/" + entries[0].name;
   EXPECT_TRUE(fs.FileExists(path)) << path;
   EXPECT_TRUE(fs.DeleteFile(path)) << path;
