@@ -6,7 +6,7 @@
 #include "lang/catalogue.h"
 #include "settings/config_store.h"
 #include "settings/memory_file_system.h"
-#include "settings/native_line_ends.h"
+#include "support/native_line_ends.h"
 #include "support/native_path.h"
 
 namespace ostrel::app {

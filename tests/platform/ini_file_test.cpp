@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/native_line_ends.h"
+#include "support/native_line_ends.h"
 
 namespace ostrel::platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/native_line_ends.h"
+#include "support/native_line_ends.h"
 #include "settings/memory_file_system.h"
 #include "support/native_path.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/memory_file_system.h"
-#include "settings/native_line_ends.h"
+#include "support/native_line_ends.h"
 #include "support/native_path.h"
 
 namespace ostrel::settings {

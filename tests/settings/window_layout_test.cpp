@@ -2,7 +2,7 @@
 
 #include "settings/column_widths.h"
 #include "settings/memory_file_system.h"
-#include "settings/native_line_ends.h"
+#include "support/native_line_ends.h"
 #include "settings/window_placement.h"
 #include "support/native_path.h"
 

@@ -1,4 +1,5 @@
-// A settings file that the program creates ends its lines as the platform's own text files do:
+// A settings file that the program creates from nothing (Config.ini, ignore.ini, the POSIX
+// per-user store) ends its lines as the platform's own text files do:
 // "\r\n" on Windows, "\n" elsewhere (a file that exists keeps the line ends it has). Tests state
 // such a file with "\n" and compare through this.
 #pragma once
