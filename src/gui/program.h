@@ -12,6 +12,9 @@
 #include "app/detail_level.h"
 #include "app/main_window.h"
 #include "gui/qt_dispatcher.h"
+#ifdef _WIN32
+#include "platform/win32/message_window_dispatcher.h"
+#endif
 #include "gui/skin_binding.h"
 #include "gui/skin_manager.h"
 #include "gui/tool_windows.h"
@@ -87,7 +90,13 @@ class Program : public QObject {
   ModalRunner runModal_;
   platform::Services services_;
   QtShell* shell_;  // owned by services_
+#ifdef _WIN32
+  // The end of a threaded search reaches the window thread as message 1025 of a hidden message
+  // window; Qt's event loop dispatches it with every other message of the thread.
+  platform::win32::MessageWindowDispatcher dispatcher_;
+#else
   QtDispatcher dispatcher_;
+#endif
   std::unique_ptr<platform::UserStore> userStore_;
   SkinManager skins_;
   SkinBinding skinBinding_;
