@@ -40,6 +40,8 @@ Program::Program(QApplication& app, ProgramSetup setup)
       skinBinding_(skins_),
       detailLevel_(skinBinding_) {
   shell_->SetUseFileManager(setup.useFileManager);
+  if (setup.specialFolders) services_.specialFolders = std::move(setup.specialFolders);
+  if (setup.drives) services_.drives = std::move(setup.drives);
   app::MainWindowContext context{
       *services_.fileSystem,     skinBinding_, detailLevel_, language_, folders_,
       std::move(setup.arguments)};

@@ -41,6 +41,10 @@ struct ProgramSetup {
   app::Arguments arguments;
   ModalRunner runModal;        // empty: QDialog::exec
   bool useFileManager = true;  // ask the desktop's file manager for property sheets
+  // Stand-ins for the machine's special folders and drives (tests give folders of their own);
+  // null: the machine's.
+  std::unique_ptr<platform::SpecialFolders> specialFolders;
+  std::unique_ptr<platform::Drives> drives;
 };
 
 class Program : public QObject {

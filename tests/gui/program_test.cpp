@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <map>
 
+#include "fsutil/fakes.h"
 #include "gui/link_label.h"
 #include "gui/main_window_view.h"
 #include "gui/message_window.h"
@@ -72,6 +73,12 @@ class ProgramTest : public ::testing::Test {
     setup.folders.settingsDir = AppDir();
     setup.arguments = std::move(arguments);
     setup.useFileManager = false;
+    // The tools this test opens look only into the scratch folder, never at the machine.
+    auto specialFolders = std::make_unique<fsutil::test::FakeSpecialFolders>();
+    specialFolders->temp = scratch_.MakeFolder("temp") + "/";
+    setup.specialFolders = std::move(specialFolders);
+    setup.drives = std::make_unique<fsutil::test::FakeDrives>(std::vector<platform::DriveRoot>{
+        {scratch_.MakeFolder("drive"), platform::DriveKind::kFixed}});
     setup.runModal = [this](QDialog& window) {
       opened_.push_back(window.objectName().toStdString());
       mainVisibleAtOpen_.push_back(program_ && program_->MainView() &&
