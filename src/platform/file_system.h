@@ -15,11 +15,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dir_entry.h"
+#include "platform/path.h"
 
 namespace ostrel::platform {
 
@@ -62,14 +64,30 @@ class FileSystem {
   }
 
   // Deletes one file. Fails, silently, for a folder, a socket, FIFO or device node, a Readonly
-  // entry, a file owned by another user and a file that a running process holds open. Never
-  // follows a symbolic link on the way: every folder of the path is opened without following
-  // links, so a folder swapped for a link after a listing never sends a deletion elsewhere.
-  virtual bool DeleteFile(const std::string& path) = 0;
+  // entry, a file owned by another user, a file that any process has open, mapped or running,
+  // a file inside a protected place (protected_places.h), and a file that is no longer the one
+  // `expected` names (when it is known: the listing's DirEntry::id). Never follows a symbolic
+  // link on the way: every folder of the path is opened without following links, so a folder
+  // swapped for a link after a listing never sends a deletion elsewhere. Within a deletion pass
+  // that names its roots, a file outside them, or below a mount point inside them, is refused.
+  bool DeleteFile(const std::string& path, const FileId& expected = {}) {
+    return DeleteListedFile(path, expected);
+  }
 
-  // Removes one empty folder (never a symbolic link), on the same safe path walk as DeleteFile.
-  // Like a file, a Readonly folder and another user's folder are refused.
+  // Removes one empty folder (never a symbolic link, never a mount point), on the same safe
+  // path walk and within the same roots as DeleteFile. Like a file, a Readonly folder and
+  // another user's folder are refused, and so are the folders that are kept whatever their
+  // content (protected_places.h).
   virtual bool RemoveFolder(const std::string& path) = 0;
+
+  // The real path of the folder `path`, every symbolic link at it or above it followed, ending
+  // with the separator; nullopt when it is missing or no folder. A tool resolves its roots
+  // through this once, when its scan starts; below a root nothing follows a link. The default
+  // takes FullPath for a folder that exists (for stand-ins that have no links).
+  virtual std::optional<std::string> RealFolder(const std::string& path) {
+    if (!FolderExists(path)) return std::nullopt;
+    return WithTrailingSeparator(FullPath(path));
+  }
 
   // True when `path` names an existing entry that is not a folder (links are followed).
   virtual bool FileExists(const std::string& path) = 0;
@@ -97,15 +115,23 @@ class FileSystem {
   virtual bool CreateFolders(const std::string& path) = 0;
 
   // A deletion pass: between Begin and End the backend may keep what it learns once per pass
-  // (on POSIX the set of files that running processes hold open) instead of asking again for
-  // every file. DeletionPass below is the usual way to call them.
-  virtual void BeginDeletionPass() {}
+  // instead of asking again for every file, and the pass's `roots` (real folders, as
+  // RealFolder gives them) bound every deletion and removal: an entry outside them, or on
+  // another mount than the root it lies in, is refused. DeletionPass below is the usual way to
+  // call them; passes may nest, and the outermost one's roots apply.
+  virtual void BeginDeletionPass(const std::vector<std::string>& roots) { (void)roots; }
   virtual void EndDeletionPass() {}
+
+ protected:
+  // DeleteFile's work, as DeleteFile describes it.
+  virtual bool DeleteListedFile(const std::string& path, const FileId& expected) = 0;
 };
 
 class DeletionPass {
  public:
-  explicit DeletionPass(FileSystem& fs) : fs_(fs) { fs_.BeginDeletionPass(); }
+  DeletionPass(FileSystem& fs, const std::vector<std::string>& roots) : fs_(fs) {
+    fs_.BeginDeletionPass(roots);
+  }
   ~DeletionPass() { fs_.EndDeletionPass(); }
   DeletionPass(const DeletionPass&) = delete;
   DeletionPass& operator=(const DeletionPass&) = delete;

@@ -51,7 +51,9 @@ class ListingMemo final : public platform::FileSystem {
   bool ListFoldersAnd(const std::string& folder,
                       const std::function<bool(std::string_view name)>& wanted,
                       std::vector<platform::DirEntry>& entries) override;
-  bool DeleteFile(const std::string& path) override { return inner_.DeleteFile(path); }
+  bool DeleteListedFile(const std::string& path, const platform::FileId& expected) override {
+    return inner_.DeleteFile(path, expected);
+  }
   bool RemoveFolder(const std::string& path) override { return inner_.RemoveFolder(path); }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
   bool FolderExists(const std::string& path) override { return inner_.FolderExists(path); }
@@ -66,7 +68,9 @@ class ListingMemo final : public platform::FileSystem {
     return inner_.ReplaceFile(path, contents);
   }
   bool CreateFolders(const std::string& path) override { return inner_.CreateFolders(path); }
-  void BeginDeletionPass() override { inner_.BeginDeletionPass(); }
+  void BeginDeletionPass(const std::vector<std::string>& roots) override {
+    inner_.BeginDeletionPass(roots);
+  }
   void EndDeletionPass() override { inner_.EndDeletionPass(); }
 
  private:

@@ -17,7 +17,7 @@ namespace ostrel::tools {
 
 struct FullClear::Deletion {
   Deletion(platform::FileSystem& fs, std::vector<std::string> filters, std::size_t rows)
-      : pass(fs), sweep(fs, SweepExclusion(std::move(filters))), removed(rows, false) {}
+      : pass(fs, {}), sweep(fs, SweepExclusion(std::move(filters))), removed(rows, false) {}
 
   platform::DeletionPass pass;  // the open files are learned once for the pass
   EmptyFolderSweep sweep;

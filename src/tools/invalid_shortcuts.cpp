@@ -15,7 +15,7 @@
 namespace ostrel::tools {
 
 struct InvalidShortcuts::Deletion {
-  Deletion(platform::FileSystem& fs, std::size_t rows) : pass(fs), removed(rows, false) {}
+  Deletion(platform::FileSystem& fs, std::size_t rows) : pass(fs, {}), removed(rows, false) {}
 
   platform::DeletionPass pass;  // the open files are learned once for the pass
   std::vector<bool> removed;    // per row: it leaves the list

@@ -14,7 +14,7 @@ namespace ostrel::tools {
 
 struct QuickClear::Deletion {
   Deletion(platform::FileSystem& fs, std::vector<std::string> filters)
-      : pass(fs), sweep(fs, SweepExclusion(std::move(filters))) {}
+      : pass(fs, {}), sweep(fs, SweepExclusion(std::move(filters))) {}
 
   platform::DeletionPass pass;  // the open files are learned once for the pass
   EmptyFolderSweep sweep;

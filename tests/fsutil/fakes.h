@@ -53,7 +53,9 @@ class FakeFolderSet : public platform::FileSystem {
   bool List(const std::string&, std::string_view, std::vector<platform::DirEntry>&) override {
     return false;
   }
-  bool DeleteFile(const std::string&) override { return false; }
+  bool DeleteListedFile(const std::string&, const ostrel::platform::FileId&) override {
+    return false;
+  }
   bool RemoveFolder(const std::string&) override { return false; }
   bool FileExists(const std::string&) override { return false; }
   std::string FullPath(const std::string& path) override { return path; }

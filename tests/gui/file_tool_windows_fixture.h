@@ -90,7 +90,7 @@ class SyntheticFileSystem : public platform::FileSystem {
     }
     return true;
   }
-  bool DeleteFile(const std::string&) override {
+  bool DeleteListedFile(const std::string&, const ostrel::platform::FileId&) override {
     ++deleted;
     return true;
   }

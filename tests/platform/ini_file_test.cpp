@@ -20,7 +20,9 @@ class MemoryFileSystem : public FileSystem {
   int replaces = 0;
 
   bool List(const std::string&, std::string_view, std::vector<DirEntry>&) override { return false; }
-  bool DeleteFile(const std::string& path) override { return files.erase(path) != 0; }
+  bool DeleteListedFile(const std::string& path, const ostrel::platform::FileId&) override {
+    return files.erase(path) != 0;
+  }
   bool RemoveFolder(const std::string&) override { return false; }
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
   bool FolderExists(const std::string&) override { return false; }

@@ -118,13 +118,20 @@ TEST_F(PosixDeletionTest, RefusesAFileThatAProcessHoldsOpen) {
   EXPECT_FALSE(Exists(path));
 }
 
-TEST_F(PosixDeletionTest, ADeletionPassAsksForOpenFilesOnce) {
-  // Counts the scans of the process table through the seam.
+TEST_F(PosixDeletionTest, WithoutLeasesADeletionPassAsksForOpenFilesOnce) {
+  // Counts the scans of the process table through the seam, on a system that grants no lease.
   struct Counting : SysCalls {
     int procOpens = 0;
     int Open(const char* path, int flags, mode_t mode) override {
       if (std::string(path) == "/proc") ++procOpens;
       return SysCalls::Open(path, flags, mode);
+    }
+    int Fcntl(int fd, int command, int argument) override {
+      if (command == F_SETLEASE && argument == F_WRLCK) {
+        errno = EINVAL;
+        return -1;
+      }
+      return SysCalls::Fcntl(fd, command, argument);
     }
   } counting;
   PosixFileSystem countingFs(counting);
@@ -132,7 +139,7 @@ TEST_F(PosixDeletionTest, ADeletionPassAsksForOpenFilesOnce) {
   const int fd = open(held.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   {
-    DeletionPass pass(countingFs);
+    DeletionPass pass(countingFs, {});
     for (int i = 0; i < 5; ++i) {
       const std::string file = scratch.MakeFile("f" + std::to_string(i), "x");
       EXPECT_TRUE(countingFs.DeleteFile(file));

@@ -31,7 +31,9 @@ class MemoryFileSystem : public platform::FileSystem {
   bool List(const std::string&, std::string_view, std::vector<platform::DirEntry>&) override {
     return false;
   }
-  bool DeleteFile(const std::string&) override { return false; }
+  bool DeleteListedFile(const std::string&, const ostrel::platform::FileId&) override {
+    return false;
+  }
   bool RemoveFolder(const std::string&) override { return false; }
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
   bool FolderExists(const std::string&) override { return false; }

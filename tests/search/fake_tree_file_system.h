@@ -118,7 +118,9 @@ class FakeTreeFileSystem : public platform::FileSystem {
     return std::make_unique<Reader>(found->second);
   }
 
-  bool DeleteFile(const std::string&) override { return false; }
+  bool DeleteListedFile(const std::string&, const ostrel::platform::FileId&) override {
+    return false;
+  }
   bool RemoveFolder(const std::string&) override { return false; }
   bool FileExists(const std::string& path) override {
     std::lock_guard lock(mutex_);

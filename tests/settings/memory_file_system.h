@@ -53,7 +53,9 @@ class MemoryFileSystem : public platform::FileSystem {
     }
     return true;
   }
-  bool DeleteFile(const std::string& path) override { return files.erase(SlashPath(path)) != 0; }
+  bool DeleteListedFile(const std::string& path, const ostrel::platform::FileId&) override {
+    return files.erase(SlashPath(path)) != 0;
+  }
   bool RemoveFolder(const std::string& path) override {
     return folders.erase(SlashPath(path)) != 0;
   }

@@ -38,7 +38,10 @@ class CountingFileSystem : public platform::FileSystem {
     ++listings;
     return real_.List(folder, mask, entries);
   }
-  bool DeleteFile(const std::string& path) override { return real_.DeleteFile(path); }
+  bool DeleteListedFile(const std::string& path,
+                        const ostrel::platform::FileId& expected) override {
+    return real_.DeleteFile(path, expected);
+  }
   bool RemoveFolder(const std::string& path) override {
     const bool done = real_.RemoveFolder(path);
     if (done) removed.push_back(path);

@@ -30,7 +30,10 @@ class ForwardingFileSystem : public platform::FileSystem {
             std::vector<platform::DirEntry>& entries) override {
     return inner_.List(folder, mask, entries);
   }
-  bool DeleteFile(const std::string& path) override { return inner_.DeleteFile(path); }
+  bool DeleteListedFile(const std::string& path,
+                        const ostrel::platform::FileId& expected) override {
+    return inner_.DeleteFile(path, expected);
+  }
   bool RemoveFolder(const std::string& path) override { return inner_.RemoveFolder(path); }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
   bool FolderExists(const std::string& path) override { return inner_.FolderExists(path); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -83,11 +84,34 @@ std::vector<DriveRoot> PosixDrives::List() {
   std::unordered_map<std::string, std::size_t> topmost;
   for (std::size_t i = 0; i < mounts.size(); ++i) topmost[mounts[i].mountPath] = i;
 
-  std::vector<std::string> fixed, removable;
-  bool haveRoot = false;
+  // The mounts that stand for a drive: the root file system, and every block-device file
+  // system that is no single file.
+  std::vector<std::size_t> candidates;
   for (std::size_t i = 0; i < mounts.size(); ++i) {
     const MountEntry& mount = mounts[i];
     if (topmost[mount.mountPath] != i) continue;
+    if (mount.mountPath == "/" ||
+        (IsDriveFileSystem(mount) && !IsSingleFileMount(mount.mountPath))) {
+      candidates.push_back(i);
+    }
+  }
+  // Each file system is one drive, however often it is mounted: the mount of the root folder
+  // wins, then a mount of the whole file system, then the first one listed. A bind mount of a
+  // folder of a listed file system is no drive of its own.
+  auto rank = [&](std::size_t i) {
+    return mounts[i].mountPath == "/" ? 0 : mounts[i].root == "/" ? 1 : 2;
+  };
+  std::map<std::pair<unsigned, unsigned>, std::size_t> chosen;
+  for (std::size_t i : candidates) {
+    const auto device = std::make_pair(mounts[i].major, mounts[i].minor);
+    auto [place, added] = chosen.emplace(device, i);
+    if (!added && rank(i) < rank(place->second)) place->second = i;
+  }
+
+  std::vector<std::string> fixed, removable;
+  bool haveRoot = false;
+  for (std::size_t i : candidates) {
+    const MountEntry& mount = mounts[i];
     if (mount.mountPath == "/") {
       // Whatever holds the root file system (a disk, or an overlay in a container or a live
       // system) is where the user's files are.
@@ -95,7 +119,7 @@ std::vector<DriveRoot> PosixDrives::List() {
       fixed.push_back(mount.mountPath);
       continue;
     }
-    if (!IsDriveFileSystem(mount) || IsSingleFileMount(mount.mountPath)) continue;
+    if (chosen[std::make_pair(mount.major, mount.minor)] != i) continue;
     if (IsBelowMediaFolder(mount.mountPath) || IsRemovableDevice(mount)) {
       removable.push_back(mount.mountPath);
     } else {

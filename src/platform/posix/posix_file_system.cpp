@@ -2,13 +2,16 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "platform/path.h"
+#include "platform/posix/mount_table.h"
 #include "platform/posix/unique_fd.h"
 
 namespace ostrel::platform::posix {
@@ -49,8 +52,9 @@ std::string CurrentFolder() {
 PosixFileSystem::PosixFileSystem()
     : ownedSys_(std::make_unique<SysCalls>()), sys_(*ownedSys_), procRoot_("/proc") {}
 
-PosixFileSystem::PosixFileSystem(SysCalls& sys, std::string procRoot)
-    : sys_(sys), procRoot_(std::move(procRoot)) {}
+PosixFileSystem::PosixFileSystem(SysCalls& sys, std::string procRoot,
+                                 std::optional<ProtectedPlaces> places)
+    : sys_(sys), procRoot_(std::move(procRoot)), givenPlaces_(std::move(places)) {}
 
 bool PosixFileSystem::FileExists(const std::string& path) {
   struct stat st {};
@@ -132,18 +136,84 @@ bool PosixFileSystem::CreateFolders(const std::string& path) {
   return FolderExists(full);
 }
 
-void PosixFileSystem::BeginDeletionPass() {
-  if (deletionPassDepth_++ == 0) passOpenFiles_.reset();
+std::optional<std::string> PosixFileSystem::RealFolder(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  char* real = ::realpath(FullPath(path).c_str(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  std::string folder(real);
+  ::free(real);
+  if (!FolderExists(folder)) return std::nullopt;
+  return WithTrailingSeparator(folder);
+}
+
+void PosixFileSystem::BeginDeletionPass(const std::vector<std::string>& roots) {
+  if (deletionPassDepth_++ > 0) return;
+  passOpenFiles_.reset();
+  passMountPoints_.reset();
+  currentPlaces_.reset();
+  passRoots_.clear();
+  for (const std::string& root : roots) {
+    if (!root.empty()) passRoots_.push_back(WithTrailingSeparator(FullPath(root)));
+  }
 }
 
 void PosixFileSystem::EndDeletionPass() {
-  if (deletionPassDepth_ > 0 && --deletionPassDepth_ == 0) passOpenFiles_.reset();
+  if (deletionPassDepth_ > 0 && --deletionPassDepth_ == 0) {
+    passOpenFiles_.reset();
+    passMountPoints_.reset();
+    currentPlaces_.reset();
+    passRoots_.clear();
+  }
 }
 
-bool PosixFileSystem::IsHeldOpen(dev_t device, ino_t inode) {
+const ProtectedPlaces& PosixFileSystem::Protected() {
+  if (givenPlaces_) return *givenPlaces_;
+  if (!currentPlaces_ || deletionPassDepth_ == 0) currentPlaces_ = CurrentProtectedPlaces();
+  return *currentPlaces_;
+}
+
+bool PosixFileSystem::IsInUse(dev_t device, ino_t inode) {
   if (deletionPassDepth_ == 0) return OpenFileSet::Scan(sys_, procRoot_).Contains(device, inode);
-  if (!passOpenFiles_) passOpenFiles_ = OpenFileSet::Scan(sys_, procRoot_);
+  // A file opened after the scan of /proc is not in it: the scan is repeated once it is a
+  // second old.
+  const auto now = std::chrono::steady_clock::now();
+  if (!passOpenFiles_ || now - passOpenFilesTime_ > std::chrono::seconds(1)) {
+    passOpenFiles_ = OpenFileSet::Scan(sys_, procRoot_);
+    passOpenFilesTime_ = std::chrono::steady_clock::now();
+  }
   return passOpenFiles_->Contains(device, inode);
+}
+
+std::optional<PosixFileSystem::MountId> PosixFileSystem::MountOf(int folderFd) {
+#ifdef STATX_MNT_ID
+  if (!statxMissing_.load(std::memory_order_relaxed)) {
+    struct statx sx {};
+    if (sys_.StatX(folderFd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) == 0) {
+      if ((sx.stx_mask & STATX_MNT_ID) != 0) return MountId{sx.stx_mnt_id, false};
+    } else if (errno == ENOSYS || errno == EPERM) {
+      statxMissing_.store(true, std::memory_order_relaxed);
+    }
+  }
+#endif
+  struct stat st {};
+  if (sys_.FStat(folderFd, &st) != 0) return std::nullopt;
+  return MountId{static_cast<std::uint64_t>(st.st_dev), true};
+}
+
+bool PosixFileSystem::IsListedMountPoint(const std::string& path) {
+  if (!passMountPoints_) {
+    passMountPoints_.emplace();
+    std::string text;
+    if (ReadWholeFile(procRoot_ + "/self/mountinfo", text)) {
+      for (MountEntry& mount : ParseMountInfo(text)) {
+        passMountPoints_->push_back(std::move(mount.mountPath));
+      }
+    }
+  }
+  const std::vector<std::string>& points = *passMountPoints_;
+  const bool listed = std::find(points.begin(), points.end(), path) != points.end();
+  if (deletionPassDepth_ == 0) passMountPoints_.reset();
+  return listed;
 }
 
 }  // namespace ostrel::platform::posix

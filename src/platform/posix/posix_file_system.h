@@ -4,7 +4,10 @@
 
 #include <sys/types.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,42 +17,79 @@
 #include "platform/file_system.h"
 #include "platform/posix/open_files.h"
 #include "platform/posix/sys_calls.h"
+#include "platform/posix/unique_fd.h"
+#include "platform/protected_places.h"
 
 namespace ostrel::platform::posix {
 
 class PosixFileSystem final : public FileSystem {
  public:
   PosixFileSystem();
-  // `procRoot` is where the open-file check looks for the running processes.
-  explicit PosixFileSystem(SysCalls& sys, std::string procRoot = "/proc");
+  // `procRoot` is where the open-file check looks for the running processes. `places` stands
+  // in for the current user's protected places (tests); without it they are asked of the
+  // system when a deletion needs them.
+  explicit PosixFileSystem(SysCalls& sys, std::string procRoot = "/proc",
+                           std::optional<ProtectedPlaces> places = std::nullopt);
 
   bool List(const std::string& folder, std::string_view mask,
             std::vector<DirEntry>& entries) override;
   bool ListFoldersAnd(const std::string& folder,
                       const std::function<bool(std::string_view name)>& wanted,
                       std::vector<DirEntry>& entries) override;
-  bool DeleteFile(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   bool FileExists(const std::string& path) override;
   bool FolderExists(const std::string& path) override;
   std::string FullPath(const std::string& path) override;
+  std::optional<std::string> RealFolder(const std::string& path) override;
   std::unique_ptr<FileReader> OpenRead(const std::string& path) override;
   bool ReadWholeFile(const std::string& path, std::string& contents) override;
   bool ReplaceFile(const std::string& path, std::string_view contents) override;
   bool CreateFolders(const std::string& path) override;
-  void BeginDeletionPass() override;
+  void BeginDeletionPass(const std::vector<std::string>& roots) override;
   void EndDeletionPass() override;
 
+ protected:
+  bool DeleteListedFile(const std::string& path, const FileId& expected) override;
+
  private:
-  // Whether a running process holds the file open; asks once per deletion pass.
-  bool IsHeldOpen(dev_t device, ino_t inode);
+  // Which mount a folder is on: the mount id where statx tells it, else the device number
+  // (`fromDevice`; mount points of the same device are then looked up in the mount table).
+  struct MountId {
+    std::uint64_t value = 0;
+    bool fromDevice = false;
+    friend bool operator==(const MountId&, const MountId&) = default;
+  };
+  std::optional<MountId> MountOf(int folderFd);
+  // Whether `path` is a mount point in /proc/self/mountinfo (read once per deletion pass); only
+  // asked where statx gives no mount ids.
+  bool IsListedMountPoint(const std::string& path);
+  // The number of path parts of the deepest root of the deletion pass that holds `full` (0 when
+  // the pass names no roots: the walk starts at "/"); nullopt when no root holds it.
+  std::optional<std::size_t> PassRootDepth(const std::string& full) const;
+  // Opens the folder that holds the last part of the absolute path `full`, never following a
+  // link and never leaving the mount of the pass's root, and returns the last part in `name`.
+  bool OpenParent(const std::string& full, UniqueFd& parent, std::string& name);
+  // Unlinks the regular file `name` of `parentFd`, found as `st`, unless another process uses
+  // it: under a write lease, or after asking /proc where no lease can be had.
+  bool UnlinkUnused(int parentFd, const std::string& name, const struct stat& st);
+  // Whether a running process has the file open, mapped or running, by /proc; within a
+  // deletion pass the answer is at most a second old.
+  bool IsInUse(dev_t device, ino_t inode);
+  // The protected places: the stand-in given at construction, else the current user's (kept
+  // for a deletion pass, asked afresh outside one).
+  const ProtectedPlaces& Protected();
   // The listing behind List and ListFoldersAnd: `keep` decides on a name and the kind that the
   // folder reports for it (DT_*) whether the entry is examined and listed.
   template <typename Keep>
   bool ListWith(const std::string& folder, Keep keep, std::vector<DirEntry>& entries);
-  // Fills `entry` from the entry `name` of the open folder `folderFd` (on device `folderDevice`).
-  // False when the entry is gone.
-  bool DescribeEntry(int folderFd, dev_t folderDevice, const char* name, unsigned char type,
+  // Where a listed folder lies: its device and, where statx tells it, its mount id (else 0).
+  struct FolderMount {
+    dev_t device = 0;
+    std::uint64_t mountId = 0;
+  };
+  // Fills `entry` from the entry `name` of the open folder `folderFd`. False when the entry is
+  // gone.
+  bool DescribeEntry(int folderFd, const FolderMount& folder, const char* name, unsigned char type,
                      DirEntry& entry);
 
   std::unique_ptr<SysCalls> ownedSys_;
@@ -58,7 +98,12 @@ class PosixFileSystem final : public FileSystem {
   // Listings run on several threads at once (the search reads ahead), so this is atomic.
   std::atomic<bool> statxMissing_{false};
   int deletionPassDepth_ = 0;
+  std::vector<std::string> passRoots_;  // real folders ending with "/"
   std::optional<OpenFileSet> passOpenFiles_;
+  std::chrono::steady_clock::time_point passOpenFilesTime_;
+  std::optional<std::vector<std::string>> passMountPoints_;
+  std::optional<ProtectedPlaces> givenPlaces_;
+  std::optional<ProtectedPlaces> currentPlaces_;
 };
 
 }  // namespace ostrel::platform::posix

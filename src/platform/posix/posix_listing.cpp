@@ -27,12 +27,42 @@ FileTime FromTimespec(const struct timespec& time) {
 FileTime FromStatxTime(const struct statx_timestamp& time) {
   return FileTime{time.tv_sec, time.tv_nsec};
 }
+
+#ifdef STATX_MNT_ID
+constexpr unsigned kStatxMountId = STATX_MNT_ID;
+#else
+constexpr unsigned kStatxMountId = 0;
+#endif
+
+// Whether statx says the entry is the root of a mount: by its own attribute, or by a mount id
+// other than its folder's (a bind mount has the device numbers of its parent, so only these
+// tell it).
+template <typename Folder>
+bool IsStatxMountRoot(const struct statx& sx, const Folder& folder) {
+#ifdef STATX_ATTR_MOUNT_ROOT
+  if ((sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+      (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+    return true;
+  }
+#endif
+#ifdef STATX_MNT_ID
+  if ((sx.stx_mask & STATX_MNT_ID) != 0 && folder.mountId != 0 && sx.stx_mnt_id != folder.mountId) {
+    return true;
+  }
+#endif
+  (void)sx, (void)folder;
+  return false;
+}
 #endif
 
 // What the listing needs of one entry, from statx or from fstatat.
 struct EntryStatus {
   mode_t mode = 0;
   dev_t device = 0;
+  ino_t inode = 0;
+  // The entry is the root of a mount (statx tells it directly, or by a mount id that differs
+  // from its folder's); unknown where statx is missing, and the device numbers decide.
+  bool mountRoot = false;
   std::int64_t size = 0;
   FileTime created, modified, accessed;
 };
@@ -83,18 +113,20 @@ struct Listed {
 
 }  // namespace
 
-bool PosixFileSystem::DescribeEntry(int folderFd, dev_t folderDevice, const char* name,
+bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, const char* name,
                                     unsigned char type, DirEntry& entry) {
   EntryStatus status;
   bool known = false;
 #ifdef STATX_BTIME
   if (!statxMissing_.load(std::memory_order_relaxed)) {
     struct statx sx {};
-    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME |
-                          STATX_CTIME | STATX_BTIME;
+    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_ATIME |
+                          STATX_MTIME | STATX_CTIME | STATX_BTIME | kStatxMountId;
     if (sys_.StatX(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &sx) == 0) {
       status.mode = sx.stx_mode;
       status.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+      status.inode = static_cast<ino_t>(sx.stx_ino);
+      status.mountRoot = IsStatxMountRoot(sx, folder);
       status.size = static_cast<std::int64_t>(sx.stx_size);
       status.modified = FromStatxTime(sx.stx_mtime);
       status.accessed = FromStatxTime(sx.stx_atime);
@@ -113,6 +145,7 @@ bool PosixFileSystem::DescribeEntry(int folderFd, dev_t folderDevice, const char
     if (sys_.FStatAt(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
       status.mode = st.st_mode;
       status.device = st.st_dev;
+      status.inode = st.st_ino;
       status.size = static_cast<std::int64_t>(st.st_size);
       status.modified = FromTimespec(st.st_mtim);
       status.accessed = FromTimespec(st.st_atim);
@@ -126,7 +159,7 @@ bool PosixFileSystem::DescribeEntry(int folderFd, dev_t folderDevice, const char
     // The name is there but cannot be examined (a folder we may read but not search): list it
     // with the kind the folder reports, as a listing without details would.
     status.mode = ModeOfDirentType(type) | S_IWUSR;
-    status.device = folderDevice;
+    status.device = folder.device;
     if (status.mode == S_IWUSR) return false;
   }
 
@@ -136,6 +169,8 @@ bool PosixFileSystem::DescribeEntry(int folderFd, dev_t folderDevice, const char
   entry.created = status.created;
   entry.modified = status.modified;
   entry.accessed = status.accessed;
+  entry.id =
+      FileId{static_cast<std::uint64_t>(status.device), static_cast<std::uint64_t>(status.inode)};
   entry.noDescend = false;
   if (S_ISLNK(status.mode)) {
     struct stat target {};
@@ -143,8 +178,8 @@ bool PosixFileSystem::DescribeEntry(int folderFd, dev_t folderDevice, const char
       entry.attributes |= kAttrDirectory;
     }
     entry.noDescend = true;
-  } else if (S_ISDIR(status.mode) && status.device != folderDevice) {
-    entry.noDescend = true;  // the root of another mounted file system
+  } else if (S_ISDIR(status.mode) && (status.mountRoot || status.device != folder.device)) {
+    entry.noDescend = true;  // a mount point: another file system, a bind mount, a second mount
   }
   return true;
 }
@@ -162,6 +197,10 @@ bool PosixFileSystem::ListWith(const std::string& folder, Keep keep,
     sys_.Close(fd);
     return false;
   }
+  FolderMount folderMount{folderStatus.st_dev, 0};
+  if (const std::optional<MountId> mount = MountOf(fd); mount && !mount->fromDevice) {
+    folderMount.mountId = mount->value;
+  }
   DIR* dir = sys_.FdOpenDir(fd);
   if (dir == nullptr) {
     sys_.Close(fd);
@@ -177,7 +216,7 @@ bool PosixFileSystem::ListWith(const std::string& folder, Keep keep,
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
     if (!keep(name, raw->d_type)) continue;
     Listed item;
-    if (!DescribeEntry(fd, folderStatus.st_dev, name, raw->d_type, item.entry)) continue;
+    if (!DescribeEntry(fd, folderMount, name, raw->d_type, item.entry)) continue;
     item.key = LowerCase(item.entry.name);
     listed.push_back(std::move(item));
   }
@@ -197,9 +236,7 @@ bool PosixFileSystem::List(const std::string& folder, std::string_view mask,
   const bool everyName = IsMatchAllMask(mask);
   return ListWith(
       folder,
-      [&](const char* name, unsigned char) {
-        return everyName || MatchesListingMask(name, mask);
-      },
+      [&](const char* name, unsigned char) { return everyName || MatchesListingMask(name, mask); },
       entries);
 }
 

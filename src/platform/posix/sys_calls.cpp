@@ -1,6 +1,7 @@
 #include "platform/posix/sys_calls.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -66,6 +67,10 @@ int SysCalls::FSync(int fd) {
 
 int SysCalls::FChmod(int fd, mode_t mode) {
   return ::fchmod(fd, mode);
+}
+
+int SysCalls::Fcntl(int fd, int command, int argument) {
+  return ::fcntl(fd, command, argument);
 }
 
 int SysCalls::UnlinkAt(int dirFd, const char* name, int flags) {

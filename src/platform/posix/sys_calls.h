@@ -35,6 +35,8 @@ class SysCalls {
   virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
   virtual int FSync(int fd);
   virtual int FChmod(int fd, mode_t mode);
+  // fcntl with an integer argument (F_SETLEASE, F_SETSIG, …).
+  virtual int Fcntl(int fd, int command, int argument);
 
   virtual int UnlinkAt(int dirFd, const char* name, int flags);
   virtual int RenameAt(int oldDirFd, const char* oldName, int newDirFd, const char* newName);
