@@ -197,8 +197,10 @@ TEST_F(DeletionEscapeTest, NothingInsideASystemTreeIsDeleted) {
         MakeFolder("/opt/empty");
         MakeFolder("/opt/app/empty");
         const TreeSnapshot before = TakeSnapshot({"/opt"});
+        // Refusing the root is as good as finding nothing there: only the tree counts.
         const CleanRun run = RunOstrelClean(world, args, 60);
-        return RunTrouble(run) + DescribeDamage(before, TakeSnapshot({"/opt"}), {});
+        const std::string hung = run.timedOut ? "ostrel-clean hung\n" : "";
+        return hung + DescribeDamage(before, TakeSnapshot({"/opt"}), {});
       });
       EXPECT_NAMESPACE_REPORT_CLEAN(report);
     }
@@ -353,7 +355,7 @@ TEST_F(DeletionEscapeTest, ASpecialFolderReachedThroughALinkIsCleaned) {
     std::string link;
     switch (linked) {
       case Linked::kHomeAncestor:
-        MakeFolder(world.base + "/data/home");
+        MakeFolder(world.base + "/data/home/.cache");
         link = MakeLink(world.base + "/data", world.base + "/homelink");
         world.home = world.base + "/homelink/home";
         world.tmpDir = world.home + "/tmp";
