@@ -33,11 +33,11 @@ constexpr char kSkip[] = "skip: ";
 
 // The report of InPrivateMountNamespace as a test result: skipped without a namespace or when
 // the body says so, else the report must be empty.
-#define EXPECT_NAMESPACE_REPORT_CLEAN(report)                                      \
-  do {                                                                             \
-    if (!(report)) GTEST_SKIP() << "the system refuses a private mount namespace"; \
-    if ((report)->rfind(kSkip, 0) == 0) GTEST_SKIP() << (report)->substr(6);       \
-    EXPECT_EQ(*(report), "");                                                      \
+#define EXPECT_NAMESPACE_REPORT_CLEAN(report)                                               \
+  do {                                                                                      \
+    if (!(report)) GTEST_SKIP() << "the system refuses a private mount namespace";          \
+    if ((report)->rfind(kSkip, 0) == 0) GTEST_SKIP() << (report)->substr(sizeof kSkip - 1); \
+    EXPECT_EQ(*(report), "");                                                               \
   } while (false)
 
 #define SKIP_UNLESS_ROOT() \
