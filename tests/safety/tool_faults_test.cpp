@@ -183,6 +183,32 @@ TEST(ToolFaultsTest, AFolderSwappedForALinkAfterTheScanSendsNoDeletionElsewhere)
   }
 }
 
+// Between the scan and the deletion a listed file is replaced: a new file (another inode, other
+// contents) is renamed over its name. The deletion takes the file the scan saw or nothing: the
+// new file stays, its neighbour that was not replaced goes.
+TEST(ToolFaultsTest, AFileReplacedAfterTheScanIsNotDeleted) {
+  for (const Tool tool : {Tool::kQuickClear, Tool::kFullClear, Tool::kInvalidShortcuts}) {
+    SCOPED_TRACE(ToolName(tool));
+    ToolWorld world;
+    const std::string root = RootOf(world, tool);
+    const std::string replaced = root + "/" + FindName(tool, 0);
+    const std::string neighbour = root + "/" + FindName(tool, 1);
+    MakeFind(tool, replaced);
+    MakeFind(tool, neighbour);
+    // Still a find by name and contents, so only its identity tells it from the scanned one.
+    const std::string contents = std::string(kBroken) + "Name=Replacement\n";
+    const std::string incoming = world.scratch.MakeFile("incoming/new", contents);
+
+    const RunResult run = ScanAndDelete(
+        world, tool, root, [&] { ASSERT_EQ(rename(incoming.c_str(), replaced.c_str()), 0); });
+    EXPECT_EQ(run.rows, 2u);
+    EXPECT_EQ(test::ReadFile(replaced), contents);
+    EXPECT_FALSE(Exists(neighbour));
+    EXPECT_EQ(run.deleted, 1u);
+    EXPECT_EQ(run.left, 1u);
+  }
+}
+
 // A deletion or removal that the system refuses: the entry stays, the run goes on with the
 // rest, and the refusal is counted as left, never reported as done.
 TEST(ToolFaultsTest, ARefusedDeletionLeavesThatEntryAndTheRunGoesOn) {
