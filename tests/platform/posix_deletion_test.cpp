@@ -1,14 +1,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
+#include "platform/posix/open_files.h"
 #include "platform/posix/posix_file_system.h"
 #include "support/scratch_folder.h"
 
@@ -217,6 +224,172 @@ TEST_F(PosixDeletionTest, APathLongerThanThePathLimitIsRefusedQuietly) {
   while (tooLong.size() <= PATH_MAX) tooLong += "/abcdefghij";
   EXPECT_FALSE(fs.DeleteFile(tooLong + "/file"));
   EXPECT_FALSE(fs.RemoveFolder(tooLong));
+}
+
+// The entry of `name` that a listing of `folder` reports.
+DirEntry Listed(PosixFileSystem& fs, const std::string& folder, const std::string& name) {
+  std::vector<DirEntry> entries;
+  EXPECT_TRUE(fs.List(folder, name, entries));
+  EXPECT_EQ(entries.size(), 1u) << name;
+  return entries.empty() ? DirEntry{} : entries.front();
+}
+
+TEST_F(PosixDeletionTest, RefusesAFileReplacedSinceItWasListed) {
+  const std::string file = scratch.MakeFile("dir/report.tmp", "what the user saw");
+  const std::string neighbour = scratch.MakeFile("dir/other.tmp", "x");
+  const DirEntry seen = Listed(fs, scratch / "dir", "report.tmp");
+  const DirEntry seenNeighbour = Listed(fs, scratch / "dir", "other.tmp");
+  ASSERT_TRUE(seen.id.Known());
+  // Another file takes the name: another inode, other content.
+  const std::string replacement = scratch.MakeFile("dir/new", "something else");
+  ASSERT_EQ(rename(replacement.c_str(), file.c_str()), 0);
+
+  EXPECT_FALSE(fs.DeleteFile(file, seen.id));
+  EXPECT_TRUE(Exists(file));
+  EXPECT_TRUE(fs.DeleteFile(neighbour, seenNeighbour.id));
+  EXPECT_TRUE(fs.DeleteFile(file, Listed(fs, scratch / "dir", "report.tmp").id));
+}
+
+TEST_F(PosixDeletionTest, APassDeletesAndRemovesOnlyInsideItsRoots) {
+  const std::string root = scratch.MakeFolder("root");
+  const std::string inside = scratch.MakeFile("root/sub/in.tmp", "x");
+  const std::string beside = scratch.MakeFile("rootless/out.tmp", "x");
+  const std::string prefixTwin = scratch.MakeFile("root2/twin.tmp", "x");
+  {
+    DeletionPass pass(fs, {root + "/"});
+    EXPECT_FALSE(fs.DeleteFile(beside));
+    EXPECT_FALSE(fs.DeleteFile(prefixTwin));
+    EXPECT_TRUE(fs.DeleteFile(inside));
+    EXPECT_TRUE(fs.RemoveFolder(scratch / "root/sub"));
+    EXPECT_FALSE(fs.RemoveFolder(root));  // a root itself stays
+  }
+  EXPECT_TRUE(Exists(beside));
+  EXPECT_TRUE(Exists(prefixTwin));
+  EXPECT_TRUE(Exists(root));
+}
+
+// System calls that make one folder look like the root of another mount: it and what it holds
+// (by their inodes) get another mount id, and it alone the mount root attribute.
+struct OneFolderMounted : SysCalls {
+  ino_t mountRoot = 0;
+  std::set<ino_t> onMount;
+  int StatX(int dirFd, const char* name, int flags, unsigned mask, struct statx* st) override {
+    const int result = SysCalls::StatX(dirFd, name, flags, mask, st);
+    if (result == 0 && (st->stx_ino == mountRoot || onMount.count(st->stx_ino) != 0)) {
+      st->stx_mnt_id += 1000;
+    }
+    if (result == 0 && st->stx_ino == mountRoot) {
+      st->stx_attributes_mask |= STATX_ATTR_MOUNT_ROOT;
+      st->stx_attributes |= STATX_ATTR_MOUNT_ROOT;
+    }
+    return result;
+  }
+};
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
+}
+
+TEST_F(PosixDeletionTest, NeitherAWalkNorADeletionGoesBelowAMountPointInTheTree) {
+  const std::string root = scratch.MakeFolder("tree");
+  const std::string victim = scratch.MakeFile("tree/mnt/victim.tmp", "x");
+  scratch.MakeFolder("tree/mnt/empty");
+  OneFolderMounted mountedSys;
+  mountedSys.mountRoot = InodeOf(scratch / "tree/mnt");
+  mountedSys.onMount = {InodeOf(victim), InodeOf(scratch / "tree/mnt/empty")};
+  PosixFileSystem mountedFs(mountedSys);
+
+  const DirEntry mountPoint = Listed(mountedFs, root, "mnt");
+  EXPECT_TRUE(mountPoint.noDescend);
+  EXPECT_FALSE(Listed(mountedFs, root + "/mnt", "empty").noDescend);  // inside, a plain folder
+  DeletionPass pass(mountedFs, {root + "/"});
+  EXPECT_FALSE(mountedFs.DeleteFile(victim));
+  EXPECT_FALSE(mountedFs.RemoveFolder(scratch / "tree/mnt/empty"));
+  EXPECT_TRUE(Exists(victim));
+  EXPECT_TRUE(Exists(scratch / "tree/mnt/empty"));
+}
+
+// A child process that uses `path` the way the case says, until it is ended.
+class UsingChild {
+ public:
+  enum class Use { kMappedThenClosed, kRunning };
+  UsingChild(const std::string& path, Use use) {
+    int ready[2];
+    EXPECT_EQ(pipe2(ready, O_CLOEXEC), 0);  // the exec closes the child's end
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      if (use == Use::kRunning) {
+        execl(path.c_str(), path.c_str(), "300", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      const int fd = open(path.c_str(), O_RDONLY);
+      void* map = mmap(nullptr, 1, PROT_READ, MAP_SHARED, fd, 0);
+      close(fd);
+      if (map == MAP_FAILED) _exit(1);
+      close(ready[1]);
+      pause();
+      _exit(0);
+    }
+    close(ready[1]);
+    char byte;
+    while (read(ready[0], &byte, 1) > 0) {
+    }
+    close(ready[0]);
+    if (use == Use::kRunning) usleep(100 * 1000);  // the program is loaded once it runs
+  }
+  ~UsingChild() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The same in-use refusals with leases and, where the kernel grants none, by /proc.
+struct NoLeases : SysCalls {
+  int Fcntl(int fd, int command, int argument) override {
+    if (command == F_SETLEASE && argument == F_WRLCK) {
+      errno = EINVAL;
+      return -1;
+    }
+    return SysCalls::Fcntl(fd, command, argument);
+  }
+};
+
+TEST_F(PosixDeletionTest, RefusesAFileMappedOrRunningInAnotherProcess) {
+  NoLeases noLeases;
+  PosixFileSystem byProc(noLeases);
+  for (PosixFileSystem* checker : {&fs, &byProc}) {
+    const std::string mapped = scratch.MakeFile("mapped.dat", "data");
+    const std::string program = scratch / "sleeper";
+    std::filesystem::copy_file("/bin/sleep", program,
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+      UsingChild mapping(mapped, UsingChild::Use::kMappedThenClosed);
+      UsingChild running(program, UsingChild::Use::kRunning);
+      EXPECT_FALSE(checker->DeleteFile(mapped)) << (checker == &fs ? "lease" : "/proc");
+      EXPECT_FALSE(checker->DeleteFile(program)) << (checker == &fs ? "lease" : "/proc");
+    }
+    EXPECT_TRUE(checker->DeleteFile(mapped));
+    EXPECT_TRUE(checker->DeleteFile(program));
+  }
+}
+
+TEST(OpenFilesTest, MappedFilesAreReadFromTheMapsTable) {
+  const auto files = ParseMappedFiles(
+      "55d0c1a00000-55d0c1a02000 r--p 00000000 fe:01 1835068                    /usr/bin/sleep\n"
+      "7f3c4e000000-7f3c4e021000 rw-p 00000000 00:00 0 \n"
+      "7f3c4e200000-7f3c4e228000 r-xp 00028000 08:11 2099  /lib/x86_64-linux-gnu/libc.so.6\n"
+      "7ffd2f1e0000-7ffd2f201000 rw-p 00000000 00:00 0                          [stack]\n"
+      "garbage line\n"
+      "7f3c4e400000-7f3c4e401000 rw-s 00000000 00:2a 77 /tmp/name with blanks (deleted)");
+  const std::vector<std::pair<dev_t, ino_t>> expected = {
+      {makedev(0xfe, 0x01), 1835068}, {makedev(0x08, 0x11), 2099}, {makedev(0x00, 0x2a), 77}};
+  EXPECT_EQ(files, expected);
 }
 
 }  // namespace

@@ -107,6 +107,26 @@ TEST_F(PosixDrivesTest, TheRootFileSystemIsAlwaysAFixedDrive) {
             (std::vector<DriveRoot>{{"/", DriveKind::kFixed}}));
 }
 
+TEST_F(PosixDrivesTest, EachFileSystemIsOneDriveHoweverOftenItIsMounted) {
+  // A bind mount of a folder of the root file system, a bind mount of a folder of /home, and a
+  // second mount of the whole /home file system: still two drives. A file system whose whole
+  // mount comes after a bind of one of its folders is named by the whole mount.
+  const auto drives = ListWith(
+      "27 1 254:0 / / rw - ext4 /dev/vda rw\n"
+      "51 27 8:2 / /home rw - ext4 /dev/sda2 rw\n"
+      "70 27 254:0 /srv/data /mnt/data rw - ext4 /dev/vda rw\n"
+      "71 27 8:2 /user/music /srv/music rw - ext4 /dev/sda2 rw\n"
+      "72 27 8:2 / /mnt/home-again rw - ext4 /dev/sda2 rw\n"
+      "73 27 8:3 /sub /mnt/sub rw - ext4 /dev/sda3 rw\n"
+      "74 27 8:3 / /mnt/whole rw - ext4 /dev/sda3 rw\n");
+  const std::vector<DriveRoot> expected = {
+      {"/", DriveKind::kFixed},
+      {"/home", DriveKind::kFixed},
+      {"/mnt/whole", DriveKind::kFixed},
+  };
+  EXPECT_EQ(drives, expected);
+}
+
 TEST(PosixDrivesMachineTest, ThisMachineHasItsRootAmongTheFixedDrives) {
   const auto drives = PosixDrives().List();
   ASSERT_FALSE(drives.empty());

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/native_line_ends.h"
 #include "settings/memory_file_system.h"
+#include "support/native_line_ends.h"
 #include "support/native_path.h"
 
 namespace ostrel::platform {
