@@ -50,6 +50,9 @@ class RecordingFileSystem : public platform::FileSystem {
   }
   bool FileExists(const std::string& path) override { return real_.FileExists(path); }
   bool FolderExists(const std::string& path) override { return real_.FolderExists(path); }
+  std::optional<std::string> RealFolder(const std::string& path) override {
+    return real_.RealFolder(path);
+  }
   std::string FullPath(const std::string& path) override { return real_.FullPath(path); }
   std::unique_ptr<platform::FileReader> OpenRead(const std::string& path) override {
     return real_.OpenRead(path);

@@ -37,6 +37,9 @@ class ForwardingFileSystem : public platform::FileSystem {
   bool RemoveFolder(const std::string& path) override { return inner_.RemoveFolder(path); }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
   bool FolderExists(const std::string& path) override { return inner_.FolderExists(path); }
+  std::optional<std::string> RealFolder(const std::string& path) override {
+    return inner_.RealFolder(path);
+  }
   std::string FullPath(const std::string& path) override { return inner_.FullPath(path); }
   std::unique_ptr<platform::FileReader> OpenRead(const std::string& path) override {
     return inner_.OpenRead(path);
