@@ -23,6 +23,12 @@
 
 namespace ostrel::platform {
 
+// The most that ReadWholeFile reads. Settings, ignore lists, language files, desktop entries and
+// the system's lookup files (user-dirs.dirs, the MIME database) are kilobytes; a larger file is
+// none of them and counts as unreadable, so that a huge file or one that grows without end
+// never fills the memory.
+inline constexpr std::int64_t kMaxSettingsFileBytes = 4 * 1024 * 1024;
+
 // A file opened for reading, read front to back in blocks.
 class FileReader {
  public:
@@ -84,8 +90,10 @@ class FileSystem {
   // reading never waits on a FIFO or a device).
   virtual std::unique_ptr<FileReader> OpenRead(const std::string& path) = 0;
 
-  // Reads a whole file into `contents`; false when it cannot be read.
-  virtual bool ReadWholeFile(const std::string& path, std::string& contents) = 0;
+  // Reads a whole file into `contents` through OpenRead, so only a regular file and never
+  // waiting on it. False, with `contents` empty, when it cannot be opened or read or holds more
+  // than kMaxSettingsFileBytes. Every settings and lookup file is read through here.
+  virtual bool ReadWholeFile(const std::string& path, std::string& contents);
 
   // Replaces the file `path` with `contents`: written to a temporary file in the same folder
   // and renamed over the old one only when complete, so a failure or a crash leaves the old
