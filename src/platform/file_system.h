@@ -39,6 +39,12 @@ class FileReader {
   virtual std::int64_t Size() const = 0;
 };
 
+// An advisory lock taken by FileSystem::LockForUpdate; released when destroyed.
+class UpdateLock {
+ public:
+  virtual ~UpdateLock() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -100,6 +106,14 @@ class FileSystem {
   // file whole. Creates the file when missing. False when the system refuses, and for a
   // Readonly file. A file that is a symbolic link is replaced where the link points.
   virtual bool ReplaceFile(const std::string& path, std::string_view contents) = 0;
+
+  // Takes the lock for reading, editing and replacing the file `path`: an exclusive advisory lock
+  // on the file `path` + ".lock" beside it (created when missing, kept afterwards), waiting while
+  // another process holds it. Held from the read to the replacement, it keeps concurrent writers
+  // of one settings file from undoing each other's edits. nullptr when no lock can be had (a
+  // folder that may not be written, a lock file the system refuses): the caller goes on without
+  // one, as it did before there were locks. The default takes none.
+  virtual std::unique_ptr<UpdateLock> LockForUpdate(const std::string& /*path*/) { return nullptr; }
 
   // Creates a folder and its missing parents; true when the folder exists afterwards.
   virtual bool CreateFolders(const std::string& path) = 0;

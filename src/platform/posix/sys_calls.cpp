@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace ostrel::platform::posix {
@@ -66,6 +67,10 @@ int SysCalls::FSync(int fd) {
 
 int SysCalls::FChmod(int fd, mode_t mode) {
   return ::fchmod(fd, mode);
+}
+
+int SysCalls::Flock(int fd, int operation) {
+  return ::flock(fd, operation);
 }
 
 int SysCalls::UnlinkAt(int dirFd, const char* name, int flags) {

@@ -35,6 +35,7 @@ class SysCalls {
   virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
   virtual int FSync(int fd);
   virtual int FChmod(int fd, mode_t mode);
+  virtual int Flock(int fd, int operation);
 
   virtual int UnlinkAt(int dirFd, const char* name, int flags);
   virtual int RenameAt(int oldDirFd, const char* oldName, int newDirFd, const char* newName);
