@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/listing_end.h"
 #include "cli/tool_session.h"
 #include "platform/shortcut_target.h"
 #include "tools/invalid_shortcuts.h"
@@ -40,6 +41,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
     context.out << row.caption << '\t' << row.folder << '\t' << row.target << '\n';
   }
   if (tool.View().infoVisible) context.out << tool.View().infoText << '\n';
+  if (!ListingWritten(context, "el")) return 1;
   if (parsed.Has("--delete")) {
     tool.DeleteAll();
     const tools::ShortcutDeletionSummary& summary = tool.Deleted();

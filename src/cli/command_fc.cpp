@@ -5,6 +5,7 @@
 
 #include "cli/arguments.h"
 #include "cli/file_rows_output.h"
+#include "cli/listing_end.h"
 #include "cli/tool_session.h"
 #include "tools/full_clear.h"
 #include "tools/full_clear_search.h"
@@ -96,6 +97,7 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
   session.RunUntil([&] { return !tool.Busy(); });
   PrintFileRows(context.out, tool.Rows());
   context.out << tool.View().statisticLabel << '\n';
+  if (!ListingWritten(context, "fc")) return 1;
   if (parsed.Has("--delete")) {
     tool.DeleteAll();
     PrintDeletionSummary(context.out, tool.Deleted());

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/listing_end.h"
 #include "cli/tool_session.h"
 #include "tools/empty_folders.h"
 #include "tools/result_list_listener.h"
@@ -60,6 +61,7 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   }
   for (const std::string& row : tool.Rows()) context.out << row << '\n';
   context.out << tool.View().statisticLabel << '\n';
+  if (!ListingWritten(context, "pp")) return 1;
   if (parsed.Has("--delete")) {
     tool.DeleteAll();
     const tools::DeletionSummary& summary = tool.Deleted();

@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/file_rows_output.h"
+#include "cli/listing_end.h"
 #include "cli/tool_session.h"
 #include "tools/quick_clear.h"
 
@@ -42,6 +43,7 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
   session.RunUntil([&] { return !tool.Busy(); });
   PrintFileRows(context.out, tool.Rows());
   context.out << tool.View().totalsLine << '\n';
+  if (!ListingWritten(context, "qc")) return 1;
   if (parsed.Has("--delete")) {
     tool.DeleteAll();
     PrintDeletionSummary(context.out, tool.Deleted());

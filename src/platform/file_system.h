@@ -25,6 +25,12 @@
 
 namespace ostrel::platform {
 
+// The most that ReadWholeFile reads. Settings, ignore lists, language files, desktop entries and
+// the system's lookup files (user-dirs.dirs, the MIME database) are kilobytes; a larger file is
+// none of them and counts as unreadable, so that a huge file or one that grows without end
+// never fills the memory.
+inline constexpr std::int64_t kMaxSettingsFileBytes = 4 * 1024 * 1024;
+
 // A file opened for reading, read front to back in blocks.
 class FileReader {
  public:
@@ -33,6 +39,12 @@ class FileReader {
   virtual std::ptrdiff_t Read(char* buffer, std::size_t capacity) = 0;
   // Size of the file when it was opened.
   virtual std::int64_t Size() const = 0;
+};
+
+// An advisory lock taken by FileSystem::LockForUpdate; released when destroyed.
+class UpdateLock {
+ public:
+  virtual ~UpdateLock() = default;
 };
 
 class FileSystem {
@@ -102,14 +114,24 @@ class FileSystem {
   // reading never waits on a FIFO or a device).
   virtual std::unique_ptr<FileReader> OpenRead(const std::string& path) = 0;
 
-  // Reads a whole file into `contents`; false when it cannot be read.
-  virtual bool ReadWholeFile(const std::string& path, std::string& contents) = 0;
+  // Reads a whole file into `contents` through OpenRead, so only a regular file and never
+  // waiting on it. False, with `contents` empty, when it cannot be opened or read or holds more
+  // than kMaxSettingsFileBytes. Every settings and lookup file is read through here.
+  virtual bool ReadWholeFile(const std::string& path, std::string& contents);
 
   // Replaces the file `path` with `contents`: written to a temporary file in the same folder
   // and renamed over the old one only when complete, so a failure or a crash leaves the old
   // file whole. Creates the file when missing. False when the system refuses, and for a
   // Readonly file. A file that is a symbolic link is replaced where the link points.
   virtual bool ReplaceFile(const std::string& path, std::string_view contents) = 0;
+
+  // Takes the lock for reading, editing and replacing the file `path`: an exclusive advisory lock
+  // on the file `path` + ".lock" beside it (created when missing, kept afterwards), waiting while
+  // another process holds it. Held from the read to the replacement, it keeps concurrent writers
+  // of one settings file from undoing each other's edits. nullptr when no lock can be had (a
+  // folder that may not be written, a lock file the system refuses): the caller goes on without
+  // one, as it did before there were locks. The default takes none.
+  virtual std::unique_ptr<UpdateLock> LockForUpdate(const std::string& /*path*/) { return nullptr; }
 
   // Creates a folder and its missing parents; true when the folder exists afterwards.
   virtual bool CreateFolders(const std::string& path) = 0;

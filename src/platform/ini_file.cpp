@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include <memory>
 #include <utility>
 
 namespace ostrel::platform {
@@ -54,6 +55,9 @@ std::vector<std::string> IniFile::ReadSectionKeys(std::string_view section) cons
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  // Held from the read to the replacement: another process that wrote in between would
+  // otherwise lose its keys to this replacement. Without a lock the write goes on as before.
+  const std::unique_ptr<UpdateLock> lock = fileSystem_.LockForUpdate(path_);
   std::string contents;
   if (!fileSystem_.ReadWholeFile(path_, contents)) {
     // A file that exists but cannot be read must not be replaced by one holding a single key.

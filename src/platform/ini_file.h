@@ -4,8 +4,9 @@
 // The file is read and parsed once, at the first read, and kept for the object's life: language
 // files are read key by key, hundreds of times per window. A write reads the file afresh, edits
 // it and replaces it whole through FileSystem::ReplaceFile (a temporary file renamed when
-// complete), so a write never undoes what another copy of the program wrote meanwhile, a full
-// disk or a crash never leaves half a file, and a read after a write sees the write.
+// complete), all under FileSystem::LockForUpdate, so a write never undoes what another copy of
+// the program wrote before or during it, a full disk or a crash never leaves half a file, and a
+// read after a write sees the write.
 //
 // A missing or unreadable file reads as an empty one: every read gives its default. A write that
 // the system refuses throws IniWriteError, "Unable to write to <full path>".

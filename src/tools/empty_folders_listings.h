@@ -70,6 +70,9 @@ class ListingMemo final : public platform::FileSystem {
   bool ReplaceFile(const std::string& path, std::string_view contents) override {
     return inner_.ReplaceFile(path, contents);
   }
+  std::unique_ptr<platform::UpdateLock> LockForUpdate(const std::string& path) override {
+    return inner_.LockForUpdate(path);
+  }
   bool CreateFolders(const std::string& path) override { return inner_.CreateFolders(path); }
   void BeginDeletionPass(const std::vector<std::string>& roots) override {
     inner_.BeginDeletionPass(roots);

@@ -32,11 +32,16 @@ using platform::posix::PosixFileSystem;
 using test::ReadFile;
 using test::ScratchFolder;
 
+// The names in `folder`, leaving out the lock files that settings writes keep beside their
+// files ("Config.ini.lock"): those stay by design, where a temporary file must not.
 std::set<std::string> FolderNames(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     names.insert(entry.path().filename().string());
   }
+  std::erase_if(names, [&](const std::string& name) {
+    return name.ends_with(".lock") && names.contains(name.substr(0, name.size() - 5));
+  });
   return names;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/shortcut_target.h"
 #include "support/scratch_folder.h"
@@ -114,7 +115,7 @@ TEST_F(ShortcutTargetTest, ShortcutsThatCannotBeReadHaveNoTarget) {
             0);
   EXPECT_EQ(TargetOf(scratch_ / "dangling.desktop"), "");
   std::string huge = "[Desktop Entry]\nType=Application\nExec=gone-tool\n";
-  huge.append(2 << 20, '#');
+  huge.append(static_cast<std::size_t>(platform::kMaxSettingsFileBytes), '#');
   EXPECT_EQ(TargetOf(Entry("huge.desktop", huge)), "");
   const std::string locked =
       Entry("locked.desktop", "[Desktop Entry]\nType=Application\nExec=gone-tool\n");

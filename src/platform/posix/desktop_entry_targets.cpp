@@ -2,7 +2,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <utility>
 
 #include "platform/posix/desktop_entry.h"
@@ -11,10 +10,6 @@
 namespace ostrel::platform {
 namespace {
 
-// A desktop entry is a few hundred bytes; anything far larger is no entry a desktop would
-// read, and is not read whole into memory.
-constexpr std::int64_t kMaxEntrySize = 1 << 20;
-
 class DesktopEntryTargets final : public ShortcutTargets {
  public:
   DesktopEntryTargets(FileSystem& fs, std::string searchPath)
@@ -22,7 +17,7 @@ class DesktopEntryTargets final : public ShortcutTargets {
 
   std::string Target(const std::string& shortcutPath) override {
     std::string text;
-    if (!ReadEntry(shortcutPath, text)) return {};
+    if (!fs_.ReadWholeFile(shortcutPath, text)) return {};
     const auto keys = posix::ReadDesktopEntryGroup(text);
     if (!keys) return {};
     auto value = [&](const char* key) -> std::optional<std::string> {
@@ -52,19 +47,6 @@ class DesktopEntryTargets final : public ShortcutTargets {
   }
 
  private:
-  bool ReadEntry(const std::string& path, std::string& text) {
-    const auto reader = fs_.OpenRead(path);
-    if (!reader || reader->Size() > kMaxEntrySize) return false;
-    char buffer[16 * 1024];
-    for (;;) {
-      const std::ptrdiff_t count = reader->Read(buffer, sizeof buffer);
-      if (count < 0) return false;
-      if (count == 0) return true;
-      text.append(buffer, static_cast<std::size_t>(count));
-      if (static_cast<std::int64_t>(text.size()) > kMaxEntrySize) return false;
-    }
-  }
-
   // Where `program` lives: an absolute path as it is; a bare name in the search path (or the
   // bare name itself when no folder of it holds such a program); a relative path with "/"
   // against the entry's working folder when that is absolute, else nowhere we can know.

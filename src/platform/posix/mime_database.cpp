@@ -2,22 +2,13 @@
 
 #include <fnmatch.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/code_page.h"
+#include "platform/posix/small_file.h"
 
 namespace ostrel::platform::posix {
 namespace {
-
-bool ReadText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
-}
 
 bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?[") != std::string_view::npos;
@@ -65,7 +56,7 @@ void MimeDatabase::Load() {
   loaded_ = true;
   for (const std::string& root : roots_) {
     std::string text;
-    if (!ReadText(root + "/globs2", text)) continue;
+    if (!ReadSmallFile(root + "/globs2", text)) continue;
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -124,7 +115,7 @@ std::string MimeDatabase::Comment(const std::string& type) {
   if (type.find("..") == std::string::npos && type.find('/') != std::string::npos) {
     for (const std::string& root : roots_) {
       std::string xml;
-      if (!ReadText(root + "/" + type + ".xml", xml)) continue;
+      if (!ReadSmallFile(root + "/" + type + ".xml", xml)) continue;
       static constexpr std::string_view kOpen = "<comment>";  // the one without xml:lang
       const std::size_t start = xml.find(kOpen);
       if (start == std::string::npos) continue;

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+
+#include "platform/posix/small_file.h"
 
 namespace ostrel::platform::posix {
 namespace {
@@ -20,15 +20,6 @@ constexpr std::array<std::string_view, 22> kNotDrives = {
     "proc",   "sysfs",     "devtmpfs", "devpts",  "tmpfs",      "ramfs",   "cgroup", "cgroup2",
     "mqueue", "hugetlbfs", "debugfs",  "tracefs", "securityfs", "pstore",  "bpf",    "configfs",
     "autofs", "squashfs",  "iso9660",  "udf",     "nsfs",       "efivarfs"};
-
-bool ReadSmallFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;

@@ -105,24 +105,6 @@ std::unique_ptr<FileReader> PosixFileSystem::OpenRead(const std::string& path) {
   return std::make_unique<PosixFileReader>(sys_, fd, static_cast<std::int64_t>(st.st_size));
 }
 
-bool PosixFileSystem::ReadWholeFile(const std::string& path, std::string& contents) {
-  contents.clear();
-  std::unique_ptr<FileReader> reader = OpenRead(path);
-  if (!reader) return false;
-  const std::int64_t expected = reader->Size();
-  if (expected > 0) contents.reserve(static_cast<std::size_t>(expected));
-  char buffer[65536];
-  for (;;) {
-    const std::ptrdiff_t count = reader->Read(buffer, sizeof buffer);
-    if (count < 0) {
-      contents.clear();
-      return false;
-    }
-    if (count == 0) return true;
-    contents.append(buffer, static_cast<std::size_t>(count));
-  }
-}
-
 bool PosixFileSystem::CreateFolders(const std::string& path) {
   if (path.empty()) return false;
   const std::string full = WithoutTrailingSeparator(path);

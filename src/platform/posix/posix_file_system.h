@@ -42,8 +42,8 @@ class PosixFileSystem final : public FileSystem {
   std::string FullPath(const std::string& path) override;
   std::optional<std::string> RealFolder(const std::string& path) override;
   std::unique_ptr<FileReader> OpenRead(const std::string& path) override;
-  bool ReadWholeFile(const std::string& path, std::string& contents) override;
   bool ReplaceFile(const std::string& path, std::string_view contents) override;
+  std::unique_ptr<UpdateLock> LockForUpdate(const std::string& path) override;
   bool CreateFolders(const std::string& path) override;
   void BeginDeletionPass(const std::vector<std::string>& roots) override;
   void EndDeletionPass() override;

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace ostrel::platform::posix {
@@ -71,6 +72,10 @@ int SysCalls::FChmod(int fd, mode_t mode) {
 
 int SysCalls::Fcntl(int fd, int command, int argument) {
   return ::fcntl(fd, command, argument);
+}
+
+int SysCalls::Flock(int fd, int operation) {
+  return ::flock(fd, operation);
 }
 
 int SysCalls::UnlinkAt(int dirFd, const char* name, int flags) {

@@ -37,6 +37,7 @@ class SysCalls {
   virtual int FChmod(int fd, mode_t mode);
   // fcntl with an integer argument (F_SETLEASE, F_SETSIG, …).
   virtual int Fcntl(int fd, int command, int argument);
+  virtual int Flock(int fd, int operation);
 
   virtual int UnlinkAt(int dirFd, const char* name, int flags);
   virtual int RenameAt(int oldDirFd, const char* oldName, int newDirFd, const char* newName);

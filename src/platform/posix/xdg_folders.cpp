@@ -4,8 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include "platform/posix/small_file.h"
 
 namespace ostrel::platform::posix {
 namespace {
@@ -91,11 +90,9 @@ std::string ParseUserDir(std::string_view fileText, std::string_view key, const 
 
 std::string XdgUserFolder(std::string_view key, std::string_view defaultName) {
   const std::string home = HomeFolder();
-  std::ifstream in(XdgBaseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
-  if (in) {
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string folder = ParseUserDir(text.str(), key, home);
+  std::string text;
+  if (ReadSmallFile(XdgBaseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs", text)) {
+    std::string folder = ParseUserDir(text, key, home);
     if (!folder.empty()) return folder;
   }
   return home + "/" + std::string(defaultName);

@@ -55,6 +55,16 @@ BOOL Win32Calls::CloseHandle(HANDLE handle) {
   return ::CloseHandle(handle);
 }
 
+BOOL Win32Calls::LockFileEx(HANDLE file, DWORD flags, DWORD bytesLow, DWORD bytesHigh,
+                            OVERLAPPED* overlapped) {
+  return ::LockFileEx(file, flags, 0, bytesLow, bytesHigh, overlapped);
+}
+
+BOOL Win32Calls::UnlockFileEx(HANDLE file, DWORD bytesLow, DWORD bytesHigh,
+                              OVERLAPPED* overlapped) {
+  return ::UnlockFileEx(file, 0, bytesLow, bytesHigh, overlapped);
+}
+
 BOOL Win32Calls::DeleteFileA(const char* path) {
   return ::DeleteFileA(path);
 }

@@ -27,6 +27,9 @@ class Win32Calls {
   virtual BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written);
   virtual BOOL FlushFileBuffers(HANDLE file);
   virtual BOOL CloseHandle(HANDLE handle);
+  virtual BOOL LockFileEx(HANDLE file, DWORD flags, DWORD bytesLow, DWORD bytesHigh,
+                          OVERLAPPED* overlapped);
+  virtual BOOL UnlockFileEx(HANDLE file, DWORD bytesLow, DWORD bytesHigh, OVERLAPPED* overlapped);
 
   virtual BOOL DeleteFileA(const char* path);
   virtual BOOL RemoveDirectoryA(const char* path);

@@ -102,24 +102,6 @@ std::unique_ptr<FileReader> Win32FileSystem::OpenRead(const std::string& path) {
   return std::make_unique<Win32FileReader>(calls_, file, size.QuadPart);
 }
 
-bool Win32FileSystem::ReadWholeFile(const std::string& path, std::string& contents) {
-  contents.clear();
-  std::unique_ptr<FileReader> reader = OpenRead(path);
-  if (!reader) return false;
-  const std::int64_t expected = reader->Size();
-  if (expected > 0) contents.reserve(static_cast<std::size_t>(expected));
-  std::string buffer(65536, '\0');
-  for (;;) {
-    const std::ptrdiff_t count = reader->Read(buffer.data(), buffer.size());
-    if (count < 0) {
-      contents.clear();
-      return false;
-    }
-    if (count == 0) return true;
-    contents.append(buffer.data(), static_cast<std::size_t>(count));
-  }
-}
-
 bool Win32FileSystem::CreateFolders(const std::string& path) {
   const std::string full = WithoutTrailingSeparator(FullPath(path));
   const std::size_t root = RootLength(full);

@@ -29,8 +29,8 @@ class Win32FileSystem final : public FileSystem {
   bool FolderExists(const std::string& path) override;
   std::string FullPath(const std::string& path) override;
   std::unique_ptr<FileReader> OpenRead(const std::string& path) override;
-  bool ReadWholeFile(const std::string& path, std::string& contents) override;
   bool ReplaceFile(const std::string& path, std::string_view contents) override;
+  std::unique_ptr<UpdateLock> LockForUpdate(const std::string& path) override;
   bool CreateFolders(const std::string& path) override;
 
  private:
