@@ -3,9 +3,15 @@
 // calls of a bent system-call seam.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "platform/code_page.h"
+#include "platform/protected_places.h"
 #include "platform/win32/win32_file_system.h"
 #include "support/scratch_folder.h"
 
@@ -30,6 +36,21 @@ class BentAttributes : public Win32Calls {
     if (readonly.count(path) != 0) attributes |= FILE_ATTRIBUTE_READONLY;
     return attributes;
   }
+  HANDLE CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition,
+                     DWORD flags) override {
+    const HANDLE handle = Win32Calls::CreateFileA(path, access, share, disposition, flags);
+    if (handle != INVALID_HANDLE_VALUE) opened_[handle] = path;
+    return handle;
+  }
+  BOOL CloseHandle(HANDLE handle) override {
+    opened_.erase(handle);
+    return Win32Calls::CloseHandle(handle);
+  }
+  BOOL SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass, void* info,
+                                  DWORD size) override {
+    if (infoClass == FileDispositionInfo) removals.push_back(opened_[file]);
+    return Win32Calls::SetFileInformationByHandle(file, infoClass, info, size);
+  }
   BOOL DeleteFileA(const char* path) override {
     removals.push_back(path);
     return Win32Calls::DeleteFileA(path);
@@ -38,6 +59,9 @@ class BentAttributes : public Win32Calls {
     removals.push_back(path);
     return Win32Calls::RemoveDirectoryA(path);
   }
+
+ private:
+  std::map<HANDLE, std::string> opened_;
 };
 
 class Win32DeletionTest : public ::testing::Test {
@@ -156,6 +180,161 @@ TEST_F(Win32DeletionTest, APathLongerThanTheSystemTakesIsRefusedQuietly) {
   while (tooLong.size() <= MAX_PATH) tooLong += "\\abcdefghij";
   EXPECT_FALSE(fs.DeleteFile(tooLong + "\\file"));
   EXPECT_FALSE(fs.RemoveFolder(tooLong));
+}
+
+// The identity the system gives an open file: volume serial number and file index.
+FileId IdentityOf(const std::string& path) {
+  const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (!known) return {};
+  return {info.dwVolumeSerialNumber,
+          (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+TEST_F(Win32DeletionTest, DeletesOnlyStrictlyInsideThePassRoots) {
+  Win32Calls calls;
+  Win32FileSystem rooted(calls, ProtectedPlaces());
+  scratch.MakeFolder("Root1/a/empty");
+  scratch.MakeFolder("root2");
+  scratch.MakeFile("Root1/a/Other");
+  struct Case {
+    const char* what;
+    bool folder;
+    std::string path;
+    bool done;
+  };
+  const Case cases[] = {
+      {"a file inside a root", false, scratch.MakeFile("Root1/a/file"), true},
+      {"a file named in another case", false, scratch / "ROOT1/A/other", true},
+      {"a file of the second root", false, scratch.MakeFile("root2/file"), true},
+      {"a file outside the roots", false, scratch.MakeFile("outside/file"), false},
+      {"a sibling that starts like a root", false, scratch.MakeFile("Root1x/file"), false},
+      {"an empty folder inside a root", true, scratch / "Root1/a/empty", true},
+      {"the root itself, emptied", true, scratch / "root2", false},
+      {"the root with a trailing separator", true, scratch / "root2\\", false},
+      {"a folder outside the roots", true, scratch.MakeFolder("outside/empty"), false},
+  };
+  {
+    DeletionPass pass(rooted, {scratch / "Root1", scratch / "root2\\"});
+    DeletionPass inner(rooted, {scratch / "outside"});  // the outermost pass's roots apply
+    for (const Case& c : cases) {
+      const bool done = c.folder ? rooted.RemoveFolder(c.path) : rooted.DeleteFile(c.path);
+      EXPECT_EQ(done, c.done) << c.what;
+      EXPECT_EQ(Exists(c.path), !c.done) << c.what;
+    }
+  }
+  // Once the pass is over, nothing bounds the deletions.
+  EXPECT_TRUE(rooted.DeleteFile(scratch / "outside/file"));
+  EXPECT_TRUE(rooted.RemoveFolder(scratch / "root2"));
+}
+
+// Reports another file index for every file: the file at the path is no longer the one listed.
+class AnotherIndex : public Win32Calls {
+ public:
+  BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info) override {
+    const BOOL known = Win32Calls::GetFileInformationByHandle(file, info);
+    if (known) ++info->nFileIndexLow;
+    return known;
+  }
+};
+
+TEST_F(Win32DeletionTest, AFileThatIsNoLongerTheOneListedStays) {
+  const std::string file = scratch.MakeFile("listed.tmp", "x");
+  const FileId listed = IdentityOf(file);
+  ASSERT_TRUE(listed.Known());
+  AnotherIndex replacedCalls;
+  Win32FileSystem replaced(replacedCalls, ProtectedPlaces());
+  EXPECT_FALSE(replaced.DeleteFile(file, listed));
+  EXPECT_TRUE(Exists(file));
+
+  Win32Calls calls;
+  Win32FileSystem same(calls, ProtectedPlaces());
+  EXPECT_FALSE(same.DeleteFile(file, {listed.device + 1, listed.index}));  // another volume
+  EXPECT_FALSE(same.DeleteFile(file, {listed.device, listed.index + 1}));
+  EXPECT_TRUE(Exists(file));
+  EXPECT_TRUE(same.DeleteFile(file, listed));
+  EXPECT_FALSE(Exists(file));
+  // A listing tells no index: an unknown identity is not compared.
+  const std::string unlisted = scratch.MakeFile("unlisted.tmp", "x");
+  EXPECT_TRUE(replaced.DeleteFile(unlisted, FileId{}));
+}
+
+TEST_F(Win32DeletionTest, AFileOpenElsewhereStaysWhateverTheOtherHandleShares) {
+  const std::string file = scratch.MakeFile("open.log", "x");
+  struct Holder {
+    const char* what;
+    DWORD access;
+    DWORD share;
+  };
+  const Holder holders[] = {
+      {"a reader that shares reading", GENERIC_READ, FILE_SHARE_READ},
+      {"a reader that shares everything", GENERIC_READ,
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+      {"a writer that shares everything", GENERIC_WRITE,
+       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+      {"a handle that may delete", DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+  };
+  for (const Holder& holder : holders) {
+    const HANDLE held =
+        CreateFileA(file.c_str(), holder.access, holder.share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << holder.what;
+    EXPECT_FALSE(fs.DeleteFile(file)) << holder.what;
+    CloseHandle(held);
+    EXPECT_TRUE(Exists(file)) << holder.what;
+  }
+  EXPECT_TRUE(fs.DeleteFile(file));
+  EXPECT_FALSE(Exists(file));
+}
+
+// The final path of every handle is `answer` (what the system reports for a folder reached
+// through a junction, a mounted volume or a share); an empty answer is the real one.
+class FinalPathAnswer : public Win32Calls {
+ public:
+  std::string answer;
+
+  DWORD GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD capacity) override {
+    if (answer.empty()) return Win32Calls::GetFinalPathNameByHandleA(file, buffer, capacity);
+    if (answer.size() >= capacity) return static_cast<DWORD>(answer.size() + 1);
+    answer.copy(buffer, answer.size());
+    buffer[answer.size()] = '\0';
+    return static_cast<DWORD>(answer.size());
+  }
+};
+
+TEST_F(Win32DeletionTest, RealFolderIsThePathTheSystemResolvesTo) {
+  const std::string folder = scratch.MakeFolder("a/b");
+  const std::string file = scratch.MakeFile("a/file");
+  const std::optional<std::string> real = fs.RealFolder(scratch.path() + "/a/./b/../b");
+  ASSERT_TRUE(real.has_value());
+  EXPECT_EQ(LowerCase(*real), LowerCase(folder + "\\"));
+  EXPECT_EQ(fs.RealFolder(file), std::nullopt);
+  EXPECT_EQ(fs.RealFolder(scratch / "missing"), std::nullopt);
+  EXPECT_EQ(fs.RealFolder(""), std::nullopt);
+
+  FinalPathAnswer calls;
+  Win32FileSystem resolved(calls);
+  const std::string longName = "D:\\" + std::string(300, 'x');
+  struct Case {
+    std::string answer;
+    std::optional<std::string> real;
+  };
+  const Case cases[] = {
+      {"\\\\?\\D:\\Data\\Junction Target", "D:\\Data\\Junction Target\\"},
+      {"\\\\?\\UNC\\server\\share\\folder", "\\\\server\\share\\folder\\"},
+      {"\\\\?\\" + longName, longName + "\\"},
+      {"D:\\", "D:\\"},
+      {"\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\folder", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    calls.answer = c.answer;
+    EXPECT_EQ(resolved.RealFolder(folder), c.real) << c.answer;
+  }
+  calls.answer = "\\\\?\\D:\\Data";
+  EXPECT_EQ(resolved.RealFolder(file), std::nullopt);  // a file resolves to no folder
 }
 
 }  // namespace

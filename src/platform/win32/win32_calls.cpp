@@ -39,6 +39,11 @@ DWORD Win32Calls::GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD cap
   return ::GetFinalPathNameByHandleA(file, buffer, capacity, FILE_NAME_NORMALIZED);
 }
 
+BOOL Win32Calls::SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass,
+                                            void* info, DWORD size) {
+  return ::SetFileInformationByHandle(file, infoClass, info, size);
+}
+
 BOOL Win32Calls::ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read) {
   return ::ReadFile(file, buffer, count, read, nullptr);
 }
@@ -79,6 +84,18 @@ BOOL Win32Calls::CreateDirectoryA(const char* path) {
 
 BOOL Win32Calls::MoveFileExA(const char* from, const char* to, DWORD flags) {
   return ::MoveFileExA(from, to, flags);
+}
+
+UINT Win32Calls::GetWindowsDirectoryA(char* buffer, UINT capacity) {
+  return ::GetWindowsDirectoryA(buffer, capacity);
+}
+
+DWORD Win32Calls::GetTempPathA(DWORD capacity, char* buffer) {
+  return ::GetTempPathA(capacity, buffer);
+}
+
+DWORD Win32Calls::GetEnvironmentVariableA(const char* name, char* buffer, DWORD capacity) {
+  return ::GetEnvironmentVariableA(name, buffer, capacity);
 }
 
 }  // namespace ostrel::platform::win32

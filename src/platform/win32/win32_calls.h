@@ -22,7 +22,10 @@ class Win32Calls {
   virtual HANDLE CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition,
                              DWORD flags);
   virtual BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info);
+  // The path the system names an open file or folder by (normalized, with its drive letter).
   virtual DWORD GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD capacity);
+  virtual BOOL SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass,
+                                          void* info, DWORD size);
   virtual BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read);
   virtual BOOL WriteFile(HANDLE file, const void* buffer, DWORD count, DWORD* written);
   virtual BOOL FlushFileBuffers(HANDLE file);
@@ -35,6 +38,11 @@ class Win32Calls {
   virtual BOOL RemoveDirectoryA(const char* path);
   virtual BOOL CreateDirectoryA(const char* path);
   virtual BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
+
+  // The system's folders and the environment, where the protected places are read.
+  virtual UINT GetWindowsDirectoryA(char* buffer, UINT capacity);
+  virtual DWORD GetTempPathA(DWORD capacity, char* buffer);
+  virtual DWORD GetEnvironmentVariableA(const char* name, char* buffer, DWORD capacity);
 };
 
 }  // namespace ostrel::platform::win32

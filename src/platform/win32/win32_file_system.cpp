@@ -5,6 +5,7 @@
 
 #include "platform/path.h"
 #include "platform/win32/win32_paths.h"
+#include "platform/win32/win32_real_paths.h"
 
 namespace ostrel::platform::win32 {
 namespace {
@@ -37,7 +38,8 @@ class Win32FileReader final : public FileReader {
 Win32FileSystem::Win32FileSystem()
     : ownedCalls_(std::make_unique<Win32Calls>()), calls_(*ownedCalls_) {}
 
-Win32FileSystem::Win32FileSystem(Win32Calls& calls) : calls_(calls) {}
+Win32FileSystem::Win32FileSystem(Win32Calls& calls, std::optional<ProtectedPlaces> places)
+    : calls_(calls), givenPlaces_(std::move(places)) {}
 
 DWORD Win32FileSystem::TargetAttributes(const std::string& path) {
   if (path.empty()) return INVALID_FILE_ATTRIBUTES;
@@ -60,6 +62,10 @@ DWORD Win32FileSystem::TargetAttributes(const std::string& path) {
 bool Win32FileSystem::FileExists(const std::string& path) {
   const DWORD attributes = TargetAttributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::optional<std::string> Win32FileSystem::RealFolder(const std::string& path) {
+  return RealFolderOf(calls_, path);
 }
 
 bool Win32FileSystem::FolderExists(const std::string& path) {

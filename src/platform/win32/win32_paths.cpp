@@ -46,4 +46,10 @@ std::size_t RootLength(std::string_view path) {
   return 0;
 }
 
+std::string WithoutLongPathPrefix(std::string path) {
+  if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + path.substr(8);
+  if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
+  return path;
+}
+
 }  // namespace ostrel::platform::win32

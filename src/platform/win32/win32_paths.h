@@ -15,4 +15,8 @@ std::string WithBackslashes(std::string_view path);
 // "\\?\C:\" and "\\?\UNC\server\share\"; 0 when the path has no root of these kinds.
 std::size_t RootLength(std::string_view path);
 
+// "\\?\C:\x" and "\\?\UNC\server\share\x" as the plain paths the ANSI calls take ("C:\x",
+// "\\server\share\x"); any other path as it is.
+std::string WithoutLongPathPrefix(std::string path);
+
 }  // namespace ostrel::platform::win32

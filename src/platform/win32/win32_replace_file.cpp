@@ -38,13 +38,6 @@ bool WriteAll(Win32Calls& calls, HANDLE file, std::string_view data) {
   return true;
 }
 
-// "\\?\C:\x" and "\\?\UNC\server\share\x" as the plain paths the ANSI calls take.
-std::string WithoutLongPathPrefix(std::string path) {
-  if (path.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + path.substr(8);
-  if (path.rfind("\\\\?\\", 0) == 0) return path.substr(4);
-  return path;
-}
-
 }  // namespace
 
 bool Win32FileSystem::ReplaceFile(const std::string& path, std::string_view contents) {

@@ -1,0 +1,120 @@
+#include "platform/win32/win32_protected_places.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/path.h"
+#include "platform/win32/win32_paths.h"
+#include "platform/win32/win32_real_paths.h"
+
+namespace ostrel::platform::win32 {
+namespace {
+
+constexpr char kCurrentVersionKey[] = "Software\\Microsoft\\Windows\\CurrentVersion";
+
+// The user's "Shell Folders" values of the folders the tools empty or the desktop relies on;
+// the last one is the Downloads folder, which has no name of its own there.
+constexpr const char* kUserShellFolders[] = {
+    "Desktop",     "Personal",      "Cache",
+    "Recent",      "Programs",      "Start Menu",
+    "Startup",     "History",       "Cookies",
+    "AppData",     "Local AppData", "My Music",
+    "My Pictures", "My Video",      "Favorites",
+    "SendTo",      "Templates",     "{374DE290-123F-4565-9164-39C4925E467B}",
+};
+constexpr const char* kCommonShellFolders[] = {
+    "Common Desktop", "Common Start Menu", "Common Programs",
+    "Common Startup", "Common Documents",  "Common AppData",
+};
+
+// Calls `get(buffer, capacity)`, a system call that returns the length written, or the
+// capacity it needs when the buffer is too small, or 0 on a failure.
+template <typename Get>
+std::string SystemText(Get get) {
+  std::string buffer(MAX_PATH + 1, '\0');
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const auto length = static_cast<std::size_t>(get(buffer.data(), buffer.size()));
+    if (length == 0) return {};
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return buffer;
+    }
+    buffer.assign(length + 1, '\0');
+  }
+  return {};
+}
+
+std::string Environment(Win32Calls& calls, const char* name) {
+  return SystemText([&](char* buffer, std::size_t capacity) {
+    return calls.GetEnvironmentVariableA(name, buffer, static_cast<DWORD>(capacity));
+  });
+}
+
+// `path` as named and, where it exists, as its real path; nothing for an empty or relative
+// path.
+void AddWithRealPath(Win32Calls& calls, std::vector<std::string>& paths, std::string path) {
+  path = WithBackslashes(path);
+  if (RootLength(path) == 0) return;
+  const std::optional<std::string> real = RealFolderOf(calls, path);
+  paths.push_back(std::move(path));
+  if (real) paths.push_back(*real);
+}
+
+// The Recycle Bin folders of the drive of `path` (NTFS and FAT keep them under other names).
+void AddRecycleBins(Win32Calls& calls, std::vector<std::string>& paths, const std::string& path) {
+  if (path.size() < 3 || path[1] != ':') return;
+  for (const char* name : {"$Recycle.Bin", "RECYCLER", "RECYCLED"}) {
+    AddWithRealPath(calls, paths, path.substr(0, 3) + name);
+  }
+}
+
+}  // namespace
+
+ProtectedPlaces CurrentProtectedPlaces(Win32Calls& calls, const ShellFolderKeys& keys) {
+  std::vector<std::string> systemTrees;
+  const std::string windows = SystemText([&](char* buffer, std::size_t capacity) {
+    return calls.GetWindowsDirectoryA(buffer, static_cast<UINT>(capacity));
+  });
+  AddWithRealPath(calls, systemTrees, windows);
+  for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+    AddWithRealPath(calls, systemTrees, Environment(calls, variable));
+  }
+  for (const char* value : {"ProgramFilesDir", "ProgramFilesDir (x86)", "ProgramW6432Dir"}) {
+    AddWithRealPath(calls, systemTrees,
+                    ReadRegistryText(HKEY_LOCAL_MACHINE, kCurrentVersionKey, value));
+  }
+
+  std::vector<std::string> kept;
+  AddWithRealPath(calls, kept, SystemText([&](char* buffer, std::size_t capacity) {
+                    return calls.GetTempPathA(static_cast<DWORD>(capacity), buffer);
+                  }));
+  Win32SpecialFolders special(keys);
+  for (const char* name : kUserShellFolders) {
+    AddWithRealPath(calls, kept, special.ShellFolderValue(false, name));
+  }
+  for (const char* name : kCommonShellFolders) {
+    AddWithRealPath(calls, kept, special.ShellFolderValue(true, name));
+  }
+  for (const char* variable : {"ALLUSERSPROFILE", "PUBLIC"}) {
+    AddWithRealPath(calls, kept, Environment(calls, variable));
+  }
+
+  const std::string profile = Environment(calls, "USERPROFILE");
+  std::vector<std::string> homes;
+  AddWithRealPath(calls, homes, profile);
+  AddRecycleBins(calls, kept, windows);
+  AddRecycleBins(calls, kept, profile);
+  return ProtectedPlaces(std::move(systemTrees), {}, std::move(kept), homes);
+}
+
+}  // namespace ostrel::platform::win32
+
+namespace ostrel::platform {
+
+ProtectedPlaces CurrentProtectedPlaces() {
+  win32::Win32Calls calls;
+  return win32::CurrentProtectedPlaces(calls);
+}
+
+}  // namespace ostrel::platform
