@@ -111,7 +111,10 @@ TEST_F(Win32ProtectedPlacesTest, SystemTreesStayAndKeptFoldersKeepOnlyThemselves
   const Case cases[] = {
       {"a file in the Windows folder", false, scratch.MakeFile("Windows/System32/drv.sys"), false},
       {"an empty folder in the Windows folder", true, scratch.MakeFolder("Windows/Logs"), false},
-      {"a file in the Windows temp folder", false, scratch.MakeFile("Windows/Temp/x.tmp"), false},
+      {"a file in the Windows temp folder", false, scratch.MakeFile("Windows/Temp/x.tmp"), true},
+      {"an empty folder in the Windows temp folder", true, scratch.MakeFolder("Windows/Temp/e"),
+       true},
+      {"the Windows temp folder, emptied", true, scratch / "Windows/Temp", false},
       {"a file in Program Files", false, scratch.MakeFile("Program Files/App/app.exe"), false},
       {"a file in Program Files named in another case", false,
        scratch / "PROGRAM FILES (X86)/app/X.LOG", false},
@@ -163,8 +166,9 @@ TEST_F(Win32ProtectedPlacesTest, TheFileSystemAsksTheSystemForThemInAndOutOfAPas
   // The places the tools refuse to empty.
   const ProtectedPlaces places = CurrentProtectedPlaces(calls_, keys_);
   EXPECT_TRUE(places.RefusesToEmpty(scratch / "Users/Ann"));
-  EXPECT_TRUE(places.RefusesToEmpty(scratch.path()));  // above the profile
-  EXPECT_TRUE(places.RefusesToEmpty(calls_.windows + "\\Temp"));
+  EXPECT_TRUE(places.RefusesToEmpty(scratch.path()));              // above the profile
+  EXPECT_FALSE(places.RefusesToEmpty(calls_.windows + "\\Temp"));  // Quick clear's to empty
+  EXPECT_TRUE(places.RefusesToEmpty(calls_.windows + "\\Logs"));
   EXPECT_TRUE(places.RefusesToEmpty("C:\\"));
   EXPECT_FALSE(places.RefusesToEmpty(calls_.temp));
   EXPECT_FALSE(places.RefusesToEmpty(scratch / "Shell/Desktop"));

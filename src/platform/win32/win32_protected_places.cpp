@@ -105,7 +105,14 @@ ProtectedPlaces CurrentProtectedPlaces(Win32Calls& calls, const ShellFolderKeys&
   AddWithRealPath(calls, homes, profile);
   AddRecycleBins(calls, kept, windows);
   AddRecycleBins(calls, kept, profile);
-  return ProtectedPlaces(std::move(systemTrees), {}, std::move(kept), homes);
+  // The Windows folder's Temp is Quick clear's to empty, as /var/tmp is on POSIX; it is kept
+  // itself.
+  std::vector<std::string> exceptions;
+  if (!windows.empty()) {
+    AddWithRealPath(calls, exceptions, WithTrailingSeparator(windows) + "Temp");
+    AddWithRealPath(calls, kept, WithTrailingSeparator(windows) + "Temp");
+  }
+  return ProtectedPlaces(std::move(systemTrees), std::move(exceptions), std::move(kept), homes);
 }
 
 }  // namespace ostrel::platform::win32
