@@ -58,6 +58,9 @@ class ListingMemo final : public platform::FileSystem {
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
   bool FolderExists(const std::string& path) override { return inner_.FolderExists(path); }
   std::string FullPath(const std::string& path) override { return inner_.FullPath(path); }
+  std::optional<std::string> RealFolder(const std::string& path) override {
+    return inner_.RealFolder(path);
+  }
   std::unique_ptr<platform::FileReader> OpenRead(const std::string& path) override {
     return inner_.OpenRead(path);
   }

@@ -194,7 +194,7 @@ TEST_F(FullClearTest, FindsTheCheckedCategoriesOnTheCheckedDrives) {
   StartAndWait(tool);
   EXPECT_EQ(Paths(tool.Rows()), std::vector<std::string>{d1 + NativePath("sub/thumbs.db")});
   EXPECT_EQ(tool.NameMasks(), "thumbs.db;");
-  EXPECT_EQ(tool.Location(), d1 + ";" + d2 + ";");
+  EXPECT_EQ(tool.Roots().folders, (std::vector<std::string>{d1, d2}));
 
   tool.SetCategories(Only({5, 6}));
   tool.SetDriveChecked(1, false);

@@ -63,7 +63,9 @@ TEST_F(InvalidShortcutsTest, ListsTheShortcutsWhoseTargetIsGone) {
   Shortcut("common-menu/broken.desktop", std::string(kApp) + "\"" + s + "/opt/x y/run\"\n");
 
   auto tool = Open();
-  EXPECT_EQ(tool->Location(), s + "/menu/;" + s + "/Desktop/;" + s + "/common-menu/;;");
+  // The folders in key order; the common desktop the fake lacks is an empty entry.
+  EXPECT_EQ(tool->Folders(),
+            (std::vector<std::string>{s + "/menu/", s + "/Desktop/", s + "/common-menu/", ""}));
   EXPECT_EQ(tool->State(), InvalidShortcutsState::kOpening);
   EXPECT_TRUE(tool->View().timerEnabled);
   EXPECT_FALSE(tool->View().infoVisible);
@@ -90,6 +92,8 @@ TEST_F(InvalidShortcutsTest, ListsTheShortcutsWhoseTargetIsGone) {
     EXPECT_TRUE(tool->Rows()[i].checked);
   }
   EXPECT_EQ(tool->Rows()[3].FullPath(), s + "/Desktop/Upper.DESKTOP");
+  EXPECT_EQ(tool->Roots().folders,
+            (std::vector<std::string>{s + "/menu/", s + "/Desktop/", s + "/common-menu/"}));
   EXPECT_EQ(tool->State(), InvalidShortcutsState::kIdle);
   EXPECT_TRUE(tool->View().updateEnabled);
   EXPECT_TRUE(tool->View().deleteEnabled);
@@ -161,7 +165,7 @@ TEST_F(InvalidShortcutsTest, NoLocationChosenMakesVerificationImpossible) {
                     "DesktopAllUsers=0\n");
   Shortcut("menu/gone.desktop", std::string(kApp) + "gone\n");
   auto tool = Open();
-  EXPECT_EQ(tool->Location(), "");
+  EXPECT_THAT(tool->Folders(), IsEmpty());
   tool->TimerFired();
   EXPECT_EQ(tool->State(), InvalidShortcutsState::kNoLocation);
   EXPECT_TRUE(tool->View().infoVisible);
@@ -178,7 +182,7 @@ TEST_F(InvalidShortcutsTest, NothingFoundSaysNoErrorsWereDetected) {
   services_.specialFolders.userValues.clear();
   services_.specialFolders.commonValues.clear();
   auto tool = Open();
-  EXPECT_EQ(tool->Location(), ";;;;");
+  EXPECT_EQ(tool->Folders(), std::vector<std::string>(4, ""));
   tool->TimerFired();
   EXPECT_EQ(tool->State(), InvalidShortcutsState::kIdle);
   EXPECT_TRUE(tool->View().infoVisible);

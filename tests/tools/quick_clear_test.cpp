@@ -31,27 +31,28 @@ std::vector<std::string> Names(const FileRows& rows) {
   return names;
 }
 
-// --- The location text --------------------------------------------------------------------
+// --- The chosen folders -------------------------------------------------------------------
 
-TEST(QuickClearLocationsTest, ChosenFoldersInTheirOrderEachFollowedBySemicolon) {
-  const QuickClearFolders folders{"/t/", "/var/tmp/", "/c/", "", "", "/r/"};
+TEST(QuickClearLocationsTest, ChosenFoldersInTheirOrder) {
+  const QuickClearFolders folders{"/t/", "/var/tmp/", "/c;x/", "", "", "/r/"};
   struct Case {
     QuickClearLocations chosen;
-    std::string expected;
+    std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {{true, true, true, true, false, true}, "/t/;/var/tmp/;/c/;;/r/;"},
-      {{false, false, false, false, false, false}, ""},
-      {{false, false, false, false, true, false}, ";"},  // no cookies folder: only ";"
-      {{true, false, false, false, false, false}, "/t/;"},
-      {{false, true, false, false, false, true}, "/var/tmp/;/r/;"},
+      {{true, true, true, true, false, true}, {"/t/", "/var/tmp/", "/c;x/", "", "/r/"}},
+      {{false, false, false, false, false, false}, {}},
+      {{false, false, false, false, true, false}, {""}},  // no cookies folder: an empty entry
+      {{true, false, false, false, false, false}, {"/t/"}},
+      {{false, true, false, false, false, true}, {"/var/tmp/", "/r/"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(BuildQuickClearLocations(c.chosen, folders), c.expected);
+    EXPECT_EQ(ChosenQuickClearFolders(c.chosen, folders), c.expected);
   }
-  // Without a Windows temporary folder its item is left out altogether.
+  // Without a Windows temporary folder its entry is left out altogether.
   const QuickClearFolders noWindows{"/t/", "", "", "", "", ""};
-  EXPECT_EQ(BuildQuickClearLocations({true, true, false, false, false, false}, noWindows), "/t/;");
+  EXPECT_EQ(ChosenQuickClearFolders({true, true, false, false, false, false}, noWindows),
+            std::vector<std::string>{"/t/"});
 }
 
 TEST(QuickClearLocationsTest, TotalsLineTakesTheFormatOrLeavesTheLineAlone) {
@@ -141,7 +142,8 @@ TEST_F(QuickClearTest, ListsEveryFileWithItsColumnsAndTotalsButNeverDesktopIni) 
   QuickClear tool(context);
   ShowAndWait(tool);
 
-  EXPECT_EQ(tool.Location(), temp + ";" + systemTemp + ";" + cache + ";;" + recent + ";");
+  EXPECT_EQ(tool.Folders(), (std::vector<std::string>{temp, systemTemp, cache, "", recent}));
+  EXPECT_EQ(tool.Roots().folders, (std::vector<std::string>{temp, systemTemp, cache, recent}));
   EXPECT_EQ(tool.State(), QuickClearState::kReviewed);
   ASSERT_EQ(Names(tool.Rows()), (std::vector<std::string>{".b.tmp", "a.tmp", "c.log", "doc.txt"}));
   const FileRow& log = tool.Rows()[2];
@@ -172,7 +174,7 @@ TEST_F(QuickClearTest, NothingChosenScansNothingAndShowsNoDeleteButton) {
   scratch.MakeFile("tmp/a.tmp");
   QuickClear tool(context);
   ShowAndWait(tool);
-  EXPECT_EQ(tool.Location(), "");
+  EXPECT_TRUE(tool.Folders().empty());
   EXPECT_EQ(tool.State(), QuickClearState::kShown);
   EXPECT_TRUE(tool.Rows().empty());
   EXPECT_FALSE(tool.View().deleteButtonVisible);
@@ -186,7 +188,7 @@ TEST_F(QuickClearTest, OnlyAMissingFolderChosenFinishesAtOnceWithZeroTotals) {
   WriteConfig("[QC]\nTempDir=0\nWindowsTempDir=0\nCache=0\nHistory=0\nCookies=1\nRecent=0\n");
   QuickClear tool(context);
   ShowAndWait(tool);
-  EXPECT_EQ(tool.Location(), ";");
+  EXPECT_EQ(tool.Folders(), std::vector<std::string>{""});
   EXPECT_EQ(tool.State(), QuickClearState::kReviewed);
   EXPECT_TRUE(tool.Rows().empty());
   EXPECT_TRUE(tool.View().deleteButtonVisible);
