@@ -329,6 +329,38 @@ TEST_F(EmptyFoldersTest, DriveRootsOfTheCommandLineReplaceTheDrives) {
   EXPECT_THAT(Paths(tool.Rows()), ElementsAre(scratch_ / "two/empty", scratch_ / "one/empty"));
 }
 
+#ifndef _WIN32
+// A root reached through a link is resolved once: the rows name the real folders, each with the
+// folder the listing saw, and the removal takes them there, inside the searched roots. A root
+// that is missing is left out; the others are searched.
+TEST_F(EmptyFoldersTest, RootsAreResolvedOnceAndTheMissingOnesLeftOut) {
+  scratch_.MakeFolder("real/empty");
+  scratch_.MakeFolder("real/a/b");
+  scratch_.MakeFolder("outside/kept-empty");
+  ASSERT_EQ(::symlink((scratch_ / "outside").c_str(), (scratch_ / "real/out").c_str()), 0);
+  ASSERT_EQ(::symlink((scratch_ / "real").c_str(), (scratch_ / "link").c_str()), 0);
+  test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
+  EmptyFolders tool(*services.context);
+  tool.UseDriveRoots({scratch_ / "nowhere", scratch_ / "link"});
+  RunSearch(tool, services);
+  EXPECT_EQ(tool.Roots().folders, std::vector<std::string>{scratch_ / "real/"});
+  EXPECT_EQ(tool.Roots().missing, std::vector<std::string>{scratch_ / "nowhere/"});
+  EXPECT_THAT(Paths(tool.Rows()), ElementsAre(scratch_ / "real/a/b", scratch_ / "real/empty"));
+  for (const EmptyFolderRow& row : tool.Rows()) {
+    struct stat status {};
+    ASSERT_EQ(::lstat(row.path.c_str(), &status), 0);
+    EXPECT_EQ(row.id, (platform::FileId{static_cast<std::uint64_t>(status.st_dev),
+                                        static_cast<std::uint64_t>(status.st_ino)}));
+  }
+  tool.DeleteAll();
+  EXPECT_EQ(tool.Deleted(), (DeletionSummary{2, 0}));
+  EXPECT_FALSE(ostrel::test::Exists(scratch_ / "real/a/b"));
+  EXPECT_FALSE(ostrel::test::Exists(scratch_ / "real/empty"));
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "real/a"));
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "outside/kept-empty"));
+}
+#endif
+
 TEST_F(EmptyFoldersTest, SettingsShowsAndClosing) {
   scratch_.MakeFile("settings/Config.ini", "[Main]\nStyleTable=1\n");
   scratch_.MakeFolder("drive/x");
