@@ -7,6 +7,7 @@
 #include "cli/tool_session.h"
 #include "platform/shortcut_target.h"
 #include "tools/invalid_shortcuts.h"
+#include "tools/scan_roots.h"
 
 namespace ostrel::cli {
 namespace {
@@ -21,7 +22,9 @@ std::string InvalidShortcutsCommandUsage() {
          "of all users, as the \"EL\" keys of Config.ini choose), as the invalid-shortcut\n"
          "window does, and prints each shortcut whose target is gone on a line of its own:\n"
          "its name, its folder and its target, separated by tabs. When none is listed it\n"
-         "prints the window's message instead.\n"
+         "prints the window's message instead. A folder that is the root, the home folder or a\n"
+         "folder above it, or a system folder (such as the system's own menu folder), is not\n"
+         "searched: it is named on standard error and the status is 1.\n"
          "  --delete  then delete every listed shortcut (and a start-menu folder it leaves\n"
          "            empty), and tell what was deleted and what was left\n";
 }
@@ -37,6 +40,10 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   tools::InvalidShortcuts tool(session.Context(), *shortcuts);
   tool.Show();
   tool.TimerFired();
+  const std::vector<std::string>& refused = tool.Roots().refused;
+  for (const std::string& folder : refused) {
+    context.err << "ostrel-clean el: " << tools::NotScannedMessage(folder) << '\n';
+  }
   for (const tools::ShortcutRow& row : tool.Rows()) {
     context.out << row.caption << '\t' << row.folder << '\t' << row.target << '\n';
   }
@@ -50,7 +57,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
                 << " emptied folders.\n";
   }
   context.out.flush();
-  return 0;
+  return refused.empty() ? 0 : 1;
 }
 
 }  // namespace ostrel::cli

@@ -9,6 +9,7 @@
 #include "cli/tool_session.h"
 #include "tools/full_clear.h"
 #include "tools/full_clear_search.h"
+#include "tools/scan_roots.h"
 
 namespace ostrel::cli {
 namespace {
@@ -55,7 +56,9 @@ std::string FullClearCommandUsage() {
          "does (with the exclusion list of ignore.ini, else the built-in one), and prints one\n"
          "line per find: name, folder, type and size, separated by tabs; then the count and\n"
          "total size. Nothing is deleted unless --delete is given. Config.ini is never written.\n"
-         "  --drive ROOT        search this folder instead of every drive (may be repeated)\n"
+         "  --drive ROOT        search this folder instead of every drive (may be repeated);\n"
+         "                      one that is no folder is named on standard error, the others\n"
+         "                      are searched, and the status is 1\n"
          "  --category KEY,...  the categories to search instead of those checked in\n"
          "                      Config.ini: " +
          CategoryKeys() +
@@ -70,17 +73,14 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
   if (!parsed.positionals().empty()) {
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
-  std::vector<std::string> roots = parsed.Values("--drive");
+  const std::vector<std::string> roots = parsed.Values("--drive");
   const std::vector<std::string> categoryValues = parsed.Values("--category");
   const settings::FullClearCategories categories = ParseCategories(categoryValues);
   if (!categoryValues.empty() && categories == settings::FullClearCategories{}) {
     throw UsageError("--category needs at least one category (" + CategoryKeys() + ")");
   }
-  platform::FileSystem& fs = *context.services.fileSystem;
-  for (std::string& root : roots) {
-    if (root.empty() || !fs.FolderExists(root))
-      throw UsageError("--drive: no folder '" + root + "'");
-    root = fs.FullPath(root);
+  for (const std::string& root : roots) {
+    if (root.empty()) throw UsageError("--drive needs a folder");
   }
 
   ToolSession session(context);
@@ -94,6 +94,13 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
     context.err << "ostrel-clean fc: no drive or no category is chosen; nothing was searched.\n";
     return 0;
   }
+  // A drive of the list that is gone (a stick pulled out) is passed over, as the window does;
+  // a root the user named is an error.
+  const std::vector<std::string> missing =
+      roots.empty() ? std::vector<std::string>() : tool.Roots().missing;
+  for (const std::string& root : missing) {
+    context.err << "ostrel-clean fc: " << tools::NoFolderMessage(root) << '\n';
+  }
   session.RunUntil([&] { return !tool.Busy(); });
   PrintFileRows(context.out, tool.Rows());
   context.out << tool.View().statisticLabel << '\n';
@@ -103,7 +110,7 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
     PrintDeletionSummary(context.out, tool.Deleted());
   }
   context.out.flush();
-  return errors.failed ? 1 : 0;
+  return errors.failed || !missing.empty() ? 1 : 0;
 }
 
 }  // namespace ostrel::cli

@@ -7,6 +7,7 @@
 #include "cli/tool_session.h"
 #include "tools/empty_folders.h"
 #include "tools/result_list_listener.h"
+#include "tools/scan_roots.h"
 
 namespace ostrel::cli {
 namespace {
@@ -35,7 +36,9 @@ std::string EmptyFoldersCommandUsage() {
          "as the empty-folder window does (with the exclusion list of ignore.ini, else the\n"
          "built-in one), and prints each such folder on a line of its own, then the number of\n"
          "folders found.\n"
-         "  --drive ROOT  search this folder instead of the drives (may be repeated)\n"
+         "  --drive ROOT  search this folder instead of the drives (may be repeated); one that\n"
+         "                is no folder is named on standard error, the others are searched,\n"
+         "                and the status is 1\n"
          "  --delete      then remove every listed folder that is still empty, and tell what\n"
          "                was removed and what was left\n";
 }
@@ -56,10 +59,18 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   tool.SetListener(&errors);
   tool.Show();
   if (!roots.empty()) tool.UseDriveRoots(roots);
+  bool missing = false;
   if (tool.Start()) {
+    // A drive of the list that is gone (a stick pulled out) is passed over, as the window does;
+    // a root the user named is an error.
+    for (const std::string& root :
+         roots.empty() ? std::vector<std::string>() : tool.Roots().missing) {
+      context.err << "ostrel-clean pp: " << tools::NoFolderMessage(root) << '\n';
+      missing = true;
+    }
     session.RunUntil([&] { return !tool.Busy(); });
   }
-  for (const std::string& row : tool.Rows()) context.out << row << '\n';
+  for (const tools::EmptyFolderRow& row : tool.Rows()) context.out << row.path << '\n';
   context.out << tool.View().statisticLabel << '\n';
   if (!ListingWritten(context, "pp")) return 1;
   if (parsed.Has("--delete")) {
@@ -68,7 +79,7 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
     context.out << "Removed " << summary.deleted << " folders, " << summary.left << " left.\n";
   }
   context.out.flush();
-  return errors.failed ? 1 : 0;
+  return errors.failed || missing ? 1 : 0;
 }
 
 }  // namespace ostrel::cli

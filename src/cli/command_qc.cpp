@@ -7,6 +7,7 @@
 #include "cli/listing_end.h"
 #include "cli/tool_session.h"
 #include "tools/quick_clear.h"
+#include "tools/scan_roots.h"
 
 namespace ostrel::cli {
 namespace {
@@ -20,6 +21,8 @@ std::string QuickClearCommandUsage() {
          "Scans the folders that Quick clear empties (the temporary, cache and recent-documents\n"
          "folders chosen in Config.ini, section QC), as its window does, and prints one line\n"
          "per file: name, folder, type and size, separated by tabs; then the totals line.\n"
+         "A folder that is the root, the home folder or a folder above it, or a system folder,\n"
+         "is not scanned: it is named on standard error and the status is 1.\n"
          "Nothing is deleted unless --delete is given.\n"
          "  --delete  then delete every listed file and remove the empty folders left below\n"
          "            the scanned folders, and tell how many files were deleted and how many\n"
@@ -36,9 +39,13 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
   SearchErrorReport errors(context.err, "qc");
   tool.SetListener(&errors);
   tool.Show();
-  if (tool.Location().empty()) {
+  if (tool.Folders().empty()) {
     context.err << "ostrel-clean qc: no folder is chosen in the settings; nothing was scanned.\n";
     return 0;
+  }
+  const std::vector<std::string>& refused = tool.Roots().refused;
+  for (const std::string& folder : refused) {
+    context.err << "ostrel-clean qc: " << tools::NotScannedMessage(folder) << '\n';
   }
   session.RunUntil([&] { return !tool.Busy(); });
   PrintFileRows(context.out, tool.Rows());
@@ -49,7 +56,7 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
     PrintDeletionSummary(context.out, tool.Deleted());
   }
   context.out.flush();
-  return errors.failed ? 1 : 0;
+  return errors.failed || !refused.empty() ? 1 : 0;
 }
 
 }  // namespace ostrel::cli

@@ -69,6 +69,24 @@ void CheckAllItems(CheckList& items) {
   for (CheckListItem& item : items) item.checked = true;
 }
 
+std::vector<std::string> CheckedDriveRoots(const CheckList& items) {
+  std::vector<std::string> roots;
+  for (const CheckListItem& item : items) {
+    if (!item.checked) continue;
+    const std::string root = item.root.empty() ? RootOfText(item.text) : item.root;
+    if (!root.empty()) roots.push_back(platform::WithTrailingSeparator(root));
+  }
+  return roots;
+}
+
+std::vector<std::string> AllDriveRoots(platform::Drives& drives, bool fixed, bool removable) {
+  std::vector<std::string> roots;
+  ForEachDrive(drives, fixed, removable, [&](const DriveRoot& drive) {
+    roots.push_back(platform::WithTrailingSeparator(drive.root));
+  });
+  return roots;
+}
+
 std::string GetCheckedDrives(const CheckList& items) {
   std::string location;
   for (const CheckListItem& item : items) {

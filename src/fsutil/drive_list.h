@@ -1,4 +1,5 @@
-// The drive check-list of Full clear and the Location texts of the drive searches.
+// The drive check-list of Full clear, and the drive roots and Location texts of the drive
+// searches.
 #pragma once
 
 #include <string>
@@ -35,6 +36,13 @@ CheckList GetDriveList(platform::Drives& drives, bool fixed, bool removable,
 
 // Checks every item.
 void CheckAllItems(CheckList& items);
+
+// The roots of the checked items in list order, each ending with the separator; the folders a
+// scan starts from, handed to the engine as they are (a root may hold ';').
+std::vector<std::string> CheckedDriveRoots(const CheckList& items);
+
+// The roots of every drive of the requested kinds, fixed first, each ending with the separator.
+std::vector<std::string> AllDriveRoots(platform::Drives& drives, bool fixed, bool removable);
 
 // The Location text of the checked items in list order ("C:\;E:\;" or "/;/home/;"); empty
 // when none is checked.

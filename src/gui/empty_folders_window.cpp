@@ -40,7 +40,7 @@ QPushButton* Button(QWidget* parent, const char* name) {
 // The folders found, one column, read straight from the logic's rows.
 class EmptyFoldersModel : public QAbstractTableModel {
  public:
-  explicit EmptyFoldersModel(const std::vector<std::string>& rows) : rows_(rows) {}
+  explicit EmptyFoldersModel(const std::vector<tools::EmptyFolderRow>& rows) : rows_(rows) {}
 
   void SetTitle(const QString& title) {
     title_ = title;
@@ -62,7 +62,7 @@ class EmptyFoldersModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
     if (!index.isValid() || static_cast<std::size_t>(index.row()) >= rows_.size()) return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-      return ToQString(rows_[static_cast<std::size_t>(index.row())]);
+      return ToQString(rows_[static_cast<std::size_t>(index.row())].path);
     }
     return {};
   }
@@ -77,7 +77,7 @@ class EmptyFoldersModel : public QAbstractTableModel {
   }
 
  private:
-  const std::vector<std::string>& rows_;
+  const std::vector<tools::EmptyFolderRow>& rows_;
   QString title_;
 };
 

@@ -1,6 +1,7 @@
 #include "search/file_criteria.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/file_system.h"
 
@@ -43,6 +44,12 @@ void TFileCriteria::SetFileName(std::string_view value) {
 void TFileCriteria::SetLocation(std::string_view value) {
   if (location_ == value) return;
   location_ = value;
+  InvalidateTargets();
+}
+
+void TFileCriteria::SetFolders(std::vector<std::string> folders) {
+  if (folders_ == folders) return;
+  folders_ = std::move(folders);
   InvalidateTargets();
 }
 
@@ -101,6 +108,9 @@ const TTargetPaths& TFileCriteria::TargetPaths(platform::FileSystem& fs) {
   for (const auto& item : SplitList(location_)) {
     targets.AddLocation(fs, item, masks, subfolders_, minLevel_, maxLevel_);
   }
+  for (const auto& folder : folders_) {
+    targets.AddFolder(fs, folder, masks, subfolders_, minLevel_, maxLevel_);
+  }
   for (const auto& line : paths_) {
     const std::string_view trimmed = TrimBlanks(line);
     if (!trimmed.empty()) targets.AddPath(fs, trimmed, subfolders_, minLevel_, maxLevel_);
@@ -132,6 +142,7 @@ bool TFileCriteria::Matches(std::string_view folder, std::string_view name) cons
 void TFileCriteria::Clear() {
   SetFileName({});
   SetLocation({});
+  SetFolders({});
   ClearPaths();
   SetSubfolders(true);
   SetMinLevel(0);
@@ -146,6 +157,7 @@ void TFileCriteria::Assign(const TCustomCriteria& source) {
   if (other == this) return;
   SetFileName(other->fileName_);
   SetLocation(other->location_);
+  SetFolders(other->folders_);
   SetPaths(other->paths_);
   SetFilters(other->filters_);
   SetSubfolders(other->subfolders_);

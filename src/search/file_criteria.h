@@ -27,8 +27,13 @@ class TFileCriteria : public TCustomCriteria {
 
   // Name masks separated by ";" ('*.tmp;*.bak'); empty means every name ("*.*").
   const std::string& FileName() const { return fileName_; }
-  // Folders separated by ";", each with an optional depth prefix (ParseLocationItem).
+  // Folders separated by ";", each with an optional depth prefix (ParseLocationItem): what a
+  // user types.
   const std::string& Location() const { return location_; }
+  // Folders taken exactly as given, never parsed: a name may hold ';', '<', '>', '*' or '?'.
+  // Each becomes one target with the masks of FileName, Subfolders and the levels. The tools
+  // hand their folders over this way.
+  const std::vector<std::string>& Folders() const { return folders_; }
   // Further targets, one per line: folder, separator, name mask, with the optional prefix.
   const std::vector<std::string>& Paths() const { return paths_; }
   // Walk the subfolders of every target whose prefix does not say otherwise.
@@ -43,6 +48,8 @@ class TFileCriteria : public TCustomCriteria {
   // value changes (texts compared with regard to case); an equal value changes nothing.
   void SetFileName(std::string_view value);
   void SetLocation(std::string_view value);
+  // Drops the built targets when the list changes (folders compared exactly).
+  void SetFolders(std::vector<std::string> folders);
   void SetSubfolders(bool value);
   void SetMinLevel(std::uint16_t value);
   void SetMaxLevel(std::uint16_t value);
@@ -58,7 +65,8 @@ class TFileCriteria : public TCustomCriteria {
   void ClearFilters();
 
   // The targets, built on the first request after a change: every Location item with the masks
-  // of FileName, then every Paths line. `fs` makes relative folders absolute.
+  // of FileName, then every folder of Folders with them, then every Paths line. `fs` makes
+  // relative folders absolute.
   const TTargetPaths& TargetPaths(platform::FileSystem& fs);
   bool TargetsBuilt() const { return targets_.has_value(); }
   void InvalidateTargets() { targets_.reset(); }
@@ -68,16 +76,17 @@ class TFileCriteria : public TCustomCriteria {
   // that fits decides; no filters, or none fitting, accepts.
   bool Matches(std::string_view folder, std::string_view name) const;
 
-  // FileName, Location, Paths and Filters empty, Subfolders true, levels 0.
+  // FileName, Location, Folders, Paths and Filters empty, Subfolders true, levels 0.
   void Clear() override;
-  // Copies FileName, Location, Paths, Filters, Subfolders, MinLevel, MaxLevel, in this order,
-  // through the setters.
+  // Copies FileName, Location, Folders, Paths, Filters, Subfolders, MinLevel, MaxLevel, in this
+  // order, through the setters.
   void Assign(const TCustomCriteria& source) override;
   const char* ClassName() const override { return "TFileCriteria"; }
 
  private:
   std::string fileName_;
   std::string location_;
+  std::vector<std::string> folders_;
   std::vector<std::string> paths_;
   bool subfolders_ = true;
   std::uint16_t minLevel_ = 0;

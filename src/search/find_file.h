@@ -53,6 +53,7 @@ struct TFileDetails {
   double CreatedTime = 0;  // local date-time values (days since 30 December 1899)
   double ModifiedTime = 0;
   double AccessedTime = 0;
+  platform::FileId Id;  // which file the listing saw (a deletion checks it is still there)
 };
 
 using TFileMatchEvent = std::function<void(TFindFile& sender, const TFileDetails& fileInfo)>;

@@ -70,6 +70,20 @@ void TTargetPaths::AddLocation(platform::FileSystem& fs, std::string_view item,
                                std::uint16_t max) {
   const std::string folder = ParseLocationItem(fs, item, sub, min, max);
   if (folder.empty()) return;
+  AddTarget(folder, masks, sub, min, max);
+}
+
+void TTargetPaths::AddFolder(platform::FileSystem& fs, std::string_view folder,
+                             const std::vector<std::string>& masks, bool sub, std::uint16_t min,
+                             std::uint16_t max) {
+  // An empty name would expand to the current folder: it names nothing.
+  if (folder.empty()) return;
+  AddTarget(platform::WithTrailingSeparator(fs.FullPath(std::string(folder))), masks, sub, min,
+            max);
+}
+
+void TTargetPaths::AddTarget(const std::string& folder, const std::vector<std::string>& masks,
+                             bool sub, std::uint16_t min, std::uint16_t max) {
   TTargetPath& target = FindOrAppend(folder);
   target.Folder = folder;
   target.Subfolders = sub;

@@ -1,6 +1,6 @@
 // The targets of a search: each one folder with its name masks, whether its subfolders are
-// walked, and its depth limits. Built from a Location text and the Paths lines of the file
-// criteria (file_criteria.h).
+// walked, and its depth limits. Built from a Location text, a list of folders and the Paths
+// lines of the file criteria (file_criteria.h).
 #pragma once
 
 #include <cstddef>
@@ -49,6 +49,13 @@ class TTargetPaths {
                    const std::vector<std::string>& masks, bool sub, std::uint16_t min,
                    std::uint16_t max);
 
+  // Adds one folder, taken as it is named (no prefix is read, no character is special), with
+  // the masks of FileName and the criteria's `sub`, `min` and `max`; a folder already listed is
+  // updated as AddLocation updates it. An empty name adds nothing.
+  void AddFolder(platform::FileSystem& fs, std::string_view folder,
+                 const std::vector<std::string>& masks, bool sub, std::uint16_t min,
+                 std::uint16_t max);
+
   // Adds one Paths line: a folder path followed by the separator and a name mask (the mask
   // "*.*" when the line ends with the separator), with the same optional depth prefix.
   void AddPath(platform::FileSystem& fs, std::string_view line, bool sub, std::uint16_t min,
@@ -58,6 +65,8 @@ class TTargetPaths {
 
  private:
   TTargetPath& FindOrAppend(const std::string& folder);
+  void AddTarget(const std::string& folder, const std::vector<std::string>& masks, bool sub,
+                 std::uint16_t min, std::uint16_t max);
 
   std::vector<TTargetPath> items_;
 };

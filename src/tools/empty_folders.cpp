@@ -20,7 +20,7 @@ EmptyFolders::EmptyFolders(ToolContext& context)
   // window keeps the folders below it out of this search too.
   filters_ = FullClearFilters(context_.fileSystem, context_.ignoreIni);
   SetUpEmptyFolderSearch(scan_.Search(), filters_);
-  location_ = fsutil::GetAllDrives(context_.drives, true, true);
+  driveRoots_ = fsutil::AllDriveRoots(context_.drives, true, true);
   const settings::ConfigStore config(context_.configIni, context_.fileSystem);
   view_.plainList = config.StyleTable() == settings::kStyleList;
 
@@ -40,8 +40,9 @@ void EmptyFolders::Show() {
 }
 
 bool EmptyFolders::Start() {
-  if (state_ != EmptyFoldersState::kIdle || Busy() || location_.empty()) return false;
-  scan_.Search().Criteria().Files().SetLocation(location_);
+  if (state_ != EmptyFoldersState::kIdle || Busy() || driveRoots_.empty()) return false;
+  roots_ = ResolveScanRoots(context_.fileSystem, driveRoots_, RootGuard::kNone);
+  scan_.Search().Criteria().Files().SetFolders(roots_.folders);
   view_.stopEnabled = true;
   view_.startEnabled = false;
   view_.deleteEnabled = false;
@@ -57,10 +58,9 @@ void EmptyFolders::Stop() {
 }
 
 void EmptyFolders::UseDriveRoots(const std::vector<std::string>& roots) {
-  location_.clear();
+  driveRoots_.clear();
   for (const std::string& root : roots) {
-    location_ += platform::WithTrailingSeparator(root);
-    location_ += ';';
+    if (!root.empty()) driveRoots_.push_back(platform::WithTrailingSeparator(root));
   }
   Changed();
 }
@@ -82,7 +82,7 @@ void EmptyFolders::DeliverBatch(EmptyFolderBatch& batch) {
     const bool follow = view_.selectedRow ? *view_.selectedRow + 1 == rows_.size() : rows_.empty();
     const std::size_t first = rows_.size();
     if (listener_ != nullptr) listener_->BeginAppendRows(first, batch.rows.size());
-    for (std::string& row : batch.rows) rows_.push_back(std::move(row));
+    for (EmptyFolderRow& row : batch.rows) rows_.push_back(std::move(row));
     if (listener_ != nullptr) listener_->EndAppendRows();
     if (follow) view_.selectedRow = rows_.size() - 1;
     view_.statisticLabel = std::to_string(rows_.size());
@@ -122,6 +122,7 @@ bool EmptyFolders::BeginDelete() {
   view_.quitEnabled = false;
   tally_.Clear();
   nextToDelete_ = 0;
+  deletionPass_ = std::make_unique<platform::DeletionPass>(context_.fileSystem, roots_.folders);
   Changed();
   return true;
 }
@@ -134,7 +135,7 @@ bool EmptyFolders::DeleteStep(std::size_t maxRows) {
       ++view_.deleteProgressPosition;
       // The folder goes only when it is still empty: one that received something since the
       // search stays, and so does everything in it.
-      const std::string& path = rows_[nextToDelete_];
+      const std::string& path = rows_[nextToDelete_].path;
       tally_.Record(fs, path, fs.RemoveFolder(path));
     }
     if (nextToDelete_ < rows_.size()) {
@@ -149,6 +150,7 @@ bool EmptyFolders::DeleteStep(std::size_t maxRows) {
 }
 
 void EmptyFolders::EndDeletion() {
+  deletionPass_.reset();
   ResetRows({});
   view_.selectedRow.reset();
   view_.deleteEnabled = false;
@@ -168,7 +170,7 @@ void EmptyFolders::DeleteAll() {
 
 void EmptyFolders::ShowProperties(std::size_t row) {
   if (state_ == EmptyFoldersState::kDeleting || row >= rows_.size()) return;
-  fsutil::ShowFileProperties(context_.shell, rows_[row]);
+  fsutil::ShowFileProperties(context_.shell, rows_[row].path);
 }
 
 ToolCloseResult EmptyFolders::CloseQuery() {
@@ -179,7 +181,7 @@ ToolCloseResult EmptyFolders::CloseQuery() {
   return result;
 }
 
-void EmptyFolders::ResetRows(std::vector<std::string> rows) {
+void EmptyFolders::ResetRows(std::vector<EmptyFolderRow> rows) {
   if (listener_ != nullptr) listener_->BeginResetRows();
   rows_ = std::move(rows);
   if (listener_ != nullptr) listener_->EndResetRows();

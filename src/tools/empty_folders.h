@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "tools/deletion_tally.h"
 #include "tools/empty_folders_search.h"
 #include "tools/result_list_listener.h"
+#include "tools/scan_roots.h"
 #include "tools/tool_context.h"
 
 namespace ostrel::tools {
@@ -49,8 +51,8 @@ struct EmptyFoldersView {
 class EmptyFolders {
  public:
   // FormCreate: the exclusion filters (the lines of ignore.ini turned into masks as Full clear
-  // does, else the built-in ones), the Location of every fixed and removable drive, taken now,
-  // and the list style.
+  // does, else the built-in ones), the roots of every fixed and removable drive, taken now, and
+  // the list style.
   explicit EmptyFolders(ToolContext& context);
   ~EmptyFolders();
   EmptyFolders(const EmptyFolders&) = delete;
@@ -62,7 +64,8 @@ class EmptyFolders {
   void Show();
 
   // Action_Start: searches every drive. Does nothing (and returns false) when there is no
-  // drive, or while a search or a deletion runs.
+  // drive, or while a search or a deletion runs. The drives are resolved to their real paths
+  // once, here (Roots); one that is missing or no folder is left out.
   bool Start();
   // Action_Stop: the search stops; the rows found so far stay and can be deleted.
   void Stop();
@@ -75,7 +78,8 @@ class EmptyFolders {
 
   // Action_Delete: starts the removal of every listed folder (false when Delete is disabled).
   // The window then calls DeleteStep, letting its events run between calls, until it returns
-  // false. Each folder is removed only when it is empty at that moment; every row goes.
+  // false. Each folder is removed only when it is empty at that moment, and only inside the
+  // searched roots; every row goes.
   bool BeginDelete();
   // Processes up to `maxRows` rows; false when the pass has ended.
   bool DeleteStep(std::size_t maxRows);
@@ -92,9 +96,13 @@ class EmptyFolders {
 
   EmptyFoldersState State() const { return state_; }
   const EmptyFoldersView& View() const { return view_; }
-  // The empty folders, full paths without a trailing separator.
-  const std::vector<std::string>& Rows() const { return rows_; }
-  const std::string& Location() const { return location_; }
+  // The empty folders found.
+  const std::vector<EmptyFolderRow>& Rows() const { return rows_; }
+  // The roots the next Start searches, as named (the drives, or UseDriveRoots).
+  const std::vector<std::string>& DriveRoots() const { return driveRoots_; }
+  // What they resolved to at the last Start: the folders searched (and bounding the removal),
+  // and the roots left out.
+  const ScanRoots& Roots() const { return roots_; }
   const std::vector<std::string>& Filters() const { return filters_; }
   bool Busy() const { return scan_.Search().Busy(); }
   // What the last deletion removed and what it left on disk.
@@ -106,7 +114,7 @@ class EmptyFolders {
   void SearchFinish();
   void DeliverBatch(EmptyFolderBatch& batch);
   void EndDeletion();
-  void ResetRows(std::vector<std::string> rows);
+  void ResetRows(std::vector<EmptyFolderRow> rows);
   void Changed();
 
   ToolContext& context_;
@@ -114,8 +122,10 @@ class EmptyFolders {
   EmptyFoldersState state_ = EmptyFoldersState::kIdle;
   EmptyFoldersView view_;
   std::vector<std::string> filters_;
-  std::string location_;
-  std::vector<std::string> rows_;
+  std::vector<std::string> driveRoots_;
+  ScanRoots roots_;
+  std::vector<EmptyFolderRow> rows_;
+  std::unique_ptr<platform::DeletionPass> deletionPass_;  // while a removal runs
   std::size_t nextToDelete_ = 0;
   DeletionTally tally_;
 

@@ -98,13 +98,18 @@ void EmptyFolderScan::FileMatched(search::TFindFile& search, const search::TFile
   if (target != nullptr && IsProtectedFolder(target->Folder, details.Location, details.Name)) {
     return;
   }
-  matched_.insert(std::move(path));
+  matched_.insert_or_assign(std::move(path), details.Id);
 }
 
 void EmptyFolderScan::FolderEntered(const std::string& folder) {
   SettleLastEntered();
   lastEntered_ = folder;
-  lastEnteredMatched_ = matched_.erase(folder) > 0;
+  lastEnteredMatched_ = false;
+  if (auto found = matched_.find(folder); found != matched_.end()) {
+    lastEnteredMatched_ = true;
+    lastEnteredId_ = found->second;
+    matched_.erase(found);
+  }
   EmptyFolderBatch& batch = batches_.Current();
   ++batch.folders;
   batch.lastFolder = folder;
@@ -123,11 +128,13 @@ void EmptyFolderScan::SettleLastEntered() {
       empty = fsutil::IsFolderEmpty(fs_, lastEntered_);
     }
     if (empty) {
-      batches_.Current().rows.push_back(platform::WithoutTrailingSeparator(lastEntered_));
+      batches_.Current().rows.push_back(
+          EmptyFolderRow{platform::WithoutTrailingSeparator(lastEntered_), lastEnteredId_});
     }
   }
   lastEntered_.clear();
   lastEnteredMatched_ = false;
+  lastEnteredId_ = {};
 }
 
 }  // namespace ostrel::tools

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dispatcher.h"
@@ -39,10 +39,16 @@ void SetUpEmptyFolderSearch(search::TFindFile& search, const std::vector<std::st
 // when empty. (On Windows such folders carry the hidden and system attributes.)
 bool IsProtectedFolder(std::string_view driveRoot, std::string_view folder, std::string_view name);
 
+// One empty folder found by the scan.
+struct EmptyFolderRow {
+  std::string path;     // full path without a trailing separator
+  platform::FileId id;  // the folder the scan's listing saw
+};
+
 struct EmptyFolderBatch {
-  std::vector<std::string> rows;  // empty folders, full paths without a trailing separator
-  std::uint64_t folders = 0;      // folders entered since the previous batch
-  std::string lastFolder;         // the last of them
+  std::vector<EmptyFolderRow> rows;  // the empty folders, in the walk's order
+  std::uint64_t folders = 0;         // folders entered since the previous batch
+  std::string lastFolder;            // the last of them
 
   bool Empty() const { return rows.empty() && folders == 0; }
   std::size_t Size() const { return rows.size(); }
@@ -83,10 +89,12 @@ class EmptyFolderScan {
   ListingMemo memo_;
 
   // Worker side (the owner touches it only when no worker runs).
-  search::TFileCriteria filters_;            // a copy of the search's filters
-  std::unordered_set<std::string> matched_;  // reported, not entered yet
+  search::TFileCriteria filters_;  // a copy of the search's filters
+  // Reported, not entered yet: the folder (ending with the separator) and its listing's id.
+  std::unordered_map<std::string, platform::FileId> matched_;
   std::string lastEntered_;
   bool lastEnteredMatched_ = false;
+  platform::FileId lastEnteredId_;
   std::uint64_t secondListings_ = 0;
 
   WorkerBatches<EmptyFolderBatch> batches_;

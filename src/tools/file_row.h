@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dir_entry.h"
+
 namespace ostrel::tools {
 
 struct FileRow {
@@ -16,6 +18,7 @@ struct FileRow {
                                                 // shared by the rows of one folder
   std::shared_ptr<const std::string> typeName;  // the shell's type name, one per extension
   std::int64_t size = 0;                        // bytes
+  platform::FileId id;                          // the file the scan's listing saw
   bool checked = true;                          // Full clear's check mark
 
   // The file the row stands for: its folder followed by its name.

@@ -16,10 +16,11 @@
 namespace ostrel::tools {
 
 struct FullClear::Deletion {
-  Deletion(platform::FileSystem& fs, std::vector<std::string> filters, std::size_t rows)
-      : pass(fs, {}), sweep(fs, SweepExclusion(std::move(filters))), removed(rows, false) {}
+  Deletion(platform::FileSystem& fs, const std::vector<std::string>& roots,
+           std::vector<std::string> filters, std::size_t rows)
+      : pass(fs, roots), sweep(fs, SweepExclusion(std::move(filters))), removed(rows, false) {}
 
-  platform::DeletionPass pass;  // the open files are learned once for the pass
+  platform::DeletionPass pass;  // bound to the searched roots
   EmptyFolderSweep sweep;
   std::vector<bool> removed;  // per row: it leaves the list
   std::size_t next = 0;
@@ -62,12 +63,12 @@ void FullClear::Show() {
 
 bool FullClear::Start() {
   if (state_ != FullClearState::kIdle || search_->Busy()) return false;
-  const std::string location = fsutil::GetCheckedDrives(drives_);
+  const std::vector<std::string> checked = fsutil::CheckedDriveRoots(drives_);
   const std::string masks = BuildNameMasks(categories_);
-  search_->Criteria().Files().SetLocation(location);
+  if (checked.empty() || masks.empty()) return false;
+  roots_ = ResolveScanRoots(context_.fileSystem, checked, RootGuard::kNone);
+  search_->Criteria().Files().SetFolders(roots_.folders);
   search_->Criteria().Files().SetFileName(masks);
-  if (location.empty() || masks.empty()) return false;
-  location_ = location;
   nameMasks_ = masks;
   view_.stopEnabled = true;
   view_.startEnabled = false;
@@ -184,7 +185,8 @@ bool FullClear::BeginDelete() {
   view_.deleteProgressPosition = 0;
   state_ = FullClearState::kDeleting;
   tally_.Clear();
-  deletion_ = std::make_unique<Deletion>(context_.fileSystem, filters_, rows_.size());
+  deletion_ =
+      std::make_unique<Deletion>(context_.fileSystem, roots_.folders, filters_, rows_.size());
   Changed();
   return true;
 }
@@ -199,7 +201,7 @@ bool FullClear::DeleteStep(std::size_t maxRows) {
       const FileRow& row = rows_[d.next];
       if (!row.checked) continue;
       const std::string path = row.FullPath();
-      const bool deleted = fs.DeleteFile(path);
+      const bool deleted = fs.DeleteFile(path, row.id);
       tally_.Record(fs, path, deleted);
       if (deleted) d.sweep.FileDeleted(row.Location());
       // The empty folders below the file's folder go too; the sweep walks a tree again only

@@ -25,6 +25,7 @@
 #include "tools/file_row.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_batches.h"
+#include "tools/scan_roots.h"
 #include "tools/tool_context.h"
 
 namespace ostrel::tools {
@@ -72,6 +73,8 @@ class FullClear {
 
   // Action_Start: searches the checked drives for the checked categories. Does nothing (and
   // returns false) when no drive or no category is checked, or while a search or deletion runs.
+  // The drives are resolved to their real paths once, here (Roots); one that is missing or no
+  // folder is left out.
   bool Start();
   // Action_Stop: the search stops; the rows found so far stay and can be deleted.
   void Stop();
@@ -112,8 +115,9 @@ class FullClear {
   // The sum of the sizes of the rows found since the last start (not reduced by deletion).
   std::int64_t TotalSize() const { return totalSize_; }
   const std::vector<std::string>& Filters() const { return filters_; }
-  // The Location and FileName of the last start.
-  const std::string& Location() const { return location_; }
+  // The roots and the FileName of the last start: the folders searched (and bounding the
+  // deletion), and the checked roots that were left out.
+  const ScanRoots& Roots() const { return roots_; }
   const std::string& NameMasks() const { return nameMasks_; }
   bool Busy() const { return search_->Busy(); }
   const DeletionSummary& Deleted() const { return tally_.Summary(); }
@@ -136,7 +140,7 @@ class FullClear {
   std::vector<std::string> filters_;
   FileRows rows_;
   std::int64_t totalSize_ = 0;
-  std::string location_;
+  ScanRoots roots_;
   std::string nameMasks_;
 
   struct Deletion;

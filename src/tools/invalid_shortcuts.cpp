@@ -15,9 +15,10 @@
 namespace ostrel::tools {
 
 struct InvalidShortcuts::Deletion {
-  Deletion(platform::FileSystem& fs, std::size_t rows) : pass(fs, {}), removed(rows, false) {}
+  Deletion(platform::FileSystem& fs, const std::vector<std::string>& roots, std::size_t rows)
+      : pass(fs, roots), removed(rows, false) {}
 
-  platform::DeletionPass pass;  // the open files are learned once for the pass
+  platform::DeletionPass pass;  // bound to the searched folders
   std::vector<bool> removed;    // per row: it leaves the list
   std::size_t next = 0;
 };
@@ -27,8 +28,7 @@ InvalidShortcuts::InvalidShortcuts(ToolContext& context, platform::ShortcutTarge
       shortcuts_(shortcuts),
       search_(std::make_unique<search::TFindFile>(context.fileSystem, context.dispatcher)) {
   const settings::ConfigStore config(context_.configIni, context_.fileSystem);
-  location_ = ShortcutLocation(context_.specialFolders, context_.fileSystem, config.Shortcuts());
-  roots_ = ShortcutRoots(context_.fileSystem, location_);
+  folders_ = ShortcutFolders(context_.specialFolders, context_.fileSystem, config.Shortcuts());
   view_.plainList = config.StyleTable() == settings::kStyleList;
   view_.infoVisible = false;
   view_.columnWidths =
@@ -36,7 +36,6 @@ InvalidShortcuts::InvalidShortcuts(ToolContext& context, platform::ShortcutTarge
   view_.timerEnabled = true;
 
   SetUpShortcutSearch(*search_);
-  search_->Criteria().Files().SetLocation(location_);
   search_->OnSearchBegin = [this](search::TFindFile&) { SearchBegin(); };
   search_->OnFolderChange = [this](search::TFindFile&, const std::string&, search::TFolderIgnore&) {
     view_.workingBar = (view_.workingBar + 1) % 100;
@@ -57,7 +56,7 @@ void InvalidShortcuts::Show() {
 void InvalidShortcuts::TimerFired(const std::function<void()>& processEvents) {
   if (!view_.timerEnabled) return;
   view_.timerEnabled = false;
-  if (!location_.empty()) {
+  if (!folders_.empty()) {
     Update(processEvents);
     return;
   }
@@ -67,10 +66,12 @@ void InvalidShortcuts::TimerFired(const std::function<void()>& processEvents) {
 }
 
 bool InvalidShortcuts::Update(const std::function<void()>& processEvents) {
-  if (location_.empty() || !view_.updateEnabled || search_->Busy()) return false;
+  if (folders_.empty() || !view_.updateEnabled || search_->Busy()) return false;
   if (state_ != InvalidShortcutsState::kOpening && state_ != InvalidShortcutsState::kIdle) {
     return false;
   }
+  roots_ = ResolveScanRoots(context_.fileSystem, folders_, RootGuard::kRefuseToEmpty);
+  search_->Criteria().Files().SetFolders(roots_.folders);
   view_.updateEnabled = false;
   view_.deleteEnabled = false;
   view_.infoVisible = false;
@@ -112,6 +113,7 @@ void InvalidShortcuts::FileMatched(const search::TFileDetails& details) {
   row.folder = details.Location;
   row.target = std::move(target);
   row.fileName = details.Name;
+  row.id = details.Id;
   row.checked = true;
   if (listener_ != nullptr) listener_->BeginAppendRows(rows_.size(), 1);
   rows_.push_back(std::move(row));
@@ -163,7 +165,7 @@ bool InvalidShortcuts::BeginDelete() {
   view_.quitEnabled = false;
   tally_.Clear();
   deleted_ = {};
-  deletion_ = std::make_unique<Deletion>(context_.fileSystem, rows_.size());
+  deletion_ = std::make_unique<Deletion>(context_.fileSystem, roots_.folders, rows_.size());
   Changed();
   return true;
 }
@@ -178,10 +180,11 @@ bool InvalidShortcuts::DeleteStep(std::size_t maxRows) {
       const ShortcutRow& row = rows_[d.next];
       if (!row.checked) continue;
       const std::string path = row.FullPath();
-      tally_.Record(fs, path, fs.DeleteFile(path));
+      tally_.Record(fs, path, fs.DeleteFile(path, row.id));
       // A start-menu group emptied by the deletion goes too; the searched folders themselves
       // stay even when empty.
-      const bool isRoot = std::find(roots_.begin(), roots_.end(), row.folder) != roots_.end();
+      const bool isRoot = std::find(roots_.folders.begin(), roots_.folders.end(), row.folder) !=
+                          roots_.folders.end();
       if (!isRoot && fs.RemoveFolder(platform::WithoutTrailingSeparator(row.folder))) {
         ++deleted_.foldersRemoved;
       }

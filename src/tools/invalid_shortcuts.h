@@ -26,6 +26,7 @@
 #include "search/find_file.h"
 #include "tools/deletion_tally.h"
 #include "tools/result_list_listener.h"
+#include "tools/scan_roots.h"
 #include "tools/tool_context.h"
 
 namespace ostrel::tools {
@@ -40,6 +41,7 @@ struct ShortcutRow {
   std::string folder;    // the folder that holds the shortcut, ending with the separator
   std::string target;    // the target it names
   std::string fileName;  // the shortcut file's own name, as the listing gave it
+  platform::FileId id;   // the shortcut file the listing saw
   bool checked = true;
 
   // The shortcut file: the folder followed by the file's name.
@@ -76,8 +78,9 @@ struct ShortcutDeletionSummary {
 
 class InvalidShortcuts {
  public:
-  // FormCreate: the Location from the "EL" keys of Config.ini, the list style, the information
-  // panel hidden, the column widths; the start timer is on. `shortcuts` reads the targets.
+  // FormCreate: the folders chosen by the "EL" keys of Config.ini, the list style, the
+  // information panel hidden, the column widths; the start timer is on. `shortcuts` reads the
+  // targets.
   InvalidShortcuts(ToolContext& context, platform::ShortcutTargets& shortcuts);
   ~InvalidShortcuts();
   InvalidShortcuts(const InvalidShortcuts&) = delete;
@@ -93,7 +96,10 @@ class InvalidShortcuts {
   void TimerFired(const std::function<void()>& processEvents = {});
 
   // Action_Update: rebuilds the list from scratch; returns when the search has ended. False
-  // (nothing done) with no location, while disabled or while a search or deletion runs.
+  // (nothing done) with no location, while disabled or while a search or deletion runs. The
+  // folders are resolved to their real paths at each update (Roots); one that is missing, or
+  // that must not be emptied (the root, the home folder or a folder above it, a system folder
+  // such as /usr/share/applications), is left out.
   bool Update(const std::function<void()>& processEvents = {});
 
   // The quit button: stops a running search (it ends at its next check and Update returns).
@@ -126,9 +132,11 @@ class InvalidShortcuts {
   InvalidShortcutsState State() const { return state_; }
   const InvalidShortcutsView& View() const { return view_; }
   const ShortcutRows& Rows() const { return rows_; }
-  const std::string& Location() const { return location_; }
-  // The folders searched (the roots that a deletion never removes).
-  const std::vector<std::string>& Roots() const { return roots_; }
+  // The chosen folders, as named (ShortcutFolders).
+  const std::vector<std::string>& Folders() const { return folders_; }
+  // What they resolved to at the last update: the folders searched (the roots that a deletion
+  // never removes and never leaves), and those left out.
+  const ScanRoots& Roots() const { return roots_; }
   bool Busy() const { return search_->Busy(); }
   const ShortcutDeletionSummary& Deleted() const { return deleted_; }
 
@@ -146,8 +154,8 @@ class InvalidShortcuts {
   ResultListListener* listener_ = nullptr;
   InvalidShortcutsState state_ = InvalidShortcutsState::kOpening;
   InvalidShortcutsView view_;
-  std::string location_;
-  std::vector<std::string> roots_;
+  std::vector<std::string> folders_;
+  ScanRoots roots_;
   ShortcutRows rows_;
   std::function<void()> processEvents_;  // during Update
 

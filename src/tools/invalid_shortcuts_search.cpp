@@ -7,8 +7,9 @@
 
 namespace ostrel::tools {
 
-std::string ShortcutLocation(platform::SpecialFolders& folders, platform::FileSystem& fs,
-                             const settings::ShortcutLocations& keys) {
+std::vector<std::string> ShortcutFolders(platform::SpecialFolders& folders,
+                                         platform::FileSystem& fs,
+                                         const settings::ShortcutLocations& keys) {
   struct Choice {
     bool chosen;
     int selector;
@@ -20,13 +21,12 @@ std::string ShortcutLocation(platform::SpecialFolders& folders, platform::FileSy
       {keys.programsAllUsers, fsutil::kSfStartMenu, true},
       {keys.desktopAllUsers, fsutil::kSfDesktop, true},
   };
-  std::string location;
+  std::vector<std::string> chosen;
   for (const Choice& choice : choices) {
     if (!choice.chosen) continue;
-    location += fsutil::GetShellFolder(folders, fs, choice.selector, choice.common);
-    location += ';';
+    chosen.push_back(fsutil::GetShellFolder(folders, fs, choice.selector, choice.common));
   }
-  return location;
+  return chosen;
 }
 
 void SetUpShortcutSearch(search::TFindFile& search) {
@@ -38,14 +38,6 @@ void SetUpShortcutSearch(search::TFindFile& search) {
   attributes.Clear();
   attributes.SetDirectory(search::fsUnset);
   search.SetThreaded(false);
-}
-
-std::vector<std::string> ShortcutRoots(platform::FileSystem& fs, const std::string& location) {
-  search::TFileCriteria files;
-  files.SetLocation(location);
-  std::vector<std::string> roots;
-  for (const search::TTargetPath& target : files.TargetPaths(fs)) roots.push_back(target.Folder);
-  return roots;
 }
 
 }  // namespace ostrel::tools

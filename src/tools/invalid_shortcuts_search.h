@@ -15,21 +15,18 @@ class TFindFile;
 
 namespace ostrel::tools {
 
-// The search's Location: for each location key that is true, in the order ProgramsCurrentUser,
+// The folders to search: for each location key that is true, in the order ProgramsCurrentUser,
 // DesktopCurrentUser, ProgramsAllUsers, DesktopAllUsers, the folder (the current user's or all
-// users' start menu or desktop) followed by ";". A folder the platform cannot supply adds a
-// lone ";", so the text is empty only when every key is false.
-std::string ShortcutLocation(platform::SpecialFolders& folders, platform::FileSystem& fs,
-                             const settings::ShortcutLocations& keys);
+// users' start menu or desktop), as named. A folder the platform cannot supply is an empty
+// entry (the search skips it), so the list is empty only when every key is false.
+std::vector<std::string> ShortcutFolders(platform::SpecialFolders& folders,
+                                         platform::FileSystem& fs,
+                                         const settings::ShortcutLocations& keys);
 
 // Sets up a search as the invalid-shortcut window has it: the platform's shortcut files
 // ("*.lnk", "*.desktop") in the folders and their sub-folders, hidden and system ones included,
 // no folder skipped for its attributes, folders themselves never reported, on the caller's
 // thread.
 void SetUpShortcutSearch(search::TFindFile& search);
-
-// The folders that `location` names, as the search walks them (absolute, ending with the
-// separator), in order.
-std::vector<std::string> ShortcutRoots(platform::FileSystem& fs, const std::string& location);
 
 }  // namespace ostrel::tools

@@ -13,10 +13,11 @@
 namespace ostrel::tools {
 
 struct QuickClear::Deletion {
-  Deletion(platform::FileSystem& fs, std::vector<std::string> filters)
-      : pass(fs, {}), sweep(fs, SweepExclusion(std::move(filters))) {}
+  Deletion(platform::FileSystem& fs, const std::vector<std::string>& roots,
+           std::vector<std::string> filters)
+      : pass(fs, roots), sweep(fs, SweepExclusion(std::move(filters))) {}
 
-  platform::DeletionPass pass;  // the open files are learned once for the pass
+  platform::DeletionPass pass;  // bound to the scanned folders
   EmptyFolderSweep sweep;
   std::size_t nextRow = 0;
   std::size_t nextFolder = 0;
@@ -43,30 +44,26 @@ QuickClear::~QuickClear() = default;
 void QuickClear::Show() {
   view_.texts = ApplyToolLanguage(context_, lang::kQuickClearWindowKey).texts;
 
-  search_->Criteria().Files().SetLocation({});
-  const settings::ConfigStore config(context_.configIni, context_.fileSystem);
-  const QuickClearFolders folders =
-      ResolveQuickClearFolders(context_.specialFolders, context_.fileSystem);
-  location_ = BuildQuickClearLocations(config.QuickClear(), folders);
-  filters_ = QuickClearFilters(folders);
+  platform::FileSystem& fs = context_.fileSystem;
+  search_->Criteria().Files().SetFolders({});
+  const settings::ConfigStore config(context_.configIni, fs);
+  const QuickClearFolders folders = ResolveQuickClearFolders(context_.specialFolders, fs);
+  chosen_ = ChosenQuickClearFolders(config.QuickClear(), folders);
+  roots_ = {};
+  filters_ = QuickClearFilters(RealQuickClearFolders(fs, folders));
   SetUpQuickClearSearch(*search_, filters_);
-  search_->Criteria().Files().SetLocation(location_);
 
   view_.columnWidths =
       settings::ReadColumnWidths(context_.userStore, settings::ToolWindow::kQuickClear);
   state_ = QuickClearState::kShown;
 
-  if (location_.empty()) {
+  if (chosen_.empty()) {
     Changed();
     return;
   }
-  // The folders the scan walks (each once), for the sweep after the deletion.
-  scannedFolders_.clear();
-  search::TFileCriteria targets;
-  targets.SetLocation(location_);
-  for (const search::TTargetPath& target : targets.TargetPaths(context_.fileSystem)) {
-    scannedFolders_.push_back(target.Folder);
-  }
+  // The scan walks the real folders, each once; the sweep after the deletion walks them again.
+  roots_ = ResolveScanRoots(fs, chosen_, RootGuard::kRefuseToEmpty);
+  search_->Criteria().Files().SetFolders(roots_.folders);
   view_.analysingPanelVisible = true;
   state_ = QuickClearState::kScanning;
   Changed();
@@ -116,7 +113,7 @@ bool QuickClear::BeginDelete() {
   view_.deleteProgressPosition = 0;
   state_ = QuickClearState::kDeleting;
   tally_.Clear();
-  deletion_ = std::make_unique<Deletion>(context_.fileSystem, filters_);
+  deletion_ = std::make_unique<Deletion>(context_.fileSystem, roots_.folders, filters_);
   Changed();
   return true;
 }
@@ -132,16 +129,16 @@ bool QuickClear::DeleteStep(std::size_t maxFiles) {
         const FileRow& row = rows_[d.nextRow];
         ++view_.deleteProgressPosition;
         const std::string path = row.FullPath();
-        const bool deleted = fs.DeleteFile(path);
+        const bool deleted = fs.DeleteFile(path, row.id);
         tally_.Record(fs, path, deleted);
         if (deleted) d.sweep.FileDeleted(row.Location());
       }
       Changed();
       return true;
     }
-    // Then the folders left empty: one sweep per scanned location, which itself stays.
-    if (d.nextFolder < scannedFolders_.size()) {
-      d.sweep.Sweep(scannedFolders_[d.nextFolder++]);
+    // Then the folders left empty: one sweep per scanned folder, which itself stays.
+    if (d.nextFolder < roots_.folders.size()) {
+      d.sweep.Sweep(roots_.folders[d.nextFolder++]);
       return true;
     }
   } catch (const std::exception&) {

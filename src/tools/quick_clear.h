@@ -24,6 +24,7 @@
 #include "tools/quick_clear_locations.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_batches.h"
+#include "tools/scan_roots.h"
 #include "tools/tool_context.h"
 
 namespace ostrel::tools {
@@ -59,8 +60,10 @@ class QuickClear {
 
   void SetListener(ResultListListener* listener) { listener_ = listener; }
 
-  // FormShow: the texts, the locations from the "QC" settings, the column widths, and the scan
-  // when there is a location.
+  // FormShow: the texts, the folders chosen in the "QC" settings, the column widths, and the
+  // scan when a folder is chosen. The chosen folders are resolved to their real paths once,
+  // here (ScanRoots); one that is missing, or that must not be emptied (the root, the home
+  // folder or a folder above it, a system folder), is left out.
   void Show();
   // The analysis panel's Cancel: the scan stops and finishes as usual with what it found.
   void Cancel();
@@ -85,8 +88,10 @@ class QuickClear {
   const QuickClearView& View() const { return view_; }
   const FileRows& Rows() const { return rows_; }
   const QuickClearTotals& Totals() const { return totals_; }
-  // The Location text of the last Show.
-  const std::string& Location() const { return location_; }
+  // The chosen folders of the last Show, as named (ChosenQuickClearFolders).
+  const std::vector<std::string>& Folders() const { return chosen_; }
+  // What they resolved to: the folders scanned (and bounding the deletion), and those left out.
+  const ScanRoots& Roots() const { return roots_; }
   bool Busy() const { return search_->Busy(); }
   // What the last deletion pass did.
   const DeletionSummary& Deleted() const { return tally_.Summary(); }
@@ -106,9 +111,9 @@ class QuickClear {
   QuickClearView view_;
   FileRows rows_;
   QuickClearTotals totals_;
-  std::string location_;
+  std::vector<std::string> chosen_;
+  ScanRoots roots_;
   std::vector<std::string> filters_;
-  std::vector<std::string> scannedFolders_;
 
   // The deletion pass.
   struct Deletion;

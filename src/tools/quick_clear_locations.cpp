@@ -9,9 +9,13 @@
 namespace ostrel::tools {
 namespace {
 
-void AppendItem(std::string& location, bool chosen, const std::string& folder) {
-  if (!chosen) return;
-  location.append(folder).push_back(';');
+void AppendChosen(std::vector<std::string>& list, bool chosen, const std::string& folder) {
+  if (chosen) list.push_back(folder);
+}
+
+std::string RealOrEmpty(platform::FileSystem& fs, const std::string& folder) {
+  if (folder.empty()) return {};
+  return fs.RealFolder(folder).value_or(std::string());
 }
 
 }  // namespace
@@ -31,16 +35,28 @@ QuickClearFolders ResolveQuickClearFolders(platform::SpecialFolders& folders,
   return result;
 }
 
-std::string BuildQuickClearLocations(const settings::QuickClearLocations& chosen,
-                                     const QuickClearFolders& folders) {
-  std::string location;
-  AppendItem(location, chosen.tempDir, folders.temp);
-  AppendItem(location, chosen.windowsTempDir && !folders.windowsTemp.empty(), folders.windowsTemp);
-  AppendItem(location, chosen.cache, folders.cache);
-  AppendItem(location, chosen.history, folders.history);
-  AppendItem(location, chosen.cookies, folders.cookies);
-  AppendItem(location, chosen.recent, folders.recent);
-  return location;
+QuickClearFolders RealQuickClearFolders(platform::FileSystem& fs,
+                                        const QuickClearFolders& folders) {
+  QuickClearFolders real;
+  real.temp = RealOrEmpty(fs, folders.temp);
+  real.windowsTemp = RealOrEmpty(fs, folders.windowsTemp);
+  real.cache = RealOrEmpty(fs, folders.cache);
+  real.history = RealOrEmpty(fs, folders.history);
+  real.cookies = RealOrEmpty(fs, folders.cookies);
+  real.recent = RealOrEmpty(fs, folders.recent);
+  return real;
+}
+
+std::vector<std::string> ChosenQuickClearFolders(const settings::QuickClearLocations& chosen,
+                                                 const QuickClearFolders& folders) {
+  std::vector<std::string> list;
+  AppendChosen(list, chosen.tempDir, folders.temp);
+  AppendChosen(list, chosen.windowsTempDir && !folders.windowsTemp.empty(), folders.windowsTemp);
+  AppendChosen(list, chosen.cache, folders.cache);
+  AppendChosen(list, chosen.history, folders.history);
+  AppendChosen(list, chosen.cookies, folders.cookies);
+  AppendChosen(list, chosen.recent, folders.recent);
+  return list;
 }
 
 std::vector<std::string> QuickClearFilters([[maybe_unused]] const QuickClearFolders& folders) {

@@ -31,17 +31,21 @@ struct QuickClearFolders {
 QuickClearFolders ResolveQuickClearFolders(platform::SpecialFolders& folders,
                                            platform::FileSystem& fs);
 
-// `QuickClearLocations`: the chosen folders, in the order temporary, Windows temporary, cache,
-// history, cookies, recent, each followed by ";". A chosen folder that the platform lacks adds
-// only ";" (the search ignores the empty item), except the Windows temporary folder, which is
-// then left out. All six unchosen: an empty text, and nothing is scanned.
-std::string BuildQuickClearLocations(const settings::QuickClearLocations& chosen,
-                                     const QuickClearFolders& folders);
+// The same folders, each resolved to its real path (FileSystem::RealFolder); empty when missing.
+QuickClearFolders RealQuickClearFolders(platform::FileSystem& fs, const QuickClearFolders& folders);
+
+// The chosen folders, in the order temporary, Windows temporary, cache, history, cookies,
+// recent. A chosen folder that the platform lacks is an empty entry (the scan skips it), except
+// the Windows temporary folder, which is then left out. All six unchosen: an empty list, and
+// nothing is scanned.
+std::vector<std::string> ChosenQuickClearFolders(const settings::QuickClearLocations& chosen,
+                                                 const QuickClearFolders& folders);
 
 // The scan's exclusion filters: "*desktop.ini" (a desktop.ini is never listed nor deleted),
 // and on POSIX what a running desktop session keeps in the temporary folders (X authority and
 // lock files, and everything below .X11-unix, .ICE-unix, ssh-*, tmux-*, systemd-private-* and
-// pulse-*) and in the cache folder though it is no cache (keepassxc, ibus, obexd).
+// pulse-*) and in the cache folder though it is no cache (keepassxc, ibus, obexd). The folders
+// are those the scan walks (RealQuickClearFolders), so the patterns meet the rows' paths.
 std::vector<std::string> QuickClearFilters(const QuickClearFolders& folders);
 
 // Sets up the search as the Quick clear window has it: every name, sub-folders, the filters,

@@ -24,6 +24,7 @@ void ScanBatches::FileMatched(const search::TFileDetails& details) {
   row.location = lastLocation_;
   row.typeName = typeNames_.TypeNameOf(details.Location, details.Name);
   row.size = details.Size;
+  row.id = details.Id;
   batches_.Current().rows.push_back(std::move(row));
   batches_.Poll();
 }

@@ -1,6 +1,7 @@
 // `ostrel-clean pp` and `ostrel-clean el`, run in-process over trees in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -121,6 +122,21 @@ TEST_F(PpElCommandTest, ElWithoutLocationsSaysVerificationIsImpossible) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "Verification is impossible. Check your utilities.\n");
 }
+
+#ifndef _WIN32
+// A chosen folder that is the home folder is not searched: it is named on standard error, the
+// other folders are searched, and the status is 1.
+TEST_F(PpElCommandTest, ElNamesAGuardedFolderAndSearchesTheOthers) {
+  const std::string home = std::getenv("HOME");
+  specialFolders_->userValues["Desktop"] = home;
+  scratch_.MakeFile("menu/gone.desktop",
+                    "[Desktop Entry]\nType=Application\nExec=" + scratch_ / "gone\n");
+  const Outcome outcome = Run({"el"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("Not scanned: " + home), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.out, "gone\t" + scratch_ / "menu/" + "\t" + scratch_ / "gone" + "\n");
+}
+#endif
 
 TEST_F(PpElCommandTest, MistakesAreUsageErrors) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"pp", "extra"},

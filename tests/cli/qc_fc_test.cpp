@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -213,7 +214,7 @@ TEST_F(QcFcCommandTest, FcReportsAReadOnlyFileAsLeft) {
   EXPECT_TRUE(Exists(locked));
 }
 
-TEST_F(QcFcCommandTest, FcRejectsUnknownCategoriesAndMissingDrives) {
+TEST_F(QcFcCommandTest, FcRejectsUnknownCategoriesAndEmptyDrives) {
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -221,7 +222,7 @@ TEST_F(QcFcCommandTest, FcRejectsUnknownCategoriesAndMissingDrives) {
   const Case cases[] = {
       {{"fc", "--category", "tmp,junk"}, "unknown category 'junk'"},
       {{"fc", "--category", ","}, "needs at least one category"},
-      {{"fc", "--drive", scratch_ / "nowhere"}, "no folder"},
+      {{"fc", "--drive="}, "--drive needs a folder"},
       {{"fc", "extra"}, "unexpected argument"},
       {{"qc", "--drive", "x"}, "--drive"},
   };
@@ -232,6 +233,50 @@ TEST_F(QcFcCommandTest, FcRejectsUnknownCategoriesAndMissingDrives) {
     EXPECT_EQ(outcome.out, "");
   }
 }
+
+// A root given with --drive that is missing or no folder is named on standard error; the other
+// roots are searched all the same, and the status is 1.
+TEST_F(QcFcCommandTest, AMissingDriveRootIsNamedAndTheOthersAreSearched) {
+  const std::string dir = scratch_.MakeFolder("dir");
+  scratch_.MakeFile("dir/a.log", "1");
+  scratch_.MakeFolder("dir/empty");
+  const std::string file = scratch_.MakeFile("plain.log", "x");
+  for (const std::string tool : {"fc", "pp"}) {
+    for (const std::string& missing : {scratch_ / "nowhere", file}) {
+      SCOPED_TRACE(tool + " " + missing);
+      std::vector<std::string> args = {tool, "--drive", missing, "--drive", dir};
+      if (tool == "fc") args.insert(args.end(), {"--category", "log"});
+      const Outcome outcome = Run(args);
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_NE(outcome.err.find("No such folder: " + missing + "\n"), std::string::npos)
+          << outcome.err;
+      const std::vector<std::string> lines = Lines(outcome.out);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.front(), tool == "fc" ? Row("dir", "a.log", "1 b") : scratch_ / "dir/empty");
+      EXPECT_EQ(lines.back(), tool == "fc" ? "2         2 b" : "1");
+    }
+  }
+}
+
+#ifndef _WIN32
+// A chosen folder that is the home folder or a folder above it is not scanned: it is named on
+// standard error, the other folders are scanned, and the status is 1.
+TEST_F(QcFcCommandTest, QcNamesAGuardedFolderAndScansTheOthers) {
+  const std::string home = platform::WithoutTrailingSeparator(std::getenv("HOME"));
+  const std::string above = home.substr(0, home.rfind('/'));
+  scratch_.MakeFile("cache/b.bin", "xy");
+  auto& folders = static_cast<fsutil::test::FakeSpecialFolders&>(*services_.specialFolders);
+  for (const std::string& guarded : {home, above}) {
+    SCOPED_TRACE(guarded);
+    folders.temp = guarded;
+    const Outcome outcome = Run({"qc"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("Not scanned: " + guarded), std::string::npos) << outcome.err;
+    EXPECT_EQ(Lines(outcome.out), (std::vector<std::string>{Row("cache", "b.bin", "2 b"),
+                                                            "Total files: 1. Total size: 2 b"}));
+  }
+}
+#endif
 
 // The built program itself, as a user runs it.
 TEST_F(QcFcCommandTest, TheProgramRunsFcOverAFolder) {

@@ -117,6 +117,24 @@ TEST(DriveListTest, ARootThatASemicolonWouldSplitIsLeftOutOfLocations) {
   CheckAllItems(items);
   EXPECT_EQ(GetCheckedDrives(items), "/;");
 }
+
+// The root lists name every root whole, ';' and " - " included, in the order of the texts.
+TEST(DriveListTest, RootListsKeepEveryRootWhole) {
+  test::FakeDrives drives({{"/media/a;b", DriveKind::kRemovable},
+                           {"/", DriveKind::kFixed},
+                           {"/media/Backup - 2023", DriveKind::kRemovable}});
+  const std::vector<std::string> all = {"/", "/media/a;b/", "/media/Backup - 2023/"};
+  EXPECT_EQ(AllDriveRoots(drives, true, true), all);
+  EXPECT_EQ(AllDriveRoots(drives, false, true),
+            std::vector<std::string>(all.begin() + 1, all.end()));
+  CheckList items = GetDriveList(drives, true, true);
+  EXPECT_TRUE(CheckedDriveRoots(items).empty());
+  CheckAllItems(items);
+  items[2].checked = false;
+  EXPECT_EQ(CheckedDriveRoots(items), (std::vector<std::string>{"/", "/media/a;b/"}));
+  const CheckList byHand = {{"/data - ", true, ""}, {"/x - Local disk", false, ""}, {"", true, ""}};
+  EXPECT_EQ(CheckedDriveRoots(byHand), std::vector<std::string>{"/data/"});
+}
 #endif
 
 }  // namespace

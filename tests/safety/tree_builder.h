@@ -36,10 +36,12 @@ inline std::string MakeLink(const std::string& target, const std::string& path) 
 }
 
 // Quick clear empties only the temporary folder of the world (never the machine's /var/tmp);
-// `extra` adds lines to the section, e.g. "Cache=1\n".
+// `extra` adds lines to the section, e.g. "Cache=1\n", which replace the keys below.
 inline void WriteQuickClearConfig(const CleanWorld& world, const std::string& extra = "") {
-  MakeFile(world.configDir + "/Config.ini",
-           "[QC]\nTempDir=1\nWindowsTempDir=0\nCache=0\nHistory=0\nCookies=0\nRecent=0\n" + extra);
+  // The first line of a key wins: `extra` comes first, so its keys replace the defaults.
+  MakeFile(
+      world.configDir + "/Config.ini",
+      "[QC]\n" + extra + "TempDir=1\nWindowsTempDir=0\nCache=0\nHistory=0\nCookies=0\nRecent=0\n");
 }
 
 // A folder that no run may change, holding what a walk that strays there would take: a junk

@@ -153,6 +153,48 @@ TEST(FileCriteria, RepeatedLocationFoldersMergeIntoOneTarget) {
   EXPECT_EQ(targets[1].folder, P("/b/"));
 }
 
+// A folder of Folders is one target named exactly as given, whatever it holds: against criteria
+// with Subfolders false, MinLevel 7 and MaxLevel 9 nothing of the name is read as a prefix.
+TEST(FileCriteria, FoldersAreTargetsNamedExactlyAsGiven) {
+  const char* const names[] = {
+      "/x/r;",  "/x/r;/x/victim", "/x/q>x",     "3>/data", "/x/3>d", "<x",          "/x/<y",
+      "/x/a*b", "/x/c?d",         "/x/1-2>/e/", "/x/ f ;", ">",      "/x/a;b;;c/d",
+  };
+  for (const char* name : names) {
+    TFileCriteria criteria;
+    criteria.SetFileName("*.tmp;*.log");
+    criteria.SetSubfolders(false);
+    criteria.SetMinLevel(7);
+    criteria.SetMaxLevel(9);
+    criteria.SetFolders({P(name)});
+    const auto targets = Targets(criteria);
+    ASSERT_EQ(targets.size(), 1u) << name;
+    const std::string expected =
+        platform::WithTrailingSeparator(name[0] == '/' ? P(name) : P("/cwd/") + name);
+    EXPECT_EQ(targets[0].folder, expected) << name;
+    EXPECT_EQ(targets[0].masks, (std::vector<std::string>{"*.tmp", "*.log"})) << name;
+    EXPECT_FALSE(targets[0].subfolders) << name;
+    EXPECT_EQ(targets[0].minLevel, 7) << name;
+    EXPECT_EQ(targets[0].maxLevel, 9) << name;
+  }
+}
+
+TEST(FileCriteria, FoldersComeAfterTheLocationAndBeforeThePaths) {
+  TFileCriteria criteria;
+  criteria.SetFileName("*.a");
+  criteria.SetLocation(P("/l"));
+  criteria.SetFolders({P("/f;g"), "", P("/l/"), P("/h")});
+  criteria.SetPaths({P("/p/*.x"), P("/h/*.y")});
+  const auto targets = Targets(criteria);
+  ASSERT_EQ(targets.size(), 4u);
+  // An empty name names nothing; a folder named twice is one target with the masks of both.
+  EXPECT_EQ(targets[0].folder, P("/l/"));
+  EXPECT_EQ(targets[1].folder, P("/f;g/"));
+  EXPECT_EQ(targets[2].folder, P("/h/"));
+  EXPECT_EQ(targets[2].masks, (std::vector<std::string>{"*.a", "*.y"}));
+  EXPECT_EQ(targets[3].folder, P("/p/"));
+}
+
 TEST(FileCriteria, PathsLines) {
   struct Case {
     const char* line;
@@ -230,6 +272,13 @@ TEST(FileCriteria, WhatDropsTheBuiltTargets) {
       {"FileName in other case", [](auto& c) { c.SetFileName("*.TMP"); }, true},
       {"same Location", [](auto& c) { c.SetLocation("/a"); }, false},
       {"other Location", [](auto& c) { c.SetLocation("/b"); }, true},
+      {"same Folders", [](auto& c) { c.SetFolders({"/f;"}); }, false},
+      {"other Folders",
+       [](auto& c) {
+         c.SetFolders({"/f;", "/g"});
+       },
+       true},
+      {"Folders in other case", [](auto& c) { c.SetFolders({"/F;"}); }, true},
       {"same Subfolders", [](auto& c) { c.SetSubfolders(true); }, false},
       {"other Subfolders", [](auto& c) { c.SetSubfolders(false); }, true},
       {"same MinLevel", [](auto& c) { c.SetMinLevel(0); }, false},
@@ -250,6 +299,7 @@ TEST(FileCriteria, WhatDropsTheBuiltTargets) {
     TFileCriteria criteria;
     criteria.SetFileName("*.tmp");
     criteria.SetLocation("/a");
+    criteria.SetFolders({"/f;"});
     criteria.SetPaths({"/p/*.x"});
     criteria.SetFilters({"*.bak"});
     PathOnlyFileSystem fs;
@@ -317,6 +367,7 @@ TEST(FileCriteria, ClearAndAssign) {
   TFileCriteria source;
   source.SetFileName("*.tmp");
   source.SetLocation(P("/a"));
+  source.SetFolders({P("/f;3>g")});
   source.SetPaths({P("/p/*.x")});
   source.SetFilters({"*.bak"});
   source.SetSubfolders(false);
@@ -327,6 +378,7 @@ TEST(FileCriteria, ClearAndAssign) {
   copy.Assign(source);
   EXPECT_EQ(copy.FileName(), "*.tmp");
   EXPECT_EQ(copy.Location(), P("/a"));
+  EXPECT_EQ(copy.Folders(), std::vector<std::string>{P("/f;3>g")});
   EXPECT_EQ(copy.Paths(), source.Paths());
   EXPECT_EQ(copy.Filters(), source.Filters());
   EXPECT_FALSE(copy.Subfolders());
@@ -338,11 +390,12 @@ TEST(FileCriteria, ClearAndAssign) {
   source.TargetPaths(fs);
   TFileCriteria constructed(source);
   EXPECT_FALSE(constructed.TargetsBuilt());
-  EXPECT_EQ(Targets(constructed).size(), 2u);
+  EXPECT_EQ(Targets(constructed).size(), 3u);
 
   copy.Clear();
   EXPECT_EQ(copy.FileName(), "");
   EXPECT_EQ(copy.Location(), "");
+  EXPECT_TRUE(copy.Folders().empty());
   EXPECT_TRUE(copy.Paths().empty());
   EXPECT_TRUE(copy.Filters().empty());
   EXPECT_TRUE(copy.Subfolders());

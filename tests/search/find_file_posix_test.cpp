@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,59 @@ TEST(FindFilePosix, LinksToFoldersAreNotEnteredButMayBeReported) {
   finder.OnFileMatch = [&](TFindFile&, const TFileDetails& d) { found.push_back(d.Name); };
   finder.Execute();
   EXPECT_EQ(found, (std::vector<std::string>{"link", "real", "a.log", "loop"}));
+}
+
+// Folders whose names read like a Location text are walked as named: none of the folders
+// that the pieces of a split name would give (each holding a file) is entered.
+TEST(FindFilePosix, FoldersWithLocationCharactersAreWalkedAsNamed) {
+  test::ScratchFolder scratch;
+  const std::string base = scratch.MakeFolder("t");
+  const std::string cwd = scratch.MakeFolder("cwd");
+  // The pieces: "r", the victim, "q", "x", "3", "d", "a", "b" beside the named folders and in
+  // the current folder.
+  for (const char* piece : {"victim", "r", "q", "x", "3", "d", "a", "b", "e", "c"}) {
+    scratch.MakeFile(std::string("t/") + piece + "/decoy.log");
+    scratch.MakeFile(std::string("cwd/") + piece + "/decoy.log");
+  }
+  const std::vector<std::string> names = {
+      "r;" + base + "/victim", "q>x", "3>d", "<e", "a*b", "c?d", "a;b"};
+  std::vector<std::string> folders;
+  std::vector<std::string> expected;
+  for (const std::string& name : names) {
+    const std::string folder =
+        name.front() == 'r' ? base + "/r;" + base + "/victim" : base + "/" + name;
+    folders.push_back(folder);
+    if (name.front() != 'r') scratch.MakeFile("t/" + name + "/found.log");
+    expected.push_back(folder + "/found.log");
+  }
+  std::filesystem::create_directories(folders.front());
+  { std::ofstream(folders.front() + "/found.log") << "x"; }
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(cwd);
+
+  auto services = platform::CreateNativeServices();
+  platform::QueueDispatcher dispatcher;
+  TFindFile finder(*services.fileSystem, dispatcher);
+  finder.Criteria().Files().SetFolders(folders);
+  finder.Criteria().Files().SetFileName("*.log");
+  std::vector<std::string> found;
+  std::vector<platform::FileId> ids;
+  finder.OnFileMatch = [&](TFindFile&, const TFileDetails& d) {
+    found.push_back(d.Location + d.Name);
+    ids.push_back(d.Id);
+  };
+  finder.Execute();
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(found, expected);
+  // Each report names the file the listing saw.
+  ASSERT_EQ(ids.size(), found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    struct stat status {};
+    ASSERT_EQ(lstat(found[i].c_str(), &status), 0);
+    EXPECT_EQ(ids[i], (platform::FileId{static_cast<std::uint64_t>(status.st_dev),
+                                        static_cast<std::uint64_t>(status.st_ino)}))
+        << found[i];
+  }
 }
 
 // Builds a chain of folders longer than any path the system accepts, through folder handles

@@ -31,6 +31,13 @@ using ostrel::test::NativePath;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+// The rows' paths, in order.
+std::vector<std::string> Paths(const std::vector<EmptyFolderRow>& rows) {
+  std::vector<std::string> paths;
+  for (const EmptyFolderRow& row : rows) paths.push_back(row.path);
+  return paths;
+}
+
 // Folders whose name begins with "SYS" carry the system attribute, as on Windows.
 class SystemFolders : public test::ForwardingFileSystem {
  public:
@@ -92,11 +99,12 @@ TEST_F(EmptyFoldersTest, ListsOnlyPlainFoldersThatHoldNothing) {
                                {scratch_ / "empty-drive", platform::DriveKind::kRemovable}},
                               &fs);
   EmptyFolders tool(*services.context);
-  EXPECT_EQ(tool.Location(), Drive() + "/;" + scratch_.path() + "/empty-drive/;");
+  EXPECT_EQ(tool.DriveRoots(),
+            (std::vector<std::string>{Drive() + "/", scratch_.path() + "/empty-drive/"}));
   RunSearch(tool, services);
 
   // The walk's order: each folder before the folders below it, siblings by name.
-  EXPECT_THAT(tool.Rows(),
+  EXPECT_THAT(Paths(tool.Rows()),
               ElementsAre(Drive() + "/A/B", Drive() + "/C", Drive() + "/G/H/I", Drive() + "/G/J",
                           Drive() + "/G/lost+found", Drive() + "/R/inner"));
   EXPECT_EQ(tool.View().statisticLabel, "6");
@@ -139,12 +147,12 @@ TEST_F(EmptyFoldersTest, ListsOnlyPlainFoldersThatHoldNothing) {
                               {{Drive(), platform::DriveKind::kFixed},
                                {scratch_ / "empty-drive", platform::DriveKind::kRemovable}});
   EmptyFolders tool(*services.context);
-  EXPECT_EQ(tool.Location(), InDrive("") + ";" + scratch_ / "empty-drive/" + ";");
+  EXPECT_EQ(tool.DriveRoots(), (std::vector<std::string>{InDrive(""), scratch_ / "empty-drive/"}));
   RunSearch(tool, services);
 
   // The walk's order: each folder before the folders below it, siblings by name.
-  EXPECT_THAT(tool.Rows(), ElementsAre(InDrive("A/B"), InDrive("C"), InDrive("G/H/I"),
-                                       InDrive("G/J"), InDrive("lost+found")));
+  EXPECT_THAT(Paths(tool.Rows()), ElementsAre(InDrive("A/B"), InDrive("C"), InDrive("G/H/I"),
+                                              InDrive("G/J"), InDrive("lost+found")));
   EXPECT_EQ(tool.View().statisticLabel, "5");
   EXPECT_TRUE(tool.View().deleteEnabled);
   EXPECT_EQ(tool.SecondListings(), 0u);
@@ -158,7 +166,7 @@ TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
   test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
   EmptyFolders tool(*services.context);
   RunSearch(tool, services);
-  ASSERT_THAT(tool.Rows(), ElementsAre(InDrive("A/B"), InDrive("C"), InDrive("D")));
+  ASSERT_THAT(Paths(tool.Rows()), ElementsAre(InDrive("A/B"), InDrive("C"), InDrive("D")));
 
   scratch_.MakeFile("drive/C/arrived-later.txt", "x");  // C is no longer empty
   ASSERT_TRUE(tool.BeginDelete());
@@ -181,7 +189,7 @@ TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
   EXPECT_TRUE(ostrel::test::Exists(InDrive("A")));  // empty now, listed by the next search
   EXPECT_TRUE(ostrel::test::Exists(InDrive("C/arrived-later.txt")));
   EXPECT_FALSE(ostrel::test::Exists(InDrive("D")));
-  EXPECT_THAT(tool.Rows(), IsEmpty());
+  EXPECT_THAT(Paths(tool.Rows()), IsEmpty());
   EXPECT_EQ(tool.Deleted(), (DeletionSummary{2, 1}));
   EXPECT_EQ(tool.View().statisticLabel, "3");  // the count of the search stays
   EXPECT_FALSE(tool.View().deleteEnabled);
@@ -191,7 +199,7 @@ TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
   EXPECT_FALSE(tool.View().deletePanelVisible);
 
   RunSearch(tool, services);
-  EXPECT_THAT(tool.Rows(), ElementsAre(InDrive("A")));
+  EXPECT_THAT(Paths(tool.Rows()), ElementsAre(InDrive("A")));
 }
 
 // Holds the listing of one folder until the test lets it go.
@@ -251,13 +259,13 @@ TEST_F(EmptyFoldersTest, StopKeepsTheRowsFoundSoFar) {
   EXPECT_TRUE(tool.View().stopEnabled);
   EXPECT_FALSE(tool.View().deleteEnabled);
   ASSERT_TRUE(services.PumpUntil([&] { return !tool.Rows().empty() || fs.Held(); }));
-  const std::vector<std::string> before = tool.Rows();
+  const std::vector<std::string> before = Paths(tool.Rows());
   tool.Stop();
   fs.Open();  // the walk could not get past the gate before the stop
   ASSERT_TRUE(services.PumpUntil([&] { return tool.State() == EmptyFoldersState::kIdle; }));
 
   // The rows found before the stop stay, and the walk went no further than the gate.
-  const std::vector<std::string>& rows = tool.Rows();
+  const std::vector<std::string> rows = Paths(tool.Rows());
   ASSERT_FALSE(rows.empty());
   ASSERT_GE(rows.size(), before.size());
   EXPECT_TRUE(std::equal(before.begin(), before.end(), rows.begin()));
@@ -287,7 +295,7 @@ TEST_F(EmptyFoldersTest, ExclusionListKeepsFoldersAndWhatIsBelowThem) {
   EXPECT_THAT(tool.Filters(),
               ElementsAre(InDrive("keep/*"), scratch_ / "*/mask*", InDrive("empty-kept/*")));
   RunSearch(tool, services);
-  EXPECT_THAT(tool.Rows(), ElementsAre(InDrive("keep-sibling"), InDrive("other")));
+  EXPECT_THAT(Paths(tool.Rows()), ElementsAre(InDrive("keep-sibling"), InDrive("other")));
 }
 
 TEST_F(EmptyFoldersTest, BuiltInFiltersWhenThereIsNoExclusionList) {
@@ -305,7 +313,7 @@ TEST_F(EmptyFoldersTest, BuiltInFiltersWhenThereIsNoExclusionList) {
 TEST_F(EmptyFoldersTest, WithoutDrivesStartDoesNothing) {
   test::ToolServices services(scratch_);
   EmptyFolders tool(*services.context);
-  EXPECT_EQ(tool.Location(), "");
+  EXPECT_THAT(tool.DriveRoots(), IsEmpty());
   EXPECT_FALSE(tool.Start());
   EXPECT_EQ(tool.State(), EmptyFoldersState::kIdle);
   EXPECT_TRUE(tool.View().startEnabled);
@@ -318,8 +326,40 @@ TEST_F(EmptyFoldersTest, DriveRootsOfTheCommandLineReplaceTheDrives) {
   EmptyFolders tool(*services.context);
   tool.UseDriveRoots({scratch_ / "two", scratch_ / "one/"});
   RunSearch(tool, services);
-  EXPECT_THAT(tool.Rows(), ElementsAre(scratch_ / "two/empty", scratch_ / "one/empty"));
+  EXPECT_THAT(Paths(tool.Rows()), ElementsAre(scratch_ / "two/empty", scratch_ / "one/empty"));
 }
+
+#ifndef _WIN32
+// A root reached through a link is resolved once: the rows name the real folders, each with the
+// folder the listing saw, and the removal takes them there, inside the searched roots. A root
+// that is missing is left out; the others are searched.
+TEST_F(EmptyFoldersTest, RootsAreResolvedOnceAndTheMissingOnesLeftOut) {
+  scratch_.MakeFolder("real/empty");
+  scratch_.MakeFolder("real/a/b");
+  scratch_.MakeFolder("outside/kept-empty");
+  ASSERT_EQ(::symlink((scratch_ / "outside").c_str(), (scratch_ / "real/out").c_str()), 0);
+  ASSERT_EQ(::symlink((scratch_ / "real").c_str(), (scratch_ / "link").c_str()), 0);
+  test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
+  EmptyFolders tool(*services.context);
+  tool.UseDriveRoots({scratch_ / "nowhere", scratch_ / "link"});
+  RunSearch(tool, services);
+  EXPECT_EQ(tool.Roots().folders, std::vector<std::string>{scratch_ / "real/"});
+  EXPECT_EQ(tool.Roots().missing, std::vector<std::string>{scratch_ / "nowhere/"});
+  EXPECT_THAT(Paths(tool.Rows()), ElementsAre(scratch_ / "real/a/b", scratch_ / "real/empty"));
+  for (const EmptyFolderRow& row : tool.Rows()) {
+    struct stat status {};
+    ASSERT_EQ(::lstat(row.path.c_str(), &status), 0);
+    EXPECT_EQ(row.id, (platform::FileId{static_cast<std::uint64_t>(status.st_dev),
+                                        static_cast<std::uint64_t>(status.st_ino)}));
+  }
+  tool.DeleteAll();
+  EXPECT_EQ(tool.Deleted(), (DeletionSummary{2, 0}));
+  EXPECT_FALSE(ostrel::test::Exists(scratch_ / "real/a/b"));
+  EXPECT_FALSE(ostrel::test::Exists(scratch_ / "real/empty"));
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "real/a"));
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "outside/kept-empty"));
+}
+#endif
 
 TEST_F(EmptyFoldersTest, SettingsShowsAndClosing) {
   scratch_.MakeFile("settings/Config.ini", "[Main]\nStyleTable=1\n");

@@ -194,7 +194,7 @@ TEST_F(FullClearTest, FindsTheCheckedCategoriesOnTheCheckedDrives) {
   StartAndWait(tool);
   EXPECT_EQ(Paths(tool.Rows()), std::vector<std::string>{d1 + NativePath("sub/thumbs.db")});
   EXPECT_EQ(tool.NameMasks(), "thumbs.db;");
-  EXPECT_EQ(tool.Location(), d1 + ";" + d2 + ";");
+  EXPECT_EQ(tool.Roots().folders, (std::vector<std::string>{d1, d2}));
 
   tool.SetCategories(Only({5, 6}));
   tool.SetDriveChecked(1, false);
@@ -371,6 +371,38 @@ TEST_F(FullClearTest, StopKeepsTheRowsFoundSoFarAndEnablesDelete) {
   EXPECT_FALSE(Exists(d1 + "a.tmp"));
   EXPECT_FALSE(Exists(d1 + "b.log"));
 }
+
+#ifndef _WIN32
+// A root reached through a link is resolved once: the rows name the real paths, each with the
+// file the listing saw, and the deletion takes them there. A root that is missing or no folder
+// is left out; the others are searched.
+TEST_F(FullClearTest, RootsAreResolvedOnceAndTheMissingOnesLeftOut) {
+  scratch.MakeFile("d1/a.tmp");
+  scratch.MakeFile("d1/sub/b.tmp");
+  ASSERT_EQ(::symlink(d1.c_str(), (scratch / "link").c_str()), 0);
+  const std::string file = scratch.MakeFile("plain.tmp");
+  FullClear tool(context);
+  Attach(tool);
+  tool.UseDriveRoots({scratch / "nowhere", scratch / "link", file});
+  tool.SetCategories(Only({0}));
+  StartAndWait(tool);
+  EXPECT_EQ(tool.Roots().folders, std::vector<std::string>{d1});
+  EXPECT_EQ(tool.Roots().missing, (std::vector<std::string>{scratch / "nowhere/", file + "/"}));
+  ASSERT_EQ(Paths(tool.Rows()), (std::vector<std::string>{d1 + "a.tmp", d1 + "sub/b.tmp"}));
+  for (const FileRow& row : tool.Rows()) {
+    struct stat status {};
+    ASSERT_EQ(::lstat(row.FullPath().c_str(), &status), 0);
+    EXPECT_EQ(row.id, (platform::FileId{static_cast<std::uint64_t>(status.st_dev),
+                                        static_cast<std::uint64_t>(status.st_ino)}));
+  }
+  tool.DeleteAll();
+  EXPECT_EQ(tool.Deleted(), (DeletionSummary{2, 0}));
+  EXPECT_FALSE(Exists(d1 + "a.tmp"));
+  EXPECT_FALSE(Exists(d1 + "sub/b.tmp"));
+  EXPECT_TRUE(Exists(d1));
+  EXPECT_TRUE(Exists(file));
+}
+#endif
 
 TEST_F(FullClearTest, StartDoesNothingWithoutADriveOrACategory) {
   scratch.MakeFile("d1/a.tmp");

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/path.h"
+#include "support/scratch_folder.h"
 #include "tools/pp_el_context.h"
 
 namespace ostrel::tools {
@@ -63,7 +66,9 @@ TEST_F(InvalidShortcutsTest, ListsTheShortcutsWhoseTargetIsGone) {
   Shortcut("common-menu/broken.desktop", std::string(kApp) + "\"" + s + "/opt/x y/run\"\n");
 
   auto tool = Open();
-  EXPECT_EQ(tool->Location(), s + "/menu/;" + s + "/Desktop/;" + s + "/common-menu/;;");
+  // The folders in key order; the common desktop the fake lacks is an empty entry.
+  EXPECT_EQ(tool->Folders(),
+            (std::vector<std::string>{s + "/menu/", s + "/Desktop/", s + "/common-menu/", ""}));
   EXPECT_EQ(tool->State(), InvalidShortcutsState::kOpening);
   EXPECT_TRUE(tool->View().timerEnabled);
   EXPECT_FALSE(tool->View().infoVisible);
@@ -90,6 +95,8 @@ TEST_F(InvalidShortcutsTest, ListsTheShortcutsWhoseTargetIsGone) {
     EXPECT_TRUE(tool->Rows()[i].checked);
   }
   EXPECT_EQ(tool->Rows()[3].FullPath(), s + "/Desktop/Upper.DESKTOP");
+  EXPECT_EQ(tool->Roots().folders,
+            (std::vector<std::string>{s + "/menu/", s + "/Desktop/", s + "/common-menu/"}));
   EXPECT_EQ(tool->State(), InvalidShortcutsState::kIdle);
   EXPECT_TRUE(tool->View().updateEnabled);
   EXPECT_TRUE(tool->View().deleteEnabled);
@@ -161,7 +168,7 @@ TEST_F(InvalidShortcutsTest, NoLocationChosenMakesVerificationImpossible) {
                     "DesktopAllUsers=0\n");
   Shortcut("menu/gone.desktop", std::string(kApp) + "gone\n");
   auto tool = Open();
-  EXPECT_EQ(tool->Location(), "");
+  EXPECT_THAT(tool->Folders(), IsEmpty());
   tool->TimerFired();
   EXPECT_EQ(tool->State(), InvalidShortcutsState::kNoLocation);
   EXPECT_TRUE(tool->View().infoVisible);
@@ -178,7 +185,7 @@ TEST_F(InvalidShortcutsTest, NothingFoundSaysNoErrorsWereDetected) {
   services_.specialFolders.userValues.clear();
   services_.specialFolders.commonValues.clear();
   auto tool = Open();
-  EXPECT_EQ(tool->Location(), ";;;;");
+  EXPECT_EQ(tool->Folders(), std::vector<std::string>(4, ""));
   tool->TimerFired();
   EXPECT_EQ(tool->State(), InvalidShortcutsState::kIdle);
   EXPECT_TRUE(tool->View().infoVisible);
@@ -193,6 +200,33 @@ TEST_F(InvalidShortcutsTest, NothingFoundSaysNoErrorsWereDetected) {
   second->TimerFired([&] { EXPECT_FALSE(second->View().infoVisible); });
   EXPECT_EQ(second->View().infoText, "No errors were detected");
   EXPECT_TRUE(second->View().infoVisible);
+}
+
+// A desktop folder reached through a link is resolved once: the rows name the real folder, each
+// with the file the listing saw, and the deletion takes them there and leaves the root itself.
+// A folder that is the home folder is left out; the others are searched.
+TEST_F(InvalidShortcutsTest, FoldersAreResolvedOnceAndAGuardedOneIsLeftOut) {
+  const std::string home = platform::WithTrailingSeparator(std::getenv("HOME"));
+  const std::string real = scratch_.MakeFolder("real-desktop") + "/";
+  scratch_.MakeFolder("common-menu");
+  const std::string gone = Shortcut("real-desktop/gone.desktop", std::string(kApp) + "gone\n");
+  ASSERT_EQ(::symlink(real.c_str(), (scratch_ / "desktop-link").c_str()), 0);
+  services_.specialFolders.userValues["Desktop"] = scratch_ / "desktop-link";
+  services_.specialFolders.userValues["Start Menu"] = home;
+  auto tool = Open();
+  tool->TimerFired();
+  EXPECT_EQ(tool->Roots().refused, std::vector<std::string>{home});
+  EXPECT_EQ(tool->Roots().folders, (std::vector<std::string>{real, scratch_ / "common-menu/"}));
+  ASSERT_EQ(tool->Rows().size(), 1u);
+  EXPECT_EQ(tool->Rows()[0].FullPath(), gone);
+  struct stat status {};
+  ASSERT_EQ(::lstat(gone.c_str(), &status), 0);
+  EXPECT_EQ(tool->Rows()[0].id, (platform::FileId{static_cast<std::uint64_t>(status.st_dev),
+                                                  static_cast<std::uint64_t>(status.st_ino)}));
+  tool->DeleteAll();
+  EXPECT_EQ(tool->Deleted().shortcuts, (DeletionSummary{1, 0}));
+  EXPECT_FALSE(ostrel::test::Exists(gone));
+  EXPECT_TRUE(ostrel::test::Exists(real));
 }
 
 TEST_F(InvalidShortcutsTest, QuitDuringTheSearchStopsIt) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ class ForwardingFileSystem : public platform::FileSystem {
     return inner_.RealFolder(path);
   }
   std::string FullPath(const std::string& path) override { return inner_.FullPath(path); }
+  std::optional<std::string> RealFolder(const std::string& path) override {
+    return inner_.RealFolder(path);
+  }
+  void BeginDeletionPass(const std::vector<std::string>& roots) override {
+    inner_.BeginDeletionPass(roots);
+  }
+  void EndDeletionPass() override { inner_.EndDeletionPass(); }
   std::unique_ptr<platform::FileReader> OpenRead(const std::string& path) override {
     return inner_.OpenRead(path);
   }

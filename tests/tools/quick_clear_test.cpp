@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,27 +32,28 @@ std::vector<std::string> Names(const FileRows& rows) {
   return names;
 }
 
-// --- The location text --------------------------------------------------------------------
+// --- The chosen folders -------------------------------------------------------------------
 
-TEST(QuickClearLocationsTest, ChosenFoldersInTheirOrderEachFollowedBySemicolon) {
-  const QuickClearFolders folders{"/t/", "/var/tmp/", "/c/", "", "", "/r/"};
+TEST(QuickClearLocationsTest, ChosenFoldersInTheirOrder) {
+  const QuickClearFolders folders{"/t/", "/var/tmp/", "/c;x/", "", "", "/r/"};
   struct Case {
     QuickClearLocations chosen;
-    std::string expected;
+    std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {{true, true, true, true, false, true}, "/t/;/var/tmp/;/c/;;/r/;"},
-      {{false, false, false, false, false, false}, ""},
-      {{false, false, false, false, true, false}, ";"},  // no cookies folder: only ";"
-      {{true, false, false, false, false, false}, "/t/;"},
-      {{false, true, false, false, false, true}, "/var/tmp/;/r/;"},
+      {{true, true, true, true, false, true}, {"/t/", "/var/tmp/", "/c;x/", "", "/r/"}},
+      {{false, false, false, false, false, false}, {}},
+      {{false, false, false, false, true, false}, {""}},  // no cookies folder: an empty entry
+      {{true, false, false, false, false, false}, {"/t/"}},
+      {{false, true, false, false, false, true}, {"/var/tmp/", "/r/"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(BuildQuickClearLocations(c.chosen, folders), c.expected);
+    EXPECT_EQ(ChosenQuickClearFolders(c.chosen, folders), c.expected);
   }
-  // Without a Windows temporary folder its item is left out altogether.
+  // Without a Windows temporary folder its entry is left out altogether.
   const QuickClearFolders noWindows{"/t/", "", "", "", "", ""};
-  EXPECT_EQ(BuildQuickClearLocations({true, true, false, false, false, false}, noWindows), "/t/;");
+  EXPECT_EQ(ChosenQuickClearFolders({true, true, false, false, false, false}, noWindows),
+            std::vector<std::string>{"/t/"});
 }
 
 TEST(QuickClearLocationsTest, TotalsLineTakesTheFormatOrLeavesTheLineAlone) {
@@ -141,7 +143,8 @@ TEST_F(QuickClearTest, ListsEveryFileWithItsColumnsAndTotalsButNeverDesktopIni) 
   QuickClear tool(context);
   ShowAndWait(tool);
 
-  EXPECT_EQ(tool.Location(), temp + ";" + systemTemp + ";" + cache + ";;" + recent + ";");
+  EXPECT_EQ(tool.Folders(), (std::vector<std::string>{temp, systemTemp, cache, "", recent}));
+  EXPECT_EQ(tool.Roots().folders, (std::vector<std::string>{temp, systemTemp, cache, recent}));
   EXPECT_EQ(tool.State(), QuickClearState::kReviewed);
   ASSERT_EQ(Names(tool.Rows()), (std::vector<std::string>{".b.tmp", "a.tmp", "c.log", "doc.txt"}));
   const FileRow& log = tool.Rows()[2];
@@ -172,7 +175,7 @@ TEST_F(QuickClearTest, NothingChosenScansNothingAndShowsNoDeleteButton) {
   scratch.MakeFile("tmp/a.tmp");
   QuickClear tool(context);
   ShowAndWait(tool);
-  EXPECT_EQ(tool.Location(), "");
+  EXPECT_TRUE(tool.Folders().empty());
   EXPECT_EQ(tool.State(), QuickClearState::kShown);
   EXPECT_TRUE(tool.Rows().empty());
   EXPECT_FALSE(tool.View().deleteButtonVisible);
@@ -186,7 +189,7 @@ TEST_F(QuickClearTest, OnlyAMissingFolderChosenFinishesAtOnceWithZeroTotals) {
   WriteConfig("[QC]\nTempDir=0\nWindowsTempDir=0\nCache=0\nHistory=0\nCookies=1\nRecent=0\n");
   QuickClear tool(context);
   ShowAndWait(tool);
-  EXPECT_EQ(tool.Location(), ";");
+  EXPECT_EQ(tool.Folders(), std::vector<std::string>{""});
   EXPECT_EQ(tool.State(), QuickClearState::kReviewed);
   EXPECT_TRUE(tool.Rows().empty());
   EXPECT_TRUE(tool.View().deleteButtonVisible);
@@ -285,6 +288,75 @@ TEST_F(QuickClearTest, DeleteRemovesTheFilesAndTheEmptyFoldersBelowEachLocation)
   }
 #endif
 }
+
+#ifndef _WIN32
+// The file a stat of `path` names, as a listing reports it.
+platform::FileId IdOf(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// Folders reached through a link (the folder itself, or a folder above it) are resolved once:
+// the scan lists and deletes at the real paths, and below them no link is followed.
+TEST_F(QuickClearTest, LinkedFoldersAreScannedAndCleanedAtTheirRealPaths) {
+  const std::string realTemp = scratch.MakeFolder("real/tmp") + "/";
+  const std::string outside = scratch.MakeFile("outside/keep.tmp");
+  scratch.MakeFile("real/tmp/a.tmp");
+  scratch.MakeFile("real/tmp/sub/b.tmp");
+  ASSERT_EQ(::symlink((scratch / "outside").c_str(), (realTemp + "out").c_str()), 0);
+  ASSERT_EQ(::symlink(realTemp.c_str(), (scratch / "tmplink").c_str()), 0);
+  ASSERT_EQ(::symlink((scratch / "cache").c_str(), (scratch / "above").c_str()), 0);
+  scratch.MakeFile("cache/c/c.bin");
+  folders.temp = scratch / "tmplink";
+  folders.userValues["Cache"] = scratch / "above/c";
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  EXPECT_EQ(tool.Roots().folders,
+            (std::vector<std::string>{realTemp, systemTemp, cache + "c/", recent}));
+  std::vector<std::string> paths;
+  for (const FileRow& row : tool.Rows()) paths.push_back(row.FullPath());
+  EXPECT_EQ(paths, (std::vector<std::string>{realTemp + "a.tmp", realTemp + "sub/b.tmp",
+                                             cache + "c/c.bin"}));
+  tool.DeleteAll();
+  EXPECT_EQ(tool.Deleted(), (DeletionSummary{3, 0}));
+  for (const std::string& gone : {realTemp + "a.tmp", realTemp + "sub", cache + "c/c.bin"}) {
+    EXPECT_FALSE(Exists(gone)) << gone;
+  }
+  EXPECT_TRUE(Exists(realTemp));
+  EXPECT_TRUE(Exists(cache + "c"));
+  EXPECT_TRUE(Exists(outside));
+}
+
+TEST_F(QuickClearTest, RowsCarryTheFileTheListingSaw) {
+  scratch.MakeFile("tmp/a.tmp");
+  scratch.MakeFile("tmp/sub/b.tmp");
+  scratch.MakeFile("recent/c.txt");
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  ASSERT_EQ(tool.Rows().size(), 3u);
+  for (const FileRow& row : tool.Rows()) {
+    EXPECT_TRUE(row.id.Known()) << row.FullPath();
+    EXPECT_EQ(row.id, IdOf(row.FullPath())) << row.FullPath();
+  }
+}
+
+// A chosen folder that is the home folder or a folder above it is left out (the window shows
+// nothing of it); the other folders are scanned.
+TEST_F(QuickClearTest, AGuardedFolderIsLeftOutAndTheOthersAreScanned) {
+  const std::string home = platform::WithTrailingSeparator(std::getenv("HOME"));
+  const std::string above = home.substr(0, home.rfind('/', home.size() - 2) + 1);
+  scratch.MakeFile("recent/doc.txt");
+  folders.temp = home;
+  folders.userValues["Cache"] = above;
+  QuickClear tool(context);
+  ShowAndWait(tool);
+  EXPECT_EQ(tool.Roots().refused, (std::vector<std::string>{home, above}));
+  EXPECT_EQ(tool.Roots().folders, (std::vector<std::string>{systemTemp, recent}));
+  EXPECT_EQ(Names(tool.Rows()), std::vector<std::string>{"doc.txt"});
+  EXPECT_EQ(tool.State(), QuickClearState::kReviewed);
+}
+#endif
 
 TEST_F(QuickClearTest, AFileThatCannotBeDeletedLeavesTheListAndStaysOnDisk) {
   const std::string locked = scratch.MakeFile("tmp/sub/locked.tmp");

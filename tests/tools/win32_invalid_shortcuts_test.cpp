@@ -42,7 +42,8 @@ TEST_F(Win32InvalidShortcutsTest, ListsTheLinksWhoseTargetIsGoneAndDeletesThem) 
   InvalidShortcuts tool(*services_.context, *shortcuts_);
   tool.Show();
   // The user's Start Menu and Desktop, then the common folders, which this test leaves empty.
-  EXPECT_EQ(tool.Location(), scratch_ / "menu/;" + scratch_ / "Desktop/;;;");
+  EXPECT_EQ(tool.Folders(),
+            (std::vector<std::string>{scratch_ / "menu/", scratch_ / "Desktop/", "", ""}));
   tool.TimerFired();
 
   struct Expected {
