@@ -61,9 +61,6 @@ class ListingMemo final : public platform::FileSystem {
     return inner_.RealFolder(path);
   }
   std::string FullPath(const std::string& path) override { return inner_.FullPath(path); }
-  std::optional<std::string> RealFolder(const std::string& path) override {
-    return inner_.RealFolder(path);
-  }
   std::unique_ptr<platform::FileReader> OpenRead(const std::string& path) override {
     return inner_.OpenRead(path);
   }

@@ -1,6 +1,9 @@
 #include "tools/invalid_shortcuts_search.h"
 
+#include <optional>
+
 #include "fsutil/shell_folders.h"
+#include "platform/protected_places.h"
 #include "platform/shortcut_target.h"
 #include "search/file_criteria.h"
 #include "search/find_file.h"
@@ -22,9 +25,18 @@ std::vector<std::string> ShortcutFolders(platform::SpecialFolders& folders,
       {keys.desktopAllUsers, fsutil::kSfDesktop, true},
   };
   std::vector<std::string> chosen;
+  std::optional<platform::ProtectedPlaces> places;
   for (const Choice& choice : choices) {
     if (!choice.chosen) continue;
-    chosen.push_back(fsutil::GetShellFolder(folders, fs, choice.selector, choice.common));
+    std::string folder = fsutil::GetShellFolder(folders, fs, choice.selector, choice.common);
+    if (choice.common && !folder.empty()) {
+      // The all-users menus of a POSIX system (/usr/share/applications) are the packages' own
+      // files, which only the package manager changes: nothing there could be deleted, so they
+      // are not searched, and that is no fault of the settings.
+      if (!places) places = platform::CurrentProtectedPlaces();
+      if (places->InSystemTree(folder)) continue;
+    }
+    chosen.push_back(std::move(folder));
   }
   return chosen;
 }

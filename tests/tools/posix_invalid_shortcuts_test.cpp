@@ -229,6 +229,17 @@ TEST_F(InvalidShortcutsTest, FoldersAreResolvedOnceAndAGuardedOneIsLeftOut) {
   EXPECT_TRUE(ostrel::test::Exists(real));
 }
 
+// The all-users menu of a POSIX system belongs to the packages: it is never searched, and that
+// is no refusal to report. An all-users menu elsewhere is searched.
+TEST_F(InvalidShortcutsTest, AnAllUsersMenuInsideASystemTreeIsNotSearched) {
+  scratch_.MakeFolder("menu");
+  services_.specialFolders.commonValues["Common Start Menu"] = "/usr/share/applications";
+  auto tool = Open();
+  tool->TimerFired();
+  EXPECT_THAT(tool->Roots().refused, IsEmpty());
+  EXPECT_EQ(tool->Roots().folders, std::vector<std::string>{scratch_ / "menu/"});
+}
+
 TEST_F(InvalidShortcutsTest, QuitDuringTheSearchStopsIt) {
   for (int i = 0; i < 5; ++i) {
     Shortcut("Desktop/gone" + std::to_string(i) + ".desktop", std::string(kApp) + "gone\n");

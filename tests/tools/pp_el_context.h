@@ -42,9 +42,6 @@ class ForwardingFileSystem : public platform::FileSystem {
     return inner_.RealFolder(path);
   }
   std::string FullPath(const std::string& path) override { return inner_.FullPath(path); }
-  std::optional<std::string> RealFolder(const std::string& path) override {
-    return inner_.RealFolder(path);
-  }
   void BeginDeletionPass(const std::vector<std::string>& roots) override {
     inner_.BeginDeletionPass(roots);
   }
