@@ -95,7 +95,7 @@ class MemoryFileSystem final : public platform::FileSystem {
     }
     return any;
   }
-  bool DeleteFile(const std::string&) override { return false; }
+  bool DeleteListedFile(const std::string&, const platform::FileId&) override { return false; }
   bool RemoveFolder(const std::string&) override { return false; }
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
   bool FolderExists(const std::string& path) override {

@@ -36,15 +36,17 @@ void SetUpEmptyFolderSearch(search::TFindFile& search, const std::vector<std::st
   search.SetThreaded(true);
 }
 
-bool IsProtectedFolder(std::string_view driveRoot, std::string_view folder, std::string_view name) {
+bool IsProtectedFolder(const platform::ProtectedPlaces& places, std::string_view driveRoot,
+                       std::string_view folder, std::string_view name) {
+  if (places.KeepsFolder(std::string(folder).append(name))) return true;
 #ifdef _WIN32
   // The system's own folders at a drive's root carry the hidden and system attributes there.
-  (void)driveRoot, (void)folder, (void)name;
+  (void)driveRoot;
   return false;
 #else
-  if (folder != driveRoot) return false;
+  // A file system's recovery folder, wherever that file system is mounted.
   if (name == "lost+found") return true;
-  if (folder != "/") return false;
+  if (folder != driveRoot || folder != "/") return false;
   return std::find(kSystemLayoutFolders.begin(), kSystemLayoutFolders.end(), name) !=
          kSystemLayoutFolders.end();
 #endif
@@ -70,6 +72,7 @@ EmptyFolderScan::~EmptyFolderScan() {
 }
 
 void EmptyFolderScan::Reset() {
+  places_ = platform::CurrentProtectedPlaces();
   batches_.Reset();
   memo_.Clear();
   filters_.SetFilters(search_->Criteria().Files().Filters());
@@ -95,7 +98,8 @@ void EmptyFolderScan::FileMatched(search::TFindFile& search, const search::TFile
   path.append(details.Location).append(details.Name).push_back(platform::kPathSeparator);
   if (!filters_.Matches(path, ".")) return;
   const search::TTargetPath* target = search.ActiveTarget();
-  if (target != nullptr && IsProtectedFolder(target->Folder, details.Location, details.Name)) {
+  if (target != nullptr &&
+      IsProtectedFolder(places_, target->Folder, details.Location, details.Name)) {
     return;
   }
   matched_.insert_or_assign(std::move(path), details.Id);

@@ -19,6 +19,7 @@
 
 #include "platform/dispatcher.h"
 #include "platform/file_system.h"
+#include "platform/protected_places.h"
 #include "search/file_criteria.h"
 #include "search/find_file.h"
 #include "tools/empty_folders_listings.h"
@@ -33,11 +34,14 @@ namespace ostrel::tools {
 void SetUpEmptyFolderSearch(search::TFindFile& search, const std::vector<std::string>& filters);
 
 // Whether the folder `name` of `folder` (ending with the separator), found by the walk of the
-// drive `driveRoot`, stays off the list whether empty or not. On POSIX: the file system's own
-// recovery folder (lost+found) at a drive's root, and the folders of the system's layout at the
-// root of the root file system (/tmp, /mnt, /srv ...), which programs expect to exist even
-// when empty. (On Windows such folders carry the hidden and system attributes.)
-bool IsProtectedFolder(std::string_view driveRoot, std::string_view folder, std::string_view name);
+// drive `driveRoot`, stays off the list whether empty or not: a folder the protected places
+// keep (the home folder and the folders above it, the user folders, the Trash, the special
+// folders, mount points); on POSIX also a file system's recovery folder (lost+found) and the
+// folders of the system's layout at the root of the root file system (/tmp, /mnt, /srv ...),
+// which programs expect to exist even when empty. (On Windows the system's own folders carry
+// the hidden and system attributes, which keep them out.)
+bool IsProtectedFolder(const platform::ProtectedPlaces& places, std::string_view driveRoot,
+                       std::string_view folder, std::string_view name);
 
 // One empty folder found by the scan.
 struct EmptyFolderRow {
@@ -87,6 +91,7 @@ class EmptyFolderScan {
 
   platform::FileSystem& fs_;
   ListingMemo memo_;
+  platform::ProtectedPlaces places_;  // as they were when the scan started
 
   // Worker side (the owner touches it only when no worker runs).
   search::TFileCriteria filters_;  // a copy of the search's filters

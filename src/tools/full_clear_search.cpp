@@ -80,9 +80,11 @@ std::vector<std::string> LoadIgnoreMasks(platform::FileSystem& fs, const std::st
 }
 
 std::vector<std::string> FullClearFilters(platform::FileSystem& fs, const std::string& ignoreIni) {
-  const auto lines = settings::ReadIgnoreList(fs, ignoreIni);
-  if (!lines) return BuiltInExclusionFilters();
-  return IgnoreMasksFromLines(*lines);
+  // The user's folders come first: the first line that fits decides, and the built-in lines
+  // admit /var/tmp, which a folder of the user's list below it must still keep out.
+  std::vector<std::string> filters = LoadIgnoreMasks(fs, ignoreIni);
+  for (std::string& filter : BuiltInExclusionFilters()) filters.push_back(std::move(filter));
+  return filters;
 }
 
 void SetUpFullClearSearch(search::TFindFile& search, const std::vector<std::string>& filters) {

@@ -1,6 +1,6 @@
 // What Full clear searches for and what it keeps out, apart from any window: the eight junk
 // categories with their file-name masks, the built-in exclusion filters and the user's
-// exclusion list (ignore.ini) that replaces them.
+// exclusion list (ignore.ini) that adds to them.
 #pragma once
 
 #include <array>
@@ -40,7 +40,7 @@ std::optional<std::size_t> JunkCategoryIndex(std::string_view key);
 // by ";". Empty when no category is checked.
 std::string BuildNameMasks(const settings::FullClearCategories& checked);
 
-// The filters the window is built with, when there is no ignore.ini: on Windows the Windows
+// The filters that always apply: on Windows the Windows
 // folders, the common program files and every path with office in it; on POSIX the system
 // trees /usr, /etc, /boot, /opt, /var (but /var/tmp), /snap, /proc, /sys, /dev and /run.
 std::vector<std::string> BuiltInExclusionFilters();
@@ -53,8 +53,8 @@ std::vector<std::string> IgnoreMasksFromLines(const std::vector<std::string>& li
 // `LoadIgnoreMasks`: the masks of the file `path`; an empty list when there is no such file.
 std::vector<std::string> LoadIgnoreMasks(platform::FileSystem& fs, const std::string& path);
 
-// The filters the scan uses: the masks of ignore.ini when the file exists (an empty file: no
-// filter at all), else the built-in ones.
+// The filters the scan uses: the masks of ignore.ini, then the built-in ones, which always apply
+// (an ignore.ini, even an empty one, adds to them and never takes them away).
 std::vector<std::string> FullClearFilters(platform::FileSystem& fs, const std::string& ignoreIni);
 
 // Sets up the search as the Full clear window has it: sub-folders, the filters, hidden files

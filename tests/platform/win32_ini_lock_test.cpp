@@ -50,7 +50,10 @@ class RecordingCalls : public Win32Calls {
     return Win32Calls::MoveFileExA(from, to, flags);
   }
   BOOL CloseHandle(HANDLE handle) override {
-    if (handle == lockFile) steps.push_back("close lock");
+    if (handle == lockFile) {
+      steps.push_back("close lock");
+      lockFile = INVALID_HANDLE_VALUE;  // the system may give the same value to the next file
+    }
     return Win32Calls::CloseHandle(handle);
   }
 

@@ -170,7 +170,7 @@ TEST(FileCriteria, FoldersAreTargetsNamedExactlyAsGiven) {
     const auto targets = Targets(criteria);
     ASSERT_EQ(targets.size(), 1u) << name;
     const std::string expected =
-        platform::WithTrailingSeparator(name[0] == '/' ? P(name) : P("/cwd/") + name);
+        platform::WithTrailingSeparator(name[0] == '/' ? P(name) : P("/cwd/") + P(name));
     EXPECT_EQ(targets[0].folder, expected) << name;
     EXPECT_EQ(targets[0].masks, (std::vector<std::string>{"*.tmp", "*.log"})) << name;
     EXPECT_FALSE(targets[0].subfolders) << name;

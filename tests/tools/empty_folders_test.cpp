@@ -22,6 +22,7 @@
 
 #include "platform/attributes.h"
 #include "support/native_path.h"
+#include "tools/full_clear_search.h"
 #include "tools/pp_el_context.h"
 
 namespace ostrel::tools {
@@ -87,7 +88,7 @@ TEST_F(EmptyFoldersTest, ListsOnlyPlainFoldersThatHoldNothing) {
   scratch_.MakeFolder("drive/G/H/I");
   scratch_.MakeFolder("drive/G/J");
   scratch_.MakeFolder("drive/lost+found");    // the file system's own, at a drive root
-  scratch_.MakeFolder("drive/G/lost+found");  // anywhere else an ordinary folder
+  scratch_.MakeFolder("drive/G/lost+found");  // or at a mount point inside the walk
   scratch_.MakeFolder("empty-drive");         // a drive root itself: never listed
 
   std::unique_ptr<platform::FileSystem> posixOwner = platform::CreateNativeFileSystem();
@@ -104,10 +105,9 @@ TEST_F(EmptyFoldersTest, ListsOnlyPlainFoldersThatHoldNothing) {
   RunSearch(tool, services);
 
   // The walk's order: each folder before the folders below it, siblings by name.
-  EXPECT_THAT(Paths(tool.Rows()),
-              ElementsAre(Drive() + "/A/B", Drive() + "/C", Drive() + "/G/H/I", Drive() + "/G/J",
-                          Drive() + "/G/lost+found", Drive() + "/R/inner"));
-  EXPECT_EQ(tool.View().statisticLabel, "6");
+  EXPECT_THAT(Paths(tool.Rows()), ElementsAre(Drive() + "/A/B", Drive() + "/C", Drive() + "/G/H/I",
+                                              Drive() + "/G/J", Drive() + "/R/inner"));
+  EXPECT_EQ(tool.View().statisticLabel, "5");
   EXPECT_TRUE(tool.View().deleteEnabled);
   EXPECT_TRUE(tool.View().startEnabled);
   EXPECT_FALSE(tool.View().stopEnabled);
@@ -292,8 +292,10 @@ TEST_F(EmptyFoldersTest, ExclusionListKeepsFoldersAndWhatIsBelowThem) {
                                                InDrive("empty-kept/") + "\r\n");
   test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
   EmptyFolders tool(*services.context);
-  EXPECT_THAT(tool.Filters(),
-              ElementsAre(InDrive("keep/*"), scratch_ / "*/mask*", InDrive("empty-kept/*")));
+  std::vector<std::string> filters = {InDrive("keep/*"), scratch_ / "*/mask*",
+                                      InDrive("empty-kept/*")};
+  for (const std::string& filter : BuiltInExclusionFilters()) filters.push_back(filter);
+  EXPECT_EQ(tool.Filters(), filters);  // the user's list, then the built-in filters
   RunSearch(tool, services);
   EXPECT_THAT(Paths(tool.Rows()), ElementsAre(InDrive("keep-sibling"), InDrive("other")));
 }
@@ -414,11 +416,21 @@ TEST(ProtectedFolderTest, SystemLayoutAndRecoveryFoldersStay) {
       {"/", "/", "my-empty", false},
       {"/", "/data/", "tmp", false},
       {"/data/", "/data/", "tmp", false},
-      {"/", "/x/", "lost+found", false},
+      {"/", "/x/", "lost+found", true},
+      {"/", "/home/ann/", "Desktop", true},
+      {"/", "/home/ann/Desktop/", "old", false},
+      {"/", "/home/", "ann", true},
+      {"/", "/media/", "backup", true},
 #endif
   };
+#ifdef _WIN32
+  const platform::ProtectedPlaces places;
+#else
+  const platform::ProtectedPlaces places({}, {}, {"/home/ann/Desktop", "/media/backup"},
+                                         {"/home/ann"});
+#endif
   for (const Case& c : cases) {
-    EXPECT_EQ(IsProtectedFolder(c.root, c.folder, c.name), c.kept)
+    EXPECT_EQ(IsProtectedFolder(places, c.root, c.folder, c.name), c.kept)
         << c.root << " " << c.folder << c.name;
   }
 }

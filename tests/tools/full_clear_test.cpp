@@ -170,14 +170,17 @@ TEST_F(FullClearTest, CreationSetsUpDrivesCategoriesFiltersAndWidths) {
             texts.end());
 }
 
-TEST_F(FullClearTest, AnIgnoreFileReplacesTheBuiltInFilters) {
+// The user's list adds to the built-in filters, first, so that it keeps its folders out even
+// where a built-in line admits (/var/tmp); an empty list leaves the built-in filters alone.
+TEST_F(FullClearTest, AnIgnoreFileAddsToTheBuiltInFilters) {
   WriteIgnore(NativePath("/data\r\n\r\n*/Temp*\r\n"));
   FullClear withList(context);
-  EXPECT_EQ(withList.Filters(),
-            (std::vector<std::string>{NativePath("/data/*"), NativePath("*/Temp*")}));
+  std::vector<std::string> expected = {NativePath("/data/*"), NativePath("*/Temp*")};
+  for (const std::string& filter : BuiltInExclusionFilters()) expected.push_back(filter);
+  EXPECT_EQ(withList.Filters(), expected);
   WriteIgnore("\r\n  \r\n");
   FullClear blank(context);
-  EXPECT_TRUE(blank.Filters().empty());
+  EXPECT_EQ(blank.Filters(), BuiltInExclusionFilters());
 }
 
 TEST_F(FullClearTest, FindsTheCheckedCategoriesOnTheCheckedDrives) {

@@ -74,4 +74,20 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
   return mounts;
 }
 
+std::vector<std::string> ParseFstabMountPoints(std::string_view text) {
+  std::vector<std::string> points;
+  while (!text.empty()) {
+    const std::size_t newline = text.find('\n');
+    std::string line(text.substr(0, newline));
+    text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+    for (char& c : line) {
+      if (c == '\t') c = ' ';
+    }
+    const std::vector<std::string_view> fields = SplitFields(line);
+    if (fields.size() < 2 || fields[0].front() == '#' || fields[1].front() != '/') continue;
+    points.push_back(Unescape(fields[1]));
+  }
+  return points;
+}
+
 }  // namespace ostrel::platform::posix

@@ -20,4 +20,8 @@ struct MountEntry {
 // escapes that the kernel writes for blanks and other special characters are decoded.
 std::vector<MountEntry> ParseMountInfo(std::string_view text);
 
+// The mount points of the text of an fstab file: the second field of each line that is no
+// comment, when it is an absolute path (not "none" or "swap"), its octal escapes decoded.
+std::vector<std::string> ParseFstabMountPoints(std::string_view text);
+
 }  // namespace ostrel::platform::posix

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/posix/mount_table.h"
 #include "platform/posix/posix_special_folders.h"
+#include "platform/posix/small_file.h"
 #include "platform/posix/xdg_folders.h"
 #include "platform/protected_places.h"
 
@@ -32,6 +34,20 @@ void AddWithRealPath(std::vector<std::string>& paths, const std::string& path) {
   if (char* real = ::realpath(path.c_str(), nullptr)) {
     paths.emplace_back(real);
     ::free(real);
+  }
+}
+
+// The mount points of the mount table and of /etc/fstab (where a file system is mounted when
+// it is plugged in or needed): an empty one is where a disk goes, not junk.
+void AddMountPoints(std::vector<std::string>& paths) {
+  std::string text;
+  if (posix::ReadSmallFile("/proc/self/mountinfo", text)) {
+    for (posix::MountEntry& mount : posix::ParseMountInfo(text)) {
+      paths.push_back(std::move(mount.mountPath));
+    }
+  }
+  if (posix::ReadSmallFile("/etc/fstab", text)) {
+    for (std::string& point : posix::ParseFstabMountPoints(text)) paths.push_back(std::move(point));
   }
 }
 
@@ -64,6 +80,8 @@ ProtectedPlaces CurrentProtectedPlaces() {
         posix::XdgBaseFolder("XDG_STATE_HOME", ".local/state")}) {
     AddWithRealPath(kept, folder);
   }
+
+  AddMountPoints(kept);
 
   std::vector<std::string> homes;
   AddWithRealPath(homes, posix::HomeFolder());
