@@ -15,12 +15,16 @@ lang::SharedTexts CommandLineTexts(const CommandContext& context) {
     lang::ApplyLanguage(lang::LanguageFile(), state, lang::kMainWindowKey);
     return state.shared;
   }
-  const settings::ProgramFolders folders = context.options.Folders(*fs);
+  LoadCommandLineLanguage(context, *fs, context.options.Folders(*fs), state);
+  return state.shared;
+}
+
+void LoadCommandLineLanguage(const CommandContext& context, platform::FileSystem& fs,
+                             const settings::ProgramFolders& folders, lang::LanguageState& state) {
   state.langsFolder = lang::LangsFolder(folders);
   state.currentLang = context.options.lang ? *context.options.lang
-                                           : settings::ConfigStore(folders.ConfigIni(), *fs).Lang();
-  lang::ApplyLanguage(*fs, state, lang::kMainWindowKey);
-  return state.shared;
+                                           : settings::ConfigStore(folders.ConfigIni(), fs).Lang();
+  lang::ApplyLanguage(fs, state, lang::kMainWindowKey);
 }
 
 }  // namespace ostrel::cli

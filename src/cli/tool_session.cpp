@@ -1,8 +1,6 @@
 #include "cli/tool_session.h"
 
-#include "lang/catalogue.h"
-#include "lang/language_files.h"
-#include "settings/config_store.h"
+#include "cli/command_language.h"
 
 namespace ostrel::cli {
 
@@ -11,10 +9,8 @@ ToolSession::ToolSession(CommandContext& command)
   platform::Services& services = command.services;
   platform::FileSystem& fs = *services.fileSystem;
   userStore_ = platform::CreateNativeUserStore(fs);
-  language_.langsFolder = lang::LangsFolder(folders_);
-  language_.currentLang = settings::ConfigStore(folders_.ConfigIni(), fs).Lang();
   // The main window's run at start-up, which fills the shared texts every tool reads.
-  lang::ApplyLanguage(fs, language_, lang::kMainWindowKey);
+  LoadCommandLineLanguage(command, fs, folders_, language_);
   context_ = std::make_unique<tools::ToolContext>(tools::ToolContext{fs,
                                                                      *services.shell,
                                                                      *services.specialFolders,

@@ -105,6 +105,20 @@ TEST(LangOptionProgramTest, TheBuiltProgramSpeaksTheChosenOrStoredLanguage) {
     EXPECT_EQ(FirstLine(run.output), c.firstLine) << c.arguments;
   }
 }
+
+#ifndef _WIN32
+// --lang holds for the tools too, over the stored language: Quick clear's totals line.
+TEST(LangOptionProgramTest, TheToolsSpeakTheChosenLanguage) {
+  ostrel::test::ScratchFolder settings;
+  settings.MakeFile("Config.ini",
+                    "[Main]\nLang=Russian\n[QC]\nTempDir=1\nWindowsTempDir=0\nCache=0\n"
+                    "History=0\nCookies=0\nRecent=0\n");
+  const std::string configDir = "--config-dir '" + settings.path() + "' ";
+  EXPECT_NE(RunCli(configDir + "--lang German qc").output.find("Dateien insgesamt: "),
+            std::string::npos);
+  EXPECT_NE(RunCli(configDir + "qc").output.find("Всего файлов: "), std::string::npos);
+}
+#endif
 #endif
 
 }  // namespace
