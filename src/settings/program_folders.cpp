@@ -18,6 +18,18 @@ std::string InstalledDataFolder(platform::FileSystem& fileSystem, std::string_vi
   return platform::WithoutTrailingSeparator(fileSystem.FullPath(Join(appDir, relative)));
 }
 
+// Whether Config.ini and ignore.ini lie beside the executable. On Windows whenever the user may
+// write there. On POSIX only for a portable copy (its data beside it): an installed program
+// keeps them per user, also when root, who may write to its bin folder, runs it.
+bool KeepsSettingsBeside(const FolderFacts& facts, bool dataBeside) {
+#ifdef _WIN32
+  (void)dataBeside;
+  return facts.executableFolderWritable;
+#else
+  return facts.executableFolderWritable && dataBeside;
+#endif
+}
+
 }  // namespace
 
 std::string ProgramFolders::ConfigIni() const {
@@ -53,7 +65,7 @@ ProgramFolders LocateProgramFolders(platform::FileSystem& fileSystem, const Fold
   if (!facts.overrideSettingsDir.empty()) {
     folders.settingsDir =
         platform::WithoutTrailingSeparator(fileSystem.FullPath(facts.overrideSettingsDir));
-  } else if (facts.executableFolderWritable || facts.userConfigFolder.empty()) {
+  } else if (KeepsSettingsBeside(facts, dataBeside) || facts.userConfigFolder.empty()) {
     folders.settingsDir = folders.appDir;
   } else {
     folders.settingsDir = Join(facts.userConfigFolder, kSettingsSubfolder);

@@ -48,6 +48,22 @@ TEST(ProgramFoldersTest, InstalledProgramUsesSharedDataAndTheUserFolder) {
   EXPECT_EQ(SlashPath(folders.SkinsFolder()), "/usr/share/ostrel-disk-cleaner/Skins");
 }
 
+// Root may write to an installed program's bin folder: the settings still go to the user's
+// folder on POSIX, never beside the program, where every user would share them.
+TEST(ProgramFoldersTest, AnInstalledProgramInAWritableFolderKeepsSettingsPerUser) {
+  test::MemoryFileSystem fs;
+  fs.AddFolder("/usr/local/bin");
+  fs.AddFolder("/usr/local/share/ostrel-disk-cleaner/Langs");
+  const ProgramFolders folders =
+      LocateProgramFolders(fs, Facts("/usr/local/bin", true, "/root/.config", ""));
+  EXPECT_EQ(SlashPath(folders.dataDir), "/usr/local/share/ostrel-disk-cleaner");
+#ifdef _WIN32
+  EXPECT_EQ(SlashPath(folders.settingsDir), "/usr/local/bin");
+#else
+  EXPECT_EQ(SlashPath(folders.settingsDir), "/root/.config/Ostrel Labs");
+#endif
+}
+
 TEST(ProgramFoldersTest, NoDataAnywhereStaysBesideTheExecutable) {
   test::MemoryFileSystem fs;
   const ProgramFolders folders = LocateProgramFolders(fs, Facts("/x/bin", false, "/cfg", ""));
