@@ -14,11 +14,22 @@ bool IsTimeAlone(double value) {
   return std::trunc(value) == 0;
 }
 
-// The part of `value` that `bound` speaks of: its date, its time of day, or all of it.
+// A date-time value counts whole days from 1899-12-30 and its fraction the time of day, which
+// counts forward from midnight on every date: -1.25 is 1899-12-29 06:00. So the time of day is
+// the fraction's size, and values compare in time order once the two parts are added up.
+double TimeOfDay(double value) {
+  return std::fabs(value - std::trunc(value));
+}
+double InTimeOrder(double value) {
+  return std::trunc(value) + TimeOfDay(value);
+}
+
+// The part of `value` that `bound` speaks of: its date, its time of day, or all of it, each in
+// time order as the bound is.
 double ComparablePart(double value, double bound) {
   if (IsDateAlone(bound)) return std::trunc(value);
-  if (IsTimeAlone(bound)) return value - std::trunc(value);
-  return value;
+  if (IsTimeAlone(bound)) return TimeOfDay(value);
+  return InTimeOrder(value);
 }
 
 bool PairMatches(const platform::FileTime& time, double before, double after) {
@@ -30,8 +41,8 @@ bool PairMatches(const platform::FileTime& time, double before, double after) {
 
 bool TimeStampInRange(double value, double before, double after) {
   bool result = true;
-  if (before != 0) result = ComparablePart(value, before) <= before;
-  if (after != 0 && result) result = ComparablePart(value, after) >= after;
+  if (before != 0) result = ComparablePart(value, before) <= InTimeOrder(before);
+  if (after != 0 && result) result = ComparablePart(value, after) >= InTimeOrder(after);
   return result;
 }
 

@@ -31,6 +31,8 @@ double TimeOfDay(int hour, int minute) {
 
 TEST(TimeStampInRange, DateTimeAndPointBounds) {
   const double noonMay5 = platform::EncodeLocalDateTime(2021, 5, 5, 12, 0, 0);
+  const double evening1850 = platform::EncodeLocalDateTime(1850, 6, 15, 18, 0, 0);
+  const double morning1850 = platform::EncodeLocalDateTime(1850, 6, 15, 6, 0, 0);
   struct Case {
     const char* what;
     double value, before, after;
@@ -48,6 +50,14 @@ TEST(TimeStampInRange, DateTimeAndPointBounds) {
       {"before an earlier point", noonMay5, noonMay5 - 1e-6, 0, false},
       {"between two dates", noonMay5, Date(2021, 5, 6), Date(2021, 5, 4), true},
       {"after fails first", noonMay5, Date(2021, 5, 6), Date(2021, 5, 7), false},
+      // Before 1899-12-30 the day count is negative and the time of day still counts forward.
+      {"old evening after noon", evening1850, 0, TimeOfDay(12, 0), true},
+      {"old evening before noon", evening1850, TimeOfDay(12, 0), 0, false},
+      {"old evening before 19:00", evening1850, TimeOfDay(19, 0), 0, true},
+      {"old evening on its date", evening1850, Date(1850, 6, 15), Date(1850, 6, 15), true},
+      {"old evening after its morning", evening1850, 0, morning1850, true},
+      {"old evening before its morning", evening1850, morning1850, 0, false},
+      {"old morning before its evening", morning1850, evening1850, 0, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TimeStampInRange(c.value, c.before, c.after), c.inRange) << c.what;
