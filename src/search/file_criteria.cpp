@@ -8,19 +8,21 @@
 namespace ostrel::search {
 namespace {
 
-// Appends `line` unless an equal line (SameText) is present; whether it was added.
-bool AddUnique(std::vector<std::string>& lines, std::string_view line) {
+using SameLine = bool (*)(std::string_view, std::string_view);
+
+// Appends `line` unless an equal line (`same`) is present; whether it was added.
+bool AddUnique(std::vector<std::string>& lines, std::string_view line, SameLine same) {
   for (const auto& present : lines) {
-    if (SameText(present, line)) return false;
+    if (same(present, line)) return false;
   }
   lines.emplace_back(line);
   return true;
 }
 
-std::vector<std::string> UniqueLines(const std::vector<std::string>& lines) {
+std::vector<std::string> UniqueLines(const std::vector<std::string>& lines, SameLine same) {
   std::vector<std::string> result;
   result.reserve(lines.size());
-  for (const auto& line : lines) AddUnique(result, line);
+  for (const auto& line : lines) AddUnique(result, line, same);
   return result;
 }
 
@@ -72,12 +74,12 @@ void TFileCriteria::SetMaxLevel(std::uint16_t value) {
 }
 
 void TFileCriteria::SetPaths(const std::vector<std::string>& lines) {
-  paths_ = UniqueLines(lines);
+  paths_ = UniqueLines(lines, SameFolderText);
   InvalidateTargets();
 }
 
 bool TFileCriteria::AddPathLine(std::string_view line) {
-  if (!AddUnique(paths_, line)) return false;
+  if (!AddUnique(paths_, line, SameFolderText)) return false;
   InvalidateTargets();
   return true;
 }
@@ -89,11 +91,11 @@ void TFileCriteria::ClearPaths() {
 }
 
 void TFileCriteria::SetFilters(const std::vector<std::string>& lines) {
-  filters_ = UniqueLines(lines);
+  filters_ = UniqueLines(lines, SameText);
 }
 
 bool TFileCriteria::AddFilter(std::string_view line) {
-  return AddUnique(filters_, line);
+  return AddUnique(filters_, line, SameText);
 }
 
 void TFileCriteria::ClearFilters() {
@@ -105,7 +107,7 @@ const TTargetPaths& TFileCriteria::TargetPaths(platform::FileSystem& fs) {
   TTargetPaths targets;
   std::vector<std::string> masks = SplitList(fileName_);
   if (masks.empty()) masks.emplace_back("*.*");
-  for (const auto& item : SplitList(location_)) {
+  for (const auto& item : SplitList(location_, SameFolderText)) {
     targets.AddLocation(fs, item, masks, subfolders_, minLevel_, maxLevel_);
   }
   for (const auto& folder : folders_) {

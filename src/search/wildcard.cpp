@@ -85,6 +85,7 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 bool SameFolderText(std::string_view a, std::string_view b) {
+#ifdef _WIN32
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     char x = a[i];
@@ -94,6 +95,9 @@ bool SameFolderText(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
+#else
+  return a == b;
+#endif
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -102,7 +106,8 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-std::vector<std::string> SplitList(std::string_view list) {
+std::vector<std::string> SplitList(std::string_view list,
+                                   bool (*same)(std::string_view, std::string_view)) {
   std::vector<std::string> pieces;
   while (true) {
     const std::size_t cut = list.find(';');
@@ -110,7 +115,7 @@ std::vector<std::string> SplitList(std::string_view list) {
     if (!piece.empty()) {
       bool seen = false;
       for (const auto& kept : pieces) {
-        if (SameText(kept, piece)) {
+        if (same(kept, piece)) {
           seen = true;
           break;
         }

@@ -22,13 +22,16 @@ bool WildcardMatch(std::string_view text, std::string_view mask);
 // Whether two texts are equal without regard to case (per character).
 bool SameText(std::string_view a, std::string_view b);
 
-// Whether two folder texts are equal, comparing ASCII letters without regard to case and every
-// other character exactly (how targets are merged).
+// Whether two folder texts name the same folder, as the platform's file system compares names:
+// on Windows ASCII letters without regard to case and every other character exactly, on POSIX
+// exactly (/d/Up and /d/up are two folders there). Targets are merged by it.
 bool SameFolderText(std::string_view a, std::string_view b);
 
 // Cuts a ";" list: every piece trimmed of blanks (and control characters), empty pieces
-// dropped, a piece equal to an earlier kept one (SameText) dropped; the rest in order.
-std::vector<std::string> SplitList(std::string_view list);
+// dropped, a piece equal to an earlier kept one (`same`: SameText for masks, SameFolderText
+// for folders) dropped; the rest in order.
+std::vector<std::string> SplitList(std::string_view list,
+                                   bool (*same)(std::string_view, std::string_view) = SameText);
 
 // `text` without leading and trailing blanks and control characters.
 std::string_view TrimBlanks(std::string_view text);

@@ -142,7 +142,7 @@ TEST(FileCriteria, LocationPrefixes) {
 TEST(FileCriteria, RepeatedLocationFoldersMergeIntoOneTarget) {
   TFileCriteria criteria;
   criteria.SetFileName("*.log");
-  criteria.SetLocation(P("/A;3>/a/;/b/;"));
+  criteria.SetLocation(P("/a;3>/a/;/b/;"));
   const auto targets = Targets(criteria);
   ASSERT_EQ(targets.size(), 2u);
   // The later mention gives the folder's form and settings; the masks are listed once.
@@ -233,7 +233,7 @@ TEST(FileCriteria, PathsLineMergesWithTheLocationTargetOfItsFolder) {
   TFileCriteria criteria;
   criteria.SetFileName("*.a;*.b");
   criteria.SetLocation(P("3>/x;/y"));
-  criteria.SetPaths({P("</X/*.txt"), P("/z/*.c"), P("/x/*.A")});
+  criteria.SetPaths({P("</x/*.txt"), P("/z/*.c"), P("/x/*.A")});
   const auto targets = Targets(criteria);
   ASSERT_EQ(targets.size(), 3u);
   EXPECT_EQ(targets[0].folder, P("/x/"));
@@ -246,11 +246,37 @@ TEST(FileCriteria, PathsLineMergesWithTheLocationTargetOfItsFolder) {
   EXPECT_EQ(targets[2].masks, std::vector<std::string>{"*.c"});
 }
 
+// Folders are named as the platform's file system names them: on POSIX /d/Up and /d/up are two
+// folders, each searched; on Windows they are one. Masks compare without regard to case.
+TEST(FileCriteria, FoldersDifferingInCaseAreOneOnlyOnWindows) {
+  TFileCriteria criteria;
+  criteria.SetFileName("*.txt;*.TXT");
+  criteria.SetLocation(P("/d/Up;/d/up"));
+  criteria.SetPaths({P("/d/up/*.log")});
+  const auto targets = Targets(criteria);
+#ifdef _WIN32
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].masks, (std::vector<std::string>{"*.txt", "*.log"}));
+#else
+  ASSERT_EQ(targets.size(), 2u);
+  EXPECT_EQ(targets[0].folder, P("/d/Up/"));
+  EXPECT_EQ(targets[0].masks, std::vector<std::string>{"*.txt"});
+  EXPECT_EQ(targets[1].folder, P("/d/up/"));
+  EXPECT_EQ(targets[1].masks, (std::vector<std::string>{"*.txt", "*.log"}));
+#endif
+  criteria.SetPaths({"/a/*.x", "/A/*.x", "/a/*.X"});
+#ifdef _WIN32
+  EXPECT_EQ(criteria.Paths(), (std::vector<std::string>{"/a/*.x"}));
+#else
+  EXPECT_EQ(criteria.Paths(), (std::vector<std::string>{"/a/*.x", "/A/*.x", "/a/*.X"}));
+#endif
+}
+
 TEST(FileCriteria, ListsHoldEachLineOnce) {
   TFileCriteria criteria;
-  criteria.SetPaths({"/a/*.x", "/A/*.X", "/b/"});
+  criteria.SetPaths({"/a/*.x", "/a/*.x", "/b/"});
   EXPECT_EQ(criteria.Paths(), (std::vector<std::string>{"/a/*.x", "/b/"}));
-  EXPECT_FALSE(criteria.AddPathLine("/B/"));
+  EXPECT_FALSE(criteria.AddPathLine("/b/"));
   EXPECT_TRUE(criteria.AddPathLine("/c/"));
   EXPECT_EQ(criteria.Paths().size(), 3u);
 
@@ -287,7 +313,7 @@ TEST(FileCriteria, WhatDropsTheBuiltTargets) {
       {"other MaxLevel", [](auto& c) { c.SetMaxLevel(2); }, true},
       {"Paths set", [](auto& c) { c.SetPaths({"/p/*.x"}); }, true},
       {"Paths line added", [](auto& c) { c.AddPathLine("/q/"); }, true},
-      {"Paths line repeated", [](auto& c) { c.AddPathLine("/P/*.X"); }, false},
+      {"Paths line repeated", [](auto& c) { c.AddPathLine("/p/*.x"); }, false},
       {"Paths cleared", [](auto& c) { c.ClearPaths(); }, true},
       {"Filters set", [](auto& c) { c.SetFilters({"*.bak"}); }, false},
       {"Filter added", [](auto& c) { c.AddFilter("*.old"); }, false},

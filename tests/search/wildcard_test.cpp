@@ -161,8 +161,14 @@ TEST(SameText, FoldsPerCharacter) {
   EXPECT_TRUE(SameText("", ""));
 }
 
-TEST(SameFolderText, FoldsAsciiLettersOnly) {
+// Windows folds ASCII letters only; POSIX names differing in case are other folders.
+TEST(SameFolderText, ComparesAsTheFileSystemDoes) {
+#ifdef _WIN32
   EXPECT_TRUE(SameFolderText(P("/Data/A/"), P("/data/a/")));
+#else
+  EXPECT_FALSE(SameFolderText("/Data/A/", "/data/a/"));
+  EXPECT_TRUE(SameFolderText("/data/a/", "/data/a/"));
+#endif
   EXPECT_FALSE(SameFolderText("/ПАПКА/", "/папка/"));
   EXPECT_TRUE(SameFolderText("/папка/", "/папка/"));
   EXPECT_FALSE(SameFolderText("/a/", "/a"));
