@@ -31,8 +31,8 @@ class ShortcutTargets {
   virtual std::string Target(const std::string& shortcutPath) = 0;
 };
 
-// The reader of this platform's shortcut files. On POSIX programs are looked up in the PATH of
-// the running process.
+// The reader of this platform's shortcut files. On POSIX programs are looked up as a desktop
+// session would (DesktopSearchPath over the running process's PATH).
 std::unique_ptr<ShortcutTargets> CreateNativeShortcutTargets(FileSystem& fileSystem);
 
 #ifndef _WIN32
@@ -41,6 +41,13 @@ std::unique_ptr<ShortcutTargets> CreateNativeShortcutTargets(FileSystem& fileSys
 // current folder).
 std::unique_ptr<ShortcutTargets> CreateDesktopEntryTargets(FileSystem& fileSystem,
                                                            std::string searchPath);
+
+// Where a desktop session finds a shortcut's program: `path` (a PATH value), then the user's
+// ~/.local/bin, /usr/local/sbin, /usr/local/bin, /usr/sbin, /usr/bin, /sbin, /bin, /usr/games,
+// /usr/local/games, /snap/bin and the Flatpak export folders of the user (below `dataHome`)
+// and of the system. A shortcut whose program is on none of them is invalid.
+std::string DesktopSearchPath(std::string_view path, const std::string& home,
+                              const std::string& dataHome);
 #endif
 
 }  // namespace ostrel::platform

@@ -266,7 +266,7 @@ TEST_F(FullClearTest, HiddenFilesAreFoundSystemFilesAndFoldersAreNot) {
 }
 #endif
 
-TEST_F(FullClearTest, TheExclusionFiltersKeepFilesOutAndAnIgnoreFileReplacesThem) {
+TEST_F(FullClearTest, TheExclusionFiltersKeepFilesOutAndAnIgnoreFileAddsToThem) {
   scratch.MakeFile("d1/keep/a.tmp");
   scratch.MakeFile("d1/Common Files/b.tmp");
   scratch.MakeFile("d1/OfficeNotes.tmp");
@@ -277,11 +277,16 @@ TEST_F(FullClearTest, TheExclusionFiltersKeepFilesOutAndAnIgnoreFileReplacesThem
     StartAndWait(tool);
     EXPECT_EQ(Paths(tool.Rows()), (std::vector<std::string>{d1 + "c.tmp", d1 + "OfficeNotes.tmp"}));
   }
-  WriteIgnore("\r\n\r\n");  // present but blank: nothing is excluded
+  WriteIgnore("\r\n\r\n");  // present but blank: only the built-in filters exclude
   {
     FullClear tool(context);
     StartAndWait(tool);
+#ifdef _WIN32
+    // The built-in filters keep the common program files and every Office path out.
+    EXPECT_EQ(Paths(tool.Rows()), (std::vector<std::string>{d1 + "c.tmp", d1 + "keep\\a.tmp"}));
+#else
     EXPECT_EQ(tool.Rows().size(), 4u);
+#endif
   }
 }
 

@@ -2,10 +2,19 @@
 // an Exec line and the file of a file: URL.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "platform/posix/desktop_entry.h"
+#include "platform/services.h"
+#include "platform/shortcut_target.h"
+#include "support/scratch_folder.h"
 
 namespace ostrel::platform::posix {
 namespace {
@@ -15,7 +24,7 @@ struct ExecCase {
   std::optional<std::string> program;
 };
 
-TEST(ExecProgramTest, UndoesEscapesAndQuotesOfTheFirstArgument) {
+TEST(ExecProgramTest, UndoesEscapesAndQuotesOfTheProgramArgument) {
   const ExecCase cases[] = {
       {"firefox %u", "firefox"},
       {"  /usr/bin/gimp-2.10 %U", "/usr/bin/gimp-2.10"},
@@ -27,7 +36,14 @@ TEST(ExecProgramTest, UndoesEscapesAndQuotesOfTheFirstArgument) {
       {"'/opt/single quoted/app' -x", "/opt/single quoted/app"},
       {R"(/opt/back\\ slash)", "/opt/back slash"},  // a backslash outside quotes escapes
       {"prog%%name --x", "prog%name"},
-      {"\tenv VAR=1 /usr/bin/tool", "env"},
+      {"\tenv VAR=1 /usr/bin/tool", "/usr/bin/tool"},  // env names its program
+      {"/usr/bin/env -u HOME -i A=1 B=\"x y\" tool %f", "tool"},
+      {"env A=1", std::nullopt},
+      {"env A=1 %f", std::nullopt},
+      {"flatpak run --branch=stable org.gimp.GIMP @@u %U @@", "org.gimp.GIMP"},
+      {"/usr/bin/flatpak --user run org.x.App", "org.x.App"},
+      {"flatpak update", "flatpak"},
+      {"flatpak run", std::nullopt},
       {"\"/opt/50% off/app\"", "/opt/50% off/app"},  // no field codes inside quotes
       {"%k", std::nullopt},
       {"/opt/%c/app", std::nullopt},
@@ -40,6 +56,35 @@ TEST(ExecProgramTest, UndoesEscapesAndQuotesOfTheFirstArgument) {
   for (const ExecCase& c : cases) {
     EXPECT_EQ(ExecProgram(c.exec), c.program) << "Exec=" << c.exec;
   }
+}
+
+TEST(DesktopSearchPathTest, AddsTheFoldersOfADesktopSessionAfterThePath) {
+  EXPECT_EQ(platform::DesktopSearchPath("/opt/x/bin", "/home/u", "/home/u/.local/share"),
+            "/opt/x/bin:/home/u/.local/bin:/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:"
+            "/sbin:/bin:/usr/games:/usr/local/games:/snap/bin:"
+            "/home/u/.local/share/flatpak/exports/bin:/var/lib/flatpak/exports/bin");
+  EXPECT_TRUE(platform::DesktopSearchPath("", "/h", "/d").starts_with("/h/.local/bin:"));
+}
+
+// The cleaner may be started with a short PATH (from a menu, a timer, sudo): a program of the
+// user's ~/.local/bin still counts as there.
+TEST(DesktopSearchPathTest, AProgramInTheUsersOwnBinFolderIsFoundWhateverThePath) {
+  test::ScratchFolder scratch;
+  const std::string home = std::getenv("HOME");
+  std::filesystem::create_directories(home + "/.local/bin");
+  const std::string program = home + "/.local/bin/mytool-" + std::to_string(::getpid());
+  { std::ofstream(program) << "#!/bin/sh\n"; }
+  ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+  const std::string entry =
+      scratch.MakeFile("my.desktop", "[Desktop Entry]\nType=Application\nExec=" +
+                                         program.substr(program.rfind('/') + 1) + " %f\n");
+  const std::string savedPath = std::getenv("PATH");
+  ::setenv("PATH", "/nonexistent", 1);
+  auto fs = platform::CreateNativeFileSystem();
+  const std::string target = platform::CreateNativeShortcutTargets(*fs)->Target(entry);
+  ::setenv("PATH", savedPath.c_str(), 1);
+  std::filesystem::remove(program);
+  EXPECT_EQ(target, program);
 }
 
 struct UrlCase {

@@ -98,52 +98,109 @@ std::string UnescapeDesktopString(std::string_view value) {
   return out;
 }
 
-std::optional<std::string> ExecProgram(std::string_view execValue) {
-  const std::string line = UnescapeDesktopString(execValue);
-  std::size_t i = 0;
+namespace {
+
+// One argument of an Exec line, its quoting undone; `fieldCode` tells that it holds a field
+// code (%f, %U …), which stands for something only the launch knows.
+struct ExecArgument {
+  std::string text;
+  bool fieldCode = false;
+};
+
+// Reads the argument at `i` of the unescaped Exec line and moves past it. nullopt at the end of
+// the line and for an open quote (which makes the whole line unreadable: `broken`).
+std::optional<ExecArgument> NextArgument(const std::string& line, std::size_t& i, bool& broken) {
   while (i < line.size() && (IsBlank(line[i]) || line[i] == '\n')) ++i;
   if (i == line.size()) return std::nullopt;
-
-  std::string program;
+  ExecArgument argument;
+  std::string& text = argument.text;
   while (i < line.size() && !IsBlank(line[i]) && line[i] != '\n') {
     const char c = line[i++];
     if (c == '"') {
       for (;;) {
-        if (i == line.size()) return std::nullopt;  // the quote is never closed
+        if (i == line.size()) {
+          broken = true;  // the quote is never closed
+          return std::nullopt;
+        }
         const char q = line[i++];
         if (q == '"') break;
         if (q == '\\' && i < line.size()) {
           const char next = line[i];
           if (next == '"' || next == '`' || next == '$' || next == '\\') {
-            program += next;
+            text += next;
             ++i;
             continue;
           }
         }
-        program += q;  // field codes mean nothing inside quotes
+        text += q;  // field codes mean nothing inside quotes
       }
     } else if (c == '\'') {
       const std::size_t close = line.find('\'', i);
-      if (close == std::string::npos) return std::nullopt;
-      program.append(line, i, close - i);
-      i = close + 1;
-    } else if (c == '\\') {
-      if (i < line.size()) program += line[i++];
-    } else if (c == '%') {
-      // "%%" is a percent sign; any other field code stands for something only the launch
-      // knows, so such a program names no file.
-      if (i < line.size() && line[i] == '%') {
-        program += '%';
-        ++i;
-      } else {
+      if (close == std::string::npos) {
+        broken = true;
         return std::nullopt;
       }
+      text.append(line, i, close - i);
+      i = close + 1;
+    } else if (c == '\\') {
+      if (i < line.size()) text += line[i++];
+    } else if (c == '%') {
+      // "%%" is a percent sign; any other field code stands for something only the launch knows.
+      if (i < line.size() && line[i] == '%') {
+        text += '%';
+        ++i;
+      } else {
+        argument.fieldCode = true;
+        if (i < line.size()) text += line[i++];
+      }
     } else {
-      program += c;
+      text += c;
     }
   }
-  if (program.empty()) return std::nullopt;
-  return program;
+  return argument;
+}
+
+std::string_view BaseName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::optional<std::string> ExecProgram(std::string_view execValue) {
+  const std::string line = UnescapeDesktopString(execValue);
+  std::size_t i = 0;
+  bool broken = false;
+  std::optional<ExecArgument> program = NextArgument(line, i, broken);
+  if (!program || broken || program->fieldCode || program->text.empty()) return std::nullopt;
+  if (BaseName(program->text) == "env") {
+    // env [OPTION]... [NAME=VALUE]... PROGRAM: the program is the first other argument.
+    for (;;) {
+      program = NextArgument(line, i, broken);
+      if (!program || broken) return std::nullopt;
+      const std::string& text = program->text;
+      if (text == "-u" || text == "--unset" || text == "-C" || text == "--chdir") {
+        if (!NextArgument(line, i, broken)) return std::nullopt;
+      } else if (!text.starts_with('-') && text.find('=') == std::string::npos) {
+        break;
+      }
+    }
+  } else if (BaseName(program->text) == "flatpak") {
+    // flatpak run [OPTION]... APP: the application's launcher, which Flatpak exports by the
+    // application's name.
+    std::optional<ExecArgument> command = NextArgument(line, i, broken);
+    while (command && !broken && command->text.starts_with('-')) {
+      command = NextArgument(line, i, broken);
+    }
+    if (command && !broken && command->text == "run") {
+      do {
+        program = NextArgument(line, i, broken);
+      } while (program && !broken && program->text.starts_with('-'));
+      if (!program || broken) return std::nullopt;
+    }
+  }
+  if (program->fieldCode || program->text.empty()) return std::nullopt;
+  return program->text;
 }
 
 std::optional<std::string> LocalFileOfUrl(std::string_view url) {

@@ -25,7 +25,8 @@ std::string UnescapeDesktopString(std::string_view value);
 // \" \` \$ and a doubled backslash inside, and, as desktops accept them, '...' quotes and a
 // backslash before any character outside quotes). "%%" in the program stands for "%". nullopt for
 // an Exec line that cannot be parsed (an open quote), that has no argument, or whose program holds
-// a field code.
+// a field code. A program run through `env [NAME=VALUE]... PROGRAM` is PROGRAM, and one run
+// through `flatpak run [OPTION]... APP` is APP (Flatpak exports a launcher of that name).
 std::optional<std::string> ExecProgram(std::string_view execValue);
 
 // The local path of a file: URL ("file:///a%20b", "file://localhost/a", "file:/a"), percent

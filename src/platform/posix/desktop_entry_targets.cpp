@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/posix/desktop_entry.h"
+#include "platform/posix/xdg_folders.h"
 #include "platform/shortcut_target.h"
 
 namespace ostrel::platform {
@@ -89,9 +90,28 @@ std::unique_ptr<ShortcutTargets> CreateDesktopEntryTargets(FileSystem& fileSyste
   return std::make_unique<DesktopEntryTargets>(fileSystem, std::move(searchPath));
 }
 
+std::string DesktopSearchPath(std::string_view path, const std::string& home,
+                              const std::string& dataHome) {
+  std::string search(path);
+  // What a desktop session adds to whatever PATH the cleaner was started with: the user's own
+  // programs, the system's folders, snaps and the launchers Flatpak exports.
+  for (const std::string& folder :
+       {home + "/.local/bin", std::string("/usr/local/sbin"), std::string("/usr/local/bin"),
+        std::string("/usr/sbin"), std::string("/usr/bin"), std::string("/sbin"),
+        std::string("/bin"), std::string("/usr/games"), std::string("/usr/local/games"),
+        std::string("/snap/bin"), dataHome + "/flatpak/exports/bin",
+        std::string("/var/lib/flatpak/exports/bin")}) {
+    if (!search.empty()) search += ':';
+    search += folder;
+  }
+  return search;
+}
+
 std::unique_ptr<ShortcutTargets> CreateNativeShortcutTargets(FileSystem& fileSystem) {
   const char* path = ::getenv("PATH");
-  return CreateDesktopEntryTargets(fileSystem, path != nullptr ? path : "/usr/bin:/bin");
+  return CreateDesktopEntryTargets(
+      fileSystem, DesktopSearchPath(path != nullptr ? path : "", posix::HomeFolder(),
+                                    posix::XdgBaseFolder("XDG_DATA_HOME", ".local/share")));
 }
 
 }  // namespace ostrel::platform
