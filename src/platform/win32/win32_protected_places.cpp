@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/path.h"
+#include "platform/win32/system_text.h"
 #include "platform/win32/win32_paths.h"
 #include "platform/win32/win32_real_paths.h"
 
@@ -27,23 +28,6 @@ constexpr const char* kCommonShellFolders[] = {
     "Common Desktop", "Common Start Menu", "Common Programs",
     "Common Startup", "Common Documents",  "Common AppData",
 };
-
-// Calls `get(buffer, capacity)`, a system call that returns the length written, or the
-// capacity it needs when the buffer is too small, or 0 on a failure.
-template <typename Get>
-std::string SystemText(Get get) {
-  std::string buffer(MAX_PATH + 1, '\0');
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const auto length = static_cast<std::size_t>(get(buffer.data(), buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return buffer;
-    }
-    buffer.assign(length + 1, '\0');
-  }
-  return {};
-}
 
 std::string Environment(Win32Calls& calls, const char* name) {
   return SystemText([&](char* buffer, std::size_t capacity) {

@@ -4,26 +4,10 @@
 #include <vector>
 
 #include "platform/path.h"
+#include "platform/win32/system_text.h"
 
 namespace ostrel::platform::win32 {
 namespace {
-
-// Calls `get(buffer, capacity)`, a system call that returns the length written, or the
-// capacity it needs when the buffer is too small, or 0 on a failure.
-template <typename Get>
-std::string SystemFolderText(Get get) {
-  std::string buffer(MAX_PATH + 1, '\0');
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const UINT length = get(buffer.data(), static_cast<UINT>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return buffer;
-    }
-    buffer.assign(length + 1, '\0');
-  }
-  return {};
-}
 
 std::string ExpandVariables(const std::string& text) {
   const DWORD needed = ::ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
@@ -75,17 +59,17 @@ std::string Win32SpecialFolders::ShellFolderValue(bool common, std::string_view 
 }
 
 std::string Win32SpecialFolders::WindowsFolder() {
-  return SystemFolderText(
+  return SystemText(
       [](char* buffer, UINT capacity) { return ::GetWindowsDirectoryA(buffer, capacity); });
 }
 
 std::string Win32SpecialFolders::SystemFolder() {
-  return SystemFolderText(
+  return SystemText(
       [](char* buffer, UINT capacity) { return ::GetSystemDirectoryA(buffer, capacity); });
 }
 
 std::string Win32SpecialFolders::TempFolder() {
-  return WithTrailingSeparator(SystemFolderText([](char* buffer, UINT capacity) {
+  return WithTrailingSeparator(SystemText([](char* buffer, UINT capacity) {
     return static_cast<UINT>(::GetTempPathA(capacity, buffer));
   }));
 }
