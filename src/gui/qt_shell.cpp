@@ -1,7 +1,5 @@
 #include "gui/qt_shell.h"
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #ifndef _WIN32
 #include <QDBusConnection>
@@ -11,49 +9,25 @@
 #include <QDBusPendingReply>
 #endif
 #include <QDesktopServices>
-#include <QMimeDatabase>
 #include <QThread>
 #include <QUrl>
 
 #include "gui/properties_window.h"
+#include "platform/services.h"
 
 namespace ostrel::gui {
 namespace {
-
-constexpr int kMaxTypeNameLength = 80;
 
 bool OnWindowThread() {
   return QThread::currentThread() == qApp->thread();
 }
 
-#ifndef _WIN32
-bool IsRegularFile(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-#endif
-
 }  // namespace
 
-QtShell::QtShell() = default;
+QtShell::QtShell() : native_(platform::CreateNativeShell()) {}
 
 std::string QtShell::FileTypeName(const std::string& path) {
-#ifdef _WIN32
-  return windowsShell_.FileTypeName(path);
-#else
-  const QString file = QString::fromStdString(path);
-  QMimeDatabase database;
-  // The name decides first; the contents are read only for a regular file whose name says
-  // nothing. A FIFO or a device is never opened: reading one could block for ever.
-  QMimeType type = database.mimeTypeForFile(file, QMimeDatabase::MatchExtension);
-  if (type.isDefault() && IsRegularFile(path)) {
-    type = database.mimeTypeForFile(file, QMimeDatabase::MatchContent);
-  }
-  if (!type.isValid()) return {};
-  QString comment = type.comment();
-  if (comment.size() > kMaxTypeNameLength) comment.truncate(kMaxTypeNameLength);
-  return comment.toStdString();
-#endif
+  return native_->FileTypeName(path);
 }
 
 void QtShell::ShowProperties(const std::string& path) {
@@ -64,7 +38,7 @@ void QtShell::ShowProperties(const std::string& path) {
   }
 #ifdef _WIN32
   if (useFileManager_) {
-    windowsShell_.ShowProperties(path);
+    native_->ShowProperties(path);
     return;
   }
   ShowOwnProperties(QString::fromStdString(path));

@@ -1,20 +1,20 @@
 // The desktop's shell services for the program, over Qt:
-// - a file's type name is the comment of its MIME type in the shared MIME database;
+// - a file's type name is the platform's plain shell's (platform/services.h), the one the
+//   command line shows too: on POSIX the comment of its MIME type in the shared MIME database;
 // - the property sheet is the file manager's (org.freedesktop.FileManager1 over D-Bus), or the
 //   program's own properties window where no file manager answers;
 // - web and mail addresses (and the help file) open with the desktop's URL handler.
 // On Windows type names and property sheets are the Windows shell's own (SHGetFileInfoA,
-// ShellExecuteExA with "properties"), as Explorer shows them.
+// ShellExecuteExA with "properties"), as Explorer shows them, through the plain shell.
 #pragma once
 
 #include <QObject>
+
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "platform/shell.h"
-#ifdef _WIN32
-#include "platform/win32/windows_shell.h"
-#endif
 
 namespace ostrel::gui {
 
@@ -42,9 +42,8 @@ class QtShell final : public QObject, public platform::Shell {
 
   QPointer<QWidget> owner_;
   bool useFileManager_ = true;
-#ifdef _WIN32
-  platform::win32::WindowsShell windowsShell_;
-#endif
+  // The platform's plain shell: type names, and on Windows the property sheets.
+  std::unique_ptr<platform::Shell> native_;
 };
 
 }  // namespace ostrel::gui

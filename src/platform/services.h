@@ -24,4 +24,8 @@ Services CreateNativeServices();
 // The file system of this build's platform alone, for callers that need no other service.
 std::unique_ptr<FileSystem> CreateNativeFileSystem();
 
+// The plain shell of this build's platform alone. Its type names are the ones both front ends
+// show (the desktop program's shell asks it for them), so a file has one type name everywhere.
+std::unique_ptr<Shell> CreateNativeShell();
+
 }  // namespace ostrel::platform

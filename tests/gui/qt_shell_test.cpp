@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "gui_test_support.h"
+#include "platform/services.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::gui {
@@ -15,17 +16,20 @@ namespace {
 
 using ::ostrel::test::ScratchFolder;
 
-TEST(QtShellTest, TypeNamesComeFromTheMimeDatabase) {
+// The window shows the type names the command line shows: one source for both front ends.
+TEST(QtShellTest, TypeNamesAreTheCommandLinesOwn) {
   ScratchFolder scratch;
   const std::string text = scratch.MakeFile("notes.txt", "hello");
   const std::string folder = scratch.MakeFolder("folder");
   const std::string script = scratch.MakeFile("run", "#!/bin/sh\necho hi\n");
+  const std::string blob = scratch.MakeFile("blob", std::string(64, '\0'));
   QtShell shell;
+  const std::unique_ptr<platform::Shell> plain = platform::CreateNativeShell();
   EXPECT_FALSE(shell.FileTypeName(text).empty());
   EXPECT_NE(shell.FileTypeName(text), shell.FileTypeName(folder));
-  // Without a telling name the contents decide.
-  EXPECT_NE(shell.FileTypeName(script),
-            shell.FileTypeName(scratch.MakeFile("blob", std::string(64, '\0'))));
+  for (const std::string& path : {text, folder, script, blob}) {
+    EXPECT_EQ(shell.FileTypeName(path), plain->FileTypeName(path)) << path;
+  }
   EXPECT_LE(shell.FileTypeName(text).size(), 80u * 4);
 }
 

@@ -11,12 +11,16 @@ std::unique_ptr<FileSystem> CreateNativeFileSystem() {
   return std::make_unique<posix::PosixFileSystem>();
 }
 
+std::unique_ptr<Shell> CreateNativeShell() {
+  return std::make_unique<posix::PlainShell>(posix::PlainShell::DefaultMimeRoots());
+}
+
 Services CreateNativeServices() {
   Services services;
   services.fileSystem = CreateNativeFileSystem();
   services.drives = std::make_unique<posix::PosixDrives>();
   services.specialFolders = std::make_unique<posix::PosixSpecialFolders>();
-  services.shell = std::make_unique<posix::PlainShell>(posix::PlainShell::DefaultMimeRoots());
+  services.shell = CreateNativeShell();
   return services;
 }
 

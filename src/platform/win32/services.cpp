@@ -11,12 +11,16 @@ std::unique_ptr<FileSystem> CreateNativeFileSystem() {
   return std::make_unique<win32::Win32FileSystem>();
 }
 
+std::unique_ptr<Shell> CreateNativeShell() {
+  return std::make_unique<win32::WindowsShell>();
+}
+
 Services CreateNativeServices() {
   Services services;
   services.fileSystem = CreateNativeFileSystem();
   services.drives = std::make_unique<win32::Win32Drives>();
   services.specialFolders = std::make_unique<win32::Win32SpecialFolders>();
-  services.shell = std::make_unique<win32::WindowsShell>();
+  services.shell = CreateNativeShell();
   return services;
 }
 
