@@ -275,7 +275,12 @@ TEST_F(FullClearTest, TheExclusionFiltersKeepFilesOutAndAnIgnoreFileAddsToThem) 
   {
     FullClear tool(context);
     StartAndWait(tool);
+#ifdef _WIN32
+    // The built-in filters still apply: every Office path stays out.
+    EXPECT_EQ(Paths(tool.Rows()), (std::vector<std::string>{d1 + "c.tmp"}));
+#else
     EXPECT_EQ(Paths(tool.Rows()), (std::vector<std::string>{d1 + "c.tmp", d1 + "OfficeNotes.tmp"}));
+#endif
   }
   WriteIgnore("\r\n\r\n");  // present but blank: only the built-in filters exclude
   {
