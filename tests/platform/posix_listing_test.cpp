@@ -86,16 +86,16 @@ TEST_F(PosixListingTest, ReportsTheTimeStamps) {
   EXPECT_GT(entries[0].created.seconds, 1200000000);  // made just now (birth or change time)
 }
 
-TEST_F(PosixListingTest, SortsWithoutRegardToCaseThenByBytes) {
-  for (const char* name :
-       {"b.txt", "a.txt", "A.txt", "C.txt", "_x", "Я.txt", "абв", "Б", "\xff\xfe.bin", "10", "9"}) {
+TEST_F(PosixListingTest, SortsAsNtfsDoesThenByBytes) {
+  for (const char* name : {"b.txt", "a.txt", "A.txt", "C.txt", "_x", "[y", "Я.txt", "абв", "Б",
+                           "\xff\xfe.bin", "10", "9"}) {
     scratch.MakeFile(std::string("dir/") + name);
   }
   std::vector<DirEntry> entries;
   ASSERT_TRUE(fs.List(scratch / "dir/", "*", entries));
-  // '_' sorts before the letters, as its folded code does.
-  const std::vector<std::string> expected = {"10",    "9",   "_x", "A.txt", "a.txt",       "b.txt",
-                                             "C.txt", "абв", "Б",  "Я.txt", "\xff\xfe.bin"};
+  // Names compare in upper case, as NTFS compares them: '[' and '_' sort after the letters.
+  const std::vector<std::string> expected = {"10", "9",  "A.txt", "a.txt", "b.txt", "C.txt",
+                                             "[y", "_x", "абв",   "Б",     "Я.txt", "\xff\xfe.bin"};
   EXPECT_EQ(Names(entries), expected);
 }
 

@@ -251,18 +251,19 @@ TEST_F(Win32ListingTest, FailsForWhatCannotBeListed) {
   }
 }
 
-TEST(Win32ScriptedListingTest, SortsWithoutRegardToCaseThenByBytes) {
+TEST(Win32ScriptedListingTest, SortsAsNtfsDoesThenByBytes) {
   ScriptedListing calls;
   for (const char* name :
-       {".", "..", "b.txt", "a.txt", "A.txt", "C.txt", "_x", "B.TXT", "10", "9"}) {
+       {".", "..", "b.txt", "a.txt", "A.txt", "C.txt", "_x", "[y", "B.TXT", "10", "9"}) {
     calls.items.push_back(FindData(name, FILE_ATTRIBUTE_ARCHIVE));
   }
   Win32FileSystem fs(calls);
   std::vector<DirEntry> entries;
   ASSERT_TRUE(fs.List("C:/scripted/", "*", entries));
-  // "." and ".." are never listed; '_' sorts before the letters, as its lower-case code does.
-  const std::vector<std::string> expected = {"10",    "9",     "_x",    "A.txt",
-                                             "a.txt", "B.TXT", "b.txt", "C.txt"};
+  // "." and ".." are never listed; names compare in upper case, as NTFS compares them: '[' and
+  // '_' sort after the letters.
+  const std::vector<std::string> expected = {"10",    "9",     "A.txt", "a.txt", "B.TXT",
+                                             "b.txt", "C.txt", "[y",    "_x"};
   EXPECT_EQ(Names(entries), expected);
   EXPECT_EQ(calls.patterns, std::vector<std::string>{"C:\\scripted\\*"});
   EXPECT_EQ(calls.open, 0);

@@ -61,24 +61,29 @@ namespace {
 // and kept in tables: names and texts are compared character by character in every scan.
 struct BmpTables {
   std::uint16_t lower[0x10000] = {};  // 0: the lower-case form lies beyond the plane; ask again
+  std::uint16_t upper[0x10000] = {};  // the same for the upper-case form
   std::uint64_t alnum[0x10000 / 64] = {};
 
   BmpTables() {
     const locale_t locale = Utf8Locale();
     for (char32_t ch = 0; ch < 0x10000; ++ch) {
       char32_t folded = ch;
+      char32_t raised = ch;
       bool letterOrDigit = false;
       if (ch >= 0xD800 && ch <= 0xDFFF) {
         // invalid bytes fold to themselves and are no letters
       } else if (ch < 0x80 || locale == static_cast<locale_t>(0)) {
         folded = (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch;
+        raised = (ch >= 'a' && ch <= 'z') ? ch - ('a' - 'A') : ch;
         letterOrDigit =
             (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
       } else {
         folded = static_cast<char32_t>(towlower_l(static_cast<wint_t>(ch), locale));
+        raised = static_cast<char32_t>(towupper_l(static_cast<wint_t>(ch), locale));
         letterOrDigit = iswalnum_l(static_cast<wint_t>(ch), locale) != 0;
       }
       lower[ch] = folded < 0x10000 ? static_cast<std::uint16_t>(folded) : 0;
+      upper[ch] = raised < 0x10000 ? static_cast<std::uint16_t>(raised) : 0;
       if (letterOrDigit) alnum[ch / 64] |= std::uint64_t{1} << (ch % 64);
     }
   }
@@ -100,6 +105,17 @@ char32_t FoldChar(char32_t ch) {
   const locale_t locale = Utf8Locale();
   if (locale == static_cast<locale_t>(0)) return ch;
   return static_cast<char32_t>(towlower_l(static_cast<wint_t>(ch), locale));
+}
+
+char32_t UpperChar(char32_t ch) {
+  if (ch < 0x80) return (ch >= 'a' && ch <= 'z') ? ch - ('a' - 'A') : ch;
+  if (ch < 0x10000) {
+    const std::uint16_t raised = Tables().upper[ch];
+    if (raised != 0 || ch == 0) return raised;
+  }
+  const locale_t locale = Utf8Locale();
+  if (locale == static_cast<locale_t>(0)) return ch;
+  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(ch), locale));
 }
 
 std::string LowerCase(std::string_view text) {

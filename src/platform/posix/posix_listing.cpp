@@ -104,10 +104,9 @@ mode_t ModeOfDirentType(unsigned char type) {
   }
 }
 
-// Sort key: the name folded character by character. For valid UTF-8 the byte order of the
-// folded text is the order of its characters.
+// Sort key: NameSortKey of the name.
 struct Listed {
-  std::string key;
+  std::u32string key;
   DirEntry entry;
 };
 
@@ -217,7 +216,7 @@ bool PosixFileSystem::ListWith(const std::string& folder, Keep keep,
     if (!keep(name, raw->d_type)) continue;
     Listed item;
     if (!DescribeEntry(fd, folderMount, name, raw->d_type, item.entry)) continue;
-    item.key = LowerCase(item.entry.name);
+    item.key = NameSortKey(item.entry.name);
     listed.push_back(std::move(item));
   }
   sys_.CloseDir(dir);

@@ -52,6 +52,7 @@ const AnsiCodePage& Ansi() {
 
 struct BmpTables {
   std::uint16_t lower[0x10000] = {};
+  std::uint16_t upper[0x10000] = {};
   std::uint64_t alnum[0x10000 / 64] = {};
 
   BmpTables() {
@@ -60,10 +61,14 @@ struct BmpTables {
     static_assert(sizeof(wchar_t) == sizeof(std::uint16_t));
     std::wstring all(0x10000, L'\0');
     for (unsigned ch = 0; ch < 0x10000; ++ch) all[ch] = static_cast<wchar_t>(ch);
+    std::wstring raised = all;
     ::CharLowerBuffW(all.data(), 0xD800);
     ::CharLowerBuffW(all.data() + 0xE000, 0x10000 - 0xE000);
+    ::CharUpperBuffW(raised.data(), 0xD800);
+    ::CharUpperBuffW(raised.data() + 0xE000, 0x10000 - 0xE000);
     for (unsigned ch = 0; ch < 0x10000; ++ch) {
       lower[ch] = static_cast<std::uint16_t>(all[ch]);
+      upper[ch] = static_cast<std::uint16_t>(raised[ch]);
       const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
       if (!surrogate && ::IsCharAlphaNumericW(static_cast<wchar_t>(ch))) {
         alnum[ch / 64] |= std::uint64_t{1} << (ch % 64);
@@ -182,6 +187,17 @@ char32_t FoldChar(char32_t ch) {
   wchar_t units[2] = {};
   ToUnits(ch, units);
   ::CharLowerBuffW(units, 2);
+  if (units[0] < 0xD800 || units[0] > 0xDBFF || units[1] < 0xDC00 || units[1] > 0xDFFF) return ch;
+  return 0x10000 + ((static_cast<char32_t>(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00);
+}
+
+char32_t UpperChar(char32_t ch) {
+  if (ch < 0x80) return (ch >= 'a' && ch <= 'z') ? ch - ('a' - 'A') : ch;
+  if (ch < 0x10000) return Tables().upper[ch];
+  if (ch > 0x10FFFF) return ch;
+  wchar_t units[2] = {};
+  ToUnits(ch, units);
+  ::CharUpperBuffW(units, 2);
   if (units[0] < 0xD800 || units[0] > 0xDBFF || units[1] < 0xDC00 || units[1] > 0xDFFF) return ch;
   return 0x10000 + ((static_cast<char32_t>(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00);
 }

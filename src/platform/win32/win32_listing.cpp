@@ -14,18 +14,9 @@ namespace ostrel::platform::win32 {
 namespace {
 
 struct Listed {
-  std::u32string key;  // the name folded character by character
+  std::u32string key;  // NameSortKey of the name
   DirEntry entry;
 };
-
-std::u32string SortKey(std::string_view name) {
-  std::u32string key;
-  key.reserve(name.size());
-  std::size_t pos = 0;
-  char32_t ch = 0;
-  while (NextChar(name, pos, ch)) key += FoldChar(ch);
-  return key;
-}
 
 bool IsDotOrDotDot(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -87,7 +78,7 @@ bool Win32FileSystem::List(const std::string& folder, std::string_view mask,
     if (IsDotOrDotDot(data.cFileName)) continue;
     Listed item;
     item.entry = Describe(data);
-    item.key = SortKey(item.entry.name);
+    item.key = NameSortKey(item.entry.name);
     listed.push_back(std::move(item));
   } while (calls_.FindNextFileA(find, &data));  // the end, or a failure: keep what was read
   calls_.FindClose(find);
