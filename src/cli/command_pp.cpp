@@ -76,7 +76,9 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   if (parsed.Has("--delete")) {
     tool.DeleteAll();
     const tools::DeletionSummary& summary = tool.Deleted();
-    context.out << "Removed " << summary.deleted << " folders, " << summary.left << " left.\n";
+    context.out << "Removed " << summary.deleted
+                << (summary.deleted == 1 ? " folder, " : " folders, ") << summary.left
+                << " left.\n";
   }
   context.out.flush();
   return errors.failed || missing ? 1 : 0;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -76,6 +78,31 @@ TEST_F(PpElCommandTest, PpSearchesTheGivenRootsAndDeletesWithASummary) {
   EXPECT_TRUE(ostrel::test::Exists(scratch_ / "two/kept/inner"));
   EXPECT_TRUE(ostrel::test::Exists(scratch_ / "fixed/not-searched"));
 }
+
+#ifndef _WIN32
+// The folders a desktop needs by name are never offered, however empty: the XDG user folders
+// (by their default names and as user-dirs.dirs moves them) and any lost+found.
+TEST_F(PpElCommandTest, PpNeverOffersTheUsersOwnFolders) {
+  const std::string home = std::getenv("HOME");
+  const std::vector<std::string> kept = {"Desktop", "Documents", "Templates", "Tunes",
+                                         "lost+found"};
+  for (const std::string& name : kept) std::filesystem::create_directories(home + "/" + name);
+  std::filesystem::create_directories(home + "/old-empty");
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(configHome, nullptr);
+  const std::string userDirs = std::string(configHome) + "/user-dirs.dirs";
+  std::filesystem::create_directories(configHome);
+  { std::ofstream(userDirs) << "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n"; }
+
+  const Outcome outcome = Run({"pp", "--drive", home, "--delete"});
+  EXPECT_EQ(outcome.out, home + "/old-empty\n1\nRemoved 1 folder, 0 left.\n") << outcome.err;
+  for (const std::string& name : kept) {
+    EXPECT_TRUE(ostrel::test::Exists(home + "/" + name)) << name;
+    std::filesystem::remove(home + "/" + name);
+  }
+  std::filesystem::remove(userDirs);
+}
+#endif
 
 TEST_F(PpElCommandTest, ElPrintsTheWindowsColumnsAndDeletes) {
 #ifdef _WIN32
