@@ -58,7 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto masks = ostrel::tools::LoadIgnoreMasks(fs, kIgnoreIni);
   OSTREL_FUZZ_CHECK(masks == ostrel::tools::IgnoreMasksFromLines(*lines));
-  OSTREL_FUZZ_CHECK(masks == ostrel::tools::FullClearFilters(fs, kIgnoreIni));
+  // The scan's filters: the user's masks, then the built-in ones, which always apply.
+  std::vector<std::string> filters = masks;
+  for (std::string& filter : ostrel::tools::BuiltInExclusionFilters()) {
+    filters.push_back(std::move(filter));
+  }
+  OSTREL_FUZZ_CHECK(filters == ostrel::tools::FullClearFilters(fs, kIgnoreIni));
   for (const std::string& mask : masks) {
     OSTREL_FUZZ_CHECK(!mask.empty() && mask.back() == '*', mask);
     OSTREL_FUZZ_CHECK(!IsBlankOrControl(mask.front()), mask);
