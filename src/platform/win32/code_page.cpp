@@ -180,26 +180,32 @@ void AppendChar(std::string& out, char32_t ch) {
   }
 }
 
-char32_t FoldChar(char32_t ch) {
-  if (ch < 0x80) return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch;
-  if (ch < 0x10000) return Tables().lower[ch];
+namespace {
+
+// A character beyond the Basic Multilingual Plane converted by `convert` (CharLowerBuffW or
+// CharUpperBuffW) as its surrogate pair; the character itself where no pair comes back.
+template <typename Convert>
+char32_t ConvertAstral(char32_t ch, Convert convert) {
   if (ch > 0x10FFFF) return ch;
   wchar_t units[2] = {};
   ToUnits(ch, units);
-  ::CharLowerBuffW(units, 2);
+  convert(units, 2);
   if (units[0] < 0xD800 || units[0] > 0xDBFF || units[1] < 0xDC00 || units[1] > 0xDFFF) return ch;
   return 0x10000 + ((static_cast<char32_t>(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00);
+}
+
+}  // namespace
+
+char32_t FoldChar(char32_t ch) {
+  if (ch < 0x80) return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch;
+  if (ch < 0x10000) return Tables().lower[ch];
+  return ConvertAstral(ch, ::CharLowerBuffW);
 }
 
 char32_t UpperChar(char32_t ch) {
   if (ch < 0x80) return (ch >= 'a' && ch <= 'z') ? ch - ('a' - 'A') : ch;
   if (ch < 0x10000) return Tables().upper[ch];
-  if (ch > 0x10FFFF) return ch;
-  wchar_t units[2] = {};
-  ToUnits(ch, units);
-  ::CharUpperBuffW(units, 2);
-  if (units[0] < 0xD800 || units[0] > 0xDBFF || units[1] < 0xDC00 || units[1] > 0xDFFF) return ch;
-  return 0x10000 + ((static_cast<char32_t>(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00);
+  return ConvertAstral(ch, ::CharUpperBuffW);
 }
 
 std::string LowerCase(std::string_view text) {
