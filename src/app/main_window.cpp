@@ -12,8 +12,7 @@ MainWindow::MainWindow(MainWindowContext context)
     : context_(std::move(context)), languages_(context_.fileSystem, context_.language) {}
 
 bool MainWindow::Create() {
-  context_.language.langsFolder =
-      lang::LocateLangsFolder(context_.fileSystem, context_.folders.appDir);
+  context_.language.langsFolder = context_.folders.LangsFolder();
   helpFile_ = context_.folders.HelpFile();
 
   std::string storedLang;

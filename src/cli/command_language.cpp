@@ -21,7 +21,7 @@ lang::SharedTexts CommandLineTexts(const CommandContext& context) {
 
 void LoadCommandLineLanguage(const CommandContext& context, platform::FileSystem& fs,
                              const settings::ProgramFolders& folders, lang::LanguageState& state) {
-  state.langsFolder = lang::LangsFolder(folders);
+  state.langsFolder = folders.LangsFolder();
   state.currentLang = context.options.lang ? *context.options.lang
                                            : settings::ConfigStore(folders.ConfigIni(), fs).Lang();
   lang::ApplyLanguage(fs, state, lang::kMainWindowKey);

@@ -9,28 +9,11 @@
 namespace ostrel::lang {
 namespace {
 
-constexpr std::string_view kLangsFolderName = "Langs";
-
 std::string Join(std::string_view folder, std::string_view name) {
   return platform::WithTrailingSeparator(folder) + std::string(name);
 }
 
 }  // namespace
-
-std::string LangsFolder(const settings::ProgramFolders& folders) {
-  return Join(folders.dataDir, kLangsFolderName);
-}
-
-std::string LocateLangsFolder(platform::FileSystem& fs, std::string_view appDir) {
-  std::string beside = Join(appDir, kLangsFolderName);
-  if (fs.FolderExists(beside)) return beside;
-  std::string installed = Join(Join(appDir, settings::kInstalledDataFolder), kLangsFolderName);
-  for (char& ch : installed) {
-    if (ch == '/') ch = platform::kPathSeparator;
-  }
-  if (fs.FolderExists(installed)) return fs.FullPath(installed);
-  return beside;
-}
 
 std::optional<std::string> FindFileIgnoringCase(platform::FileSystem& fs, std::string_view folder,
                                                 std::string_view name) {

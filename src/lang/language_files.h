@@ -11,18 +11,8 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "settings/program_folders.h"
 
 namespace ostrel::lang {
-
-// The language folder of the program: "Langs" in its data folder (beside the executable, or
-// "../share/ostrel-disk-cleaner" of an installed program; see settings/program_folders.h).
-std::string LangsFolder(const settings::ProgramFolders& folders);
-
-// The same found from the executable's folder alone: "Langs" beside it when that exists, else
-// "../share/ostrel-disk-cleaner/Langs" relative to it when that exists, else "Langs" beside it
-// (which then yields the English defaults).
-std::string LocateLangsFolder(platform::FileSystem& fs, std::string_view appDir);
 
 // The path of the file `name` in `folder`: the exact name when it exists, else the first entry
 // of the folder (in listing order) whose name equals it without regard to case. nullopt when

@@ -1,5 +1,7 @@
 #include "settings/program_folders.h"
 
+#include <optional>
+
 #include "platform/path.h"
 
 namespace ostrel::settings {
@@ -30,6 +32,13 @@ bool KeepsSettingsBeside(const FolderFacts& facts, bool dataBeside) {
 #endif
 }
 
+// `name` in `dataDir` with links resolved; empty when there is no such folder.
+std::string ResolvedDataFolder(platform::FileSystem& fileSystem, std::string_view dataDir,
+                               std::string_view name) {
+  const std::optional<std::string> real = fileSystem.RealFolder(Join(dataDir, name));
+  return real ? platform::WithoutTrailingSeparator(*real) : std::string();
+}
+
 }  // namespace
 
 std::string ProgramFolders::ConfigIni() const {
@@ -38,15 +47,18 @@ std::string ProgramFolders::ConfigIni() const {
 std::string ProgramFolders::IgnoreIni() const {
   return Join(settingsDir, kIgnoreFileName);
 }
+std::string ProgramFolders::LangsFolder() const {
+  return langsDir.empty() ? Join(dataDir, kLangsFolderName) : langsDir;
+}
 std::string ProgramFolders::SkinsFolder() const {
-  return Join(dataDir, "Skins");
+  return skinsDir.empty() ? Join(dataDir, kSkinsFolderName) : skinsDir;
 }
 
 std::string ProgramFolders::HelpFile() const {
 #ifdef _WIN32
   return Join(dataDir, "Help.chm");
 #else
-  return Join(Join(dataDir, "Help"), "index.html");
+  return Join(helpDir.empty() ? Join(dataDir, kHelpFolderName) : helpDir, "index.html");
 #endif
 }
 
@@ -55,12 +67,15 @@ ProgramFolders LocateProgramFolders(platform::FileSystem& fileSystem, const Fold
   folders.appDir = platform::WithoutTrailingSeparator(facts.executableFolder);
 
   folders.dataDir = folders.appDir;
-  const bool dataBeside = fileSystem.FolderExists(Join(folders.appDir, "Langs")) ||
-                          fileSystem.FolderExists(Join(folders.appDir, "Skins"));
+  const bool dataBeside = fileSystem.FolderExists(Join(folders.appDir, kLangsFolderName)) ||
+                          fileSystem.FolderExists(Join(folders.appDir, kSkinsFolderName));
   if (!dataBeside) {
     const std::string installed = InstalledDataFolder(fileSystem, folders.appDir);
     if (fileSystem.FolderExists(installed)) folders.dataDir = installed;
   }
+  folders.langsDir = ResolvedDataFolder(fileSystem, folders.dataDir, kLangsFolderName);
+  folders.skinsDir = ResolvedDataFolder(fileSystem, folders.dataDir, kSkinsFolderName);
+  folders.helpDir = ResolvedDataFolder(fileSystem, folders.dataDir, kHelpFolderName);
 
   if (!facts.overrideSettingsDir.empty()) {
     folders.settingsDir =

@@ -16,9 +16,15 @@ struct ProgramFolders {
   std::string appDir;       // the executable's folder, without a trailing separator
   std::string dataDir;      // Langs, Skins, Help
   std::string settingsDir;  // Config.ini, ignore.ini
+  // Langs, Skins and Help as LocateProgramFolders resolved them (links followed once, as every
+  // listing refuses a folder that is a link). Empty: the folder of that name in dataDir.
+  std::string langsDir;
+  std::string skinsDir;
+  std::string helpDir;
 
   std::string ConfigIni() const;
   std::string IgnoreIni() const;
+  std::string LangsFolder() const;
   std::string SkinsFolder() const;
   // The help contents: "Help.chm" on Windows, "Help/index.html" (opened in the browser) on POSIX.
   std::string HelpFile() const;
@@ -32,7 +38,9 @@ struct FolderFacts {
   std::string overrideSettingsDir;  // empty: none
 };
 
-// The folders for `facts`; the data folder is chosen by what exists in `fileSystem`.
+// The folders for `facts`; the data folder is chosen by what exists in `fileSystem`, and its
+// Langs, Skins and Help folders are resolved there (a build tree links them to the sources, a
+// package may link them elsewhere).
 ProgramFolders LocateProgramFolders(platform::FileSystem& fileSystem, const FolderFacts& facts);
 
 // The folders of the running program; `overrideSettingsDir` (may be empty) replaces the place
@@ -45,5 +53,8 @@ inline constexpr std::string_view kConfigFileName = "Config.ini";
 inline constexpr std::string_view kIgnoreFileName = "ignore.ini";
 inline constexpr std::string_view kSettingsSubfolder = "Ostrel Labs";
 inline constexpr std::string_view kInstalledDataFolder = "../share/ostrel-disk-cleaner";
+inline constexpr std::string_view kLangsFolderName = "Langs";
+inline constexpr std::string_view kSkinsFolderName = "Skins";
+inline constexpr std::string_view kHelpFolderName = "Help";
 
 }  // namespace ostrel::settings

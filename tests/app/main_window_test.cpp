@@ -19,7 +19,7 @@ constexpr char kConfig[] = "/app/Config.ini";
 
 // The program's folders, all "/app" in the platform's form.
 settings::ProgramFolders AppFolders() {
-  return {NativePath("/app"), NativePath("/app"), NativePath("/app")};
+  return {NativePath("/app"), NativePath("/app"), NativePath("/app"), {}, {}, {}};
 }
 
 // What the main window reports of a refused write: the message, with the path written with "/".

@@ -20,6 +20,7 @@
 #include "gui/message_window.h"
 #include "gui_test_support.h"
 #include "platform/ini_document.h"
+#include "platform/services.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::gui {
@@ -66,11 +67,14 @@ class ProgramTest : public ::testing::Test {
         .ReadString(section, key, "<missing>");
   }
 
-  Program& Make(std::vector<std::string> arguments = {}) {
+  // The program over the scratch program folder, or over `folders` when given.
+  Program& Make(std::vector<std::string> arguments = {},
+                std::optional<settings::ProgramFolders> folders = std::nullopt) {
     ProgramSetup setup;
     setup.folders.appDir = AppDir();
     setup.folders.dataDir = AppDir();
     setup.folders.settingsDir = AppDir();
+    if (folders) setup.folders = std::move(*folders);
     setup.arguments = std::move(arguments);
     setup.useFileManager = false;
     // The tools this test opens look only into the scratch folder, never at the machine.
@@ -126,6 +130,23 @@ class ProgramTest : public ::testing::Test {
   std::vector<bool> mainVisibleAtOpen_;
   std::map<std::string, std::function<void(QDialog&)>> scripts_;
 };
+
+// The program as it runs from the build tree, whose data folders link to the sources: the
+// first start offers every shipped language.
+TEST_F(ProgramTest, FromTheBuildTreeTheChooserOffersEveryShippedLanguage) {
+  std::unique_ptr<platform::FileSystem> fileSystem = platform::CreateNativeFileSystem();
+  settings::ProgramFolders folders =
+      settings::LocateProgramFolders(*fileSystem, {OSTREL_PROGRAM_DIR, false, "", ""});
+  folders.settingsDir = AppDir();  // the settings stay in the scratch folder
+  QStringList offered;
+  scripts_["Form_Lang"] = [&](QDialog& window) {
+    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("sListView_Lang"));
+    for (int i = 0; i < list->topLevelItemCount(); ++i) offered << list->topLevelItem(i)->text(1);
+  };
+  Make({}, folders).Start();
+  offered.sort();
+  EXPECT_EQ(offered, (QStringList{"English", "French", "German", "Russian", "Spanish"}));
+}
 
 TEST_F(ProgramTest, FirstStartAsksForTheLanguageBeforeTheMainWindowAndAppliesAndStoresIt) {
   bool germanPreselected = true;

@@ -8,7 +8,12 @@
 #include <optional>
 #include <string>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "platform/services.h"
+#include "settings/program_folders.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::lang {
@@ -23,25 +28,54 @@ class LanguageFilesTest : public ::testing::Test {
   platform::FileSystem& fs_;
 };
 
+// The data folders as the program finds them from its executable's folder.
+settings::ProgramFolders Locate(platform::FileSystem& fs, const std::string& executableFolder) {
+  return settings::LocateProgramFolders(fs, {executableFolder, false, "", ""});
+}
+
 TEST_F(LanguageFilesTest, TheFolderBesideTheExecutableComesFirst) {
   scratch_.MakeFolder("bin/Langs");
   scratch_.MakeFolder("share/ostrel-disk-cleaner/Langs");
-  EXPECT_EQ(LocateLangsFolder(fs_, scratch_ / "bin"), scratch_ / "bin/Langs");
+  EXPECT_EQ(Locate(fs_, scratch_ / "bin").LangsFolder(), scratch_ / "bin/Langs");
 }
 
 TEST_F(LanguageFilesTest, AnInstalledProgramFindsItsSharedFolder) {
   scratch_.MakeFolder("bin");
   scratch_.MakeFolder("share/ostrel-disk-cleaner/Langs");
-  EXPECT_EQ(LocateLangsFolder(fs_, scratch_ / "bin"), scratch_ / "share/ostrel-disk-cleaner/Langs");
+  EXPECT_EQ(Locate(fs_, scratch_ / "bin").LangsFolder(),
+            scratch_ / "share/ostrel-disk-cleaner/Langs");
 }
 
 TEST_F(LanguageFilesTest, WithNoFolderAtAllTheOneBesideTheExecutableIsNamed) {
   scratch_.MakeFolder("bin");
-  EXPECT_EQ(LocateLangsFolder(fs_, scratch_ / "bin"), scratch_ / "bin/Langs");
+  EXPECT_EQ(Locate(fs_, scratch_ / "bin").LangsFolder(), scratch_ / "bin/Langs");
   settings::ProgramFolders folders;
   folders.dataDir = scratch_ / "data";
-  EXPECT_EQ(LangsFolder(folders), scratch_ / "data/Langs");
+  EXPECT_EQ(folders.LangsFolder(), scratch_ / "data/Langs");
 }
+
+#ifndef _WIN32
+// A build tree links its data folders to the sources: listings refuse a folder that is a link,
+// so the folders are resolved when they are located and the languages are listed there.
+TEST_F(LanguageFilesTest, LinkedDataFoldersAreResolvedAndListed) {
+  scratch_.MakeFolder("bin");
+  scratch_.MakeFile("source/Langs/German.lng", "[FILE]\nNAME=Deutsch\n");
+  scratch_.MakeFile("source/Skins/Midnight.ini");
+  scratch_.MakeFile("source/Help/index.html");
+  scratch_.MakeFolder("share/ostrel-disk-cleaner");
+  for (const char* name : {"Langs", "Skins", "Help"}) {
+    ASSERT_EQ(::symlink((scratch_ / "source/" + std::string(name)).c_str(),
+                        (scratch_ / "share/ostrel-disk-cleaner/" + std::string(name)).c_str()),
+              0);
+  }
+  const settings::ProgramFolders folders = Locate(fs_, scratch_ / "bin");
+  EXPECT_EQ(folders.LangsFolder(), scratch_ / "source/Langs");
+  EXPECT_EQ(folders.SkinsFolder(), scratch_ / "source/Skins");
+  EXPECT_EQ(folders.HelpFile(), scratch_ / "source/Help/index.html");
+  EXPECT_EQ(FindFileIgnoringCase(fs_, folders.LangsFolder(), "german.lng"),
+            scratch_ / "source/Langs/German.lng");
+}
+#endif
 
 // The file a search found, as the file system names it: on Windows any spelling of the name
 // opens the file, so the name is compared without regard to case there.
