@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include "gui/banner_button.h"
 #include "gui/banner_widget.h"
 #include "gui/glyph_button.h"
 #include "gui/glyphs.h"
@@ -65,21 +66,21 @@ MainWindowView::MainWindowView(app::MainWindow& logic, SkinManager& skins, QWidg
   help_->setAlignment(Qt::AlignCenter);
   Place(help_, 392, 136, 200, 174);
 
-  QToolButton* language = AddBannerButton("sSpeedButton_Lang", 474, 20, 119, 23);
+  BannerButton* language = AddBannerButton("sSpeedButton_Lang", 474, 20, 119, 23);
   QFont underlined = DesignFont(8, true);
   underlined.setUnderline(true);
   language->setFont(underlined);
   connect(language, &QToolButton::clicked, this, &MainWindowView::LanguageRequested);
 
-  QToolButton* config = AddBannerButton("sSpeedButton_Config", 474, 45, 119, 33);
+  BannerButton* config = AddBannerButton("sSpeedButton_Config", 474, 45, 119, 33);
   config->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   connect(config, &QToolButton::clicked, this, &MainWindowView::SettingsRequested);
 
-  QToolButton* about = AddBannerButton("sSpeedButton_About", 474, 80, 33, 33);
+  BannerButton* about = AddBannerButton("sSpeedButton_About", 474, 80, 33, 33);
   connect(about, &QToolButton::clicked, this, &MainWindowView::AboutRequested);
-  QToolButton* helpButton = AddBannerButton("sSpeedButton_Help", 509, 80, 33, 33);
+  BannerButton* helpButton = AddBannerButton("sSpeedButton_Help", 509, 80, 33, 33);
   connect(helpButton, &QToolButton::clicked, this, &MainWindowView::HelpRequested);
-  QToolButton* internet = AddBannerButton("sSpeedButton_Inet", 544, 80, 49, 33);
+  BannerButton* internet = AddBannerButton("sSpeedButton_Inet", 544, 80, 49, 33);
   internet->setPopupMode(QToolButton::InstantPopup);
 
   internetMenu_ = new QMenu(this);
@@ -103,6 +104,8 @@ MainWindowView::MainWindowView(app::MainWindow& logic, SkinManager& skins, QWidg
     connect(action, &QAction::triggered, this, [this, entry] { emit WebRequested(entry); });
   }
   internet->setMenu(internetMenu_);
+  // The button is drawn pressed while its menu is open; it is redrawn when the menu goes.
+  connect(internetMenu_, &QMenu::aboutToHide, internet, qOverload<>(&QWidget::update));
 
   statusBar_ = new QStatusBar(this);
   statusBar_->setObjectName(QStringLiteral("sStatusBar"));
@@ -162,15 +165,11 @@ GlyphButton* MainWindowView::AddToolButton(const char* name, settings::ToolWindo
   return button;
 }
 
-QToolButton* MainWindowView::AddBannerButton(const char* name, int x, int y, int width,
-                                             int height) {
-  auto* button = new QToolButton(this);
+BannerButton* MainWindowView::AddBannerButton(const char* name, int x, int y, int width,
+                                              int height) {
+  auto* button = new BannerButton(this);
   button->setObjectName(QString::fromLatin1(name));
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::TabFocus);
   button->setIconSize(QSize(kSmallGlyphSize, kSmallGlyphSize));
-  // The skins colour the buttons on the banner with the banner's own text colour.
-  button->setProperty("onBanner", true);
   Place(button, x, y, width, height);
   bannerButtons_ << button;
   return button;
@@ -178,12 +177,7 @@ QToolButton* MainWindowView::AddBannerButton(const char* name, int x, int y, int
 
 void MainWindowView::RefreshAppearance() {
   const QColor ink = banner_->TextColour();
-  for (QToolButton* button : bannerButtons_) {
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, ink);
-    palette.setColor(QPalette::WindowText, ink);
-    button->setPalette(palette);
-  }
+  for (BannerButton* button : bannerButtons_) button->SetInk(ink);
   const struct {
     const char* name;
     Glyph glyph;

@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace ostrel::gui {
 
+class BannerButton;
 class BannerWidget;
 class GlyphButton;
 class SkinManager;
@@ -56,7 +57,7 @@ class MainWindowView : public QWidget {
 
  private:
   GlyphButton* AddToolButton(const char* name, settings::ToolWindow tool, int y);
-  QToolButton* AddBannerButton(const char* name, int x, int y, int width, int height);
+  BannerButton* AddBannerButton(const char* name, int x, int y, int width, int height);
   void PointerEntered(app::HoverTarget target);
   void RefreshAppearance();
 
@@ -70,7 +71,7 @@ class MainWindowView : public QWidget {
   QMenu* internetMenu_ = nullptr;
   QList<QWidget*> backgroundParts_;
   QList<QPair<QWidget*, app::HoverTarget>> toolParts_;
-  QList<QToolButton*> bannerButtons_;
+  QList<BannerButton*> bannerButtons_;
   std::function<void()> closeQuery_;
   bool closeQueried_ = false;
   bool fading_ = false;

@@ -5,6 +5,7 @@
 //
 // An empty --lang starts as at the first start (the chooser before the main window).
 #include <QApplication>
+#include <QCursor>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
@@ -102,6 +103,19 @@ int main(int argc, char** argv) {
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(target, &enter);
     Grab(main, QStringLiteral("Form_Main-hover-") + button);
+  }
+  // A banner button under the pointer, and one reached with Tab.
+  if (QWidget* config = main->findChild<QWidget*>("sSpeedButton_Config")) {
+    QCursor::setPos(config->mapToGlobal(config->rect().center()));
+    Grab(main, "Form_Main-hover-sSpeedButton_Config");
+    QCursor::setPos(main->mapToGlobal(QPoint(300, 200)));
+  }
+  if (QWidget* help = main->findChild<QWidget*>("sSpeedButton_Help")) {
+    main->activateWindow();
+    Settle(150);
+    help->setFocus(Qt::TabFocusReason);
+    Grab(main, "Form_Main-focus-sSpeedButton_Help");
+    help->clearFocus();
   }
   QMenu* menu = program.MainView()->InternetMenu();
   menu->popup(main->mapToGlobal(QPoint(380, 114)));
