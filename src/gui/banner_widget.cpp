@@ -34,7 +34,7 @@ QColor BannerWidget::TopColour() const {
   return skins_.Colour(QStringLiteral("BannerTop"), QColor(0x21, 0x56, 0xa5));
 }
 QColor BannerWidget::BottomColour() const {
-  return skins_.Colour(QStringLiteral("BannerBottom"), QColor(0x1f, 0x9e, 0x9a));
+  return skins_.Colour(QStringLiteral("BannerBottom"), QColor(0x16, 0x80, 0x7c));
 }
 QColor BannerWidget::TextColour() const {
   return skins_.Colour(QStringLiteral("BannerText"), Qt::white);

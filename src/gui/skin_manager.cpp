@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 
 #include "gui/resources.h"
+#include "gui/skin_style.h"
 #include "gui/window_effects.h"
 
 namespace ostrel::gui {
@@ -133,10 +134,16 @@ bool SkinManager::FadeOut(QWidget* window, std::function<void()> then) {
 
 void SkinManager::Apply() {
   if (active_) {
-    if (app_.style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
-      if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app_.setStyle(fusion);
+    auto* style = qobject_cast<SkinStyle*>(app_.style());
+    if (style == nullptr) {
+      style = new SkinStyle;
+      app_.setStyle(style);  // the application owns it
     }
-    app_.setPalette(skin_.Palette(app_.style()->standardPalette()));
+    const QPalette palette = skin_.Palette(style->standardPalette());
+    // A skin that names no control border gets the text colour: always readable on its page.
+    style->SetControlBorder(
+        skin_.Colour(QStringLiteral("ControlBorder"), palette.color(QPalette::WindowText)));
+    app_.setPalette(palette);
     app_.setStyleSheet(skin_.styleSheet);
   } else {
     app_.setStyleSheet(QString());
