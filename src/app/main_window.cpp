@@ -33,6 +33,12 @@ bool MainWindow::Create() {
   return false;
 }
 
+const std::string& MainWindow::LanguageButton() const {
+  static const std::string noLanguage(kNoLanguageCaption);
+  const std::string& caption = context_.language.languageButton;
+  return caption.empty() ? noLanguage : caption;
+}
+
 lang::LanguageChooser MainWindow::OpenLanguageChooser() const {
   return languages_.OpenChooser();
 }

@@ -48,6 +48,8 @@ struct MainWindowContext {
   VersionStrings version = BuildVersionStrings();
 };
 
+inline constexpr std::string_view kNoLanguageCaption = "Язык / Language";
+
 class MainWindow {
  public:
   explicit MainWindow(MainWindowContext context);
@@ -70,7 +72,10 @@ class MainWindow {
   // The main window's texts of the last run of ApplyLanguage without window key (none before
   // a language was applied: the window keeps its design texts), and the language button.
   const std::vector<lang::TextAssignment>& Texts() const { return texts_; }
-  const std::string& LanguageButton() const { return context_.language.languageButton; }
+  // Before any language was applied (the chooser closed without OK at the first start) the
+  // button would be blank and so unseen: it then reads kNoLanguageCaption, in the design's
+  // language and in English, as the way to choose one.
+  const std::string& LanguageButton() const;
 
   // The language chooser for this run, and its OK with the selected row (-1 for none): the
   // choice becomes current, is applied to the main window and the shared texts, and is stored as

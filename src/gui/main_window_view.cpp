@@ -126,6 +126,7 @@ MainWindowView::MainWindowView(app::MainWindow& logic, SkinManager& skins, QWidg
   for (QWidget* part : backgroundParts_) part->installEventFilter(this);
 
   ApplyDesignTexts(this, lang::kFormMain);
+  RefreshLanguageButton();  // the design leaves it blank, which would hide it
   setWindowTitle(QStringLiteral("Ostrel Disk Cleaner"));
   RefreshStatusBar();
   RefreshAppearance();

@@ -68,7 +68,8 @@ TEST_F(MainWindowTest, FirstStartInAnEmptyFolder) {
                                                    "BlendOnMoving off", "ExtendedBorders off"}));
   EXPECT_EQ(detail.Current(), 1);
   EXPECT_TRUE(window.Texts().empty());  // design texts stay until a language is applied
-  EXPECT_TRUE(fs.files.empty());        // reading writes nothing
+  EXPECT_EQ(window.LanguageButton(), kNoLanguageCaption);  // never a blank, unseen button
+  EXPECT_TRUE(fs.files.empty());                           // reading writes nothing
 
   fs.Add("/app/Langs/Deutsch.lng", kGermanFile);
   const lang::LanguageChooser chooser = window.OpenLanguageChooser();

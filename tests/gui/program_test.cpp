@@ -177,6 +177,7 @@ TEST_F(ProgramTest, ChooserClosedWithoutOkKeepsTheDesignTextsAndStoresNothing) {
   EXPECT_EQ(opened_, std::vector<std::string>{"Form_Lang"});
   EXPECT_EQ(MainText("sBitBtn_QuickClear"), QString::fromUtf8("Быстрая очиска"));
   EXPECT_EQ(ConfigValue("Main", "Lang"), "<missing>");
+  EXPECT_EQ(MainText("sSpeedButton_Lang").toStdString(), app::kNoLanguageCaption);
   Enter("sBitBtn_QuickClear");
   EXPECT_EQ(MainText("sLabel_Help"), QString());
 }
