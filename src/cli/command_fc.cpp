@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "cli/drive_option.h"
 #include "cli/file_rows_output.h"
 #include "cli/help_text.h"
 #include "cli/listing_end.h"
@@ -23,13 +24,7 @@ std::vector<std::string> CategoryKeyList() {
 }
 
 constexpr OptionSpec kOptions[] = {
-    {.name = "--drive",
-     .takesValue = true,
-     .valueName = "ROOT",
-     .help = "search this folder instead of every drive; one that is no folder is named on "
-             "standard error, the others are searched, and the status is 1",
-     .kind = ValueKind::kFolder,
-     .repeatable = true},
+    kDriveOption,
     {.name = "--category",
      .takesValue = true,
      .valueName = "KEY,...",

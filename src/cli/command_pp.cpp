@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/drive_option.h"
 #include "cli/listing_end.h"
 #include "cli/tool_session.h"
 #include "tools/empty_folders.h"
@@ -13,13 +14,7 @@ namespace ostrel::cli {
 namespace {
 
 constexpr OptionSpec kOptions[] = {
-    {.name = "--drive",
-     .takesValue = true,
-     .valueName = "ROOT",
-     .help = "search this folder instead of the drives; one that is no folder is named on "
-             "standard error, the others are searched, and the status is 1",
-     .kind = ValueKind::kFolder,
-     .repeatable = true},
+    kDriveOption,
     {.name = "--delete",
      .help = "then remove every listed folder that is still empty, and tell what was removed and "
              "what was left"},
