@@ -42,7 +42,7 @@ std::string Wrap(std::string_view text, std::size_t first, std::size_t indent) {
 std::string HelpOf(const OptionSpec& option) {
   std::string help(option.help);
   const std::string words = JoinedWords(option, ", ");
-  if (!words.empty()) help += " " + words;
+  if (!words.empty()) help += Concat({" ", words});
   if (option.repeatable) help += " (may be repeated)";
   return help;
 }
@@ -56,7 +56,7 @@ void AppendOptions(std::ostringstream& text, std::span<const OptionSpec> options
   }
   column += 4;  // two before the label, two after it
   for (const OptionSpec& option : options) {
-    const std::string label = "  " + OptionLabel(option);
+    const std::string label = Concat({"  ", OptionLabel(option)});
     if (label.size() + 2 > column) {
       text << label << '\n' << std::string(column, ' ');
     } else {
@@ -73,11 +73,11 @@ std::string Synopsis(const CommandHelp& help) {
     synopsis = " [options]";
   } else {
     for (const OptionSpec& option : help.options) {
-      synopsis += " [" + OptionLabel(option) + "]";
+      synopsis += Concat({" [", OptionLabel(option), "]"});
       if (option.repeatable) synopsis += "...";
     }
   }
-  if (!help.operandsUsage.empty()) synopsis += " " + std::string(help.operandsUsage);
+  if (!help.operandsUsage.empty()) synopsis += Concat({" ", help.operandsUsage});
   return synopsis;
 }
 
@@ -86,8 +86,14 @@ std::string Synopsis(const CommandHelp& help) {
 std::string OptionLabel(const OptionSpec& option) {
   std::string label(option.name);
   if (option.takesValue)
-    label += " " + std::string(option.valueName.empty() ? "VALUE" : option.valueName);
+    label += Concat({" ", option.valueName.empty() ? "VALUE" : option.valueName});
   return label;
+}
+
+std::string Concat(std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (std::string_view part : parts) joined += part;
+  return joined;
 }
 
 std::string JoinedWords(const OptionSpec& option, std::string_view separator) {

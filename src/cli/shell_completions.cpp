@@ -77,8 +77,7 @@ std::string BashScript() {
     for (const OptionSpec& option : scope.options) {
       names.emplace_back(option.name);
       if (!option.takesValue) continue;
-      const std::string pattern =
-          Quoted(std::string(scope.command) + " " + std::string(option.name));
+      const std::string pattern = Quoted(Concat({scope.command, " ", option.name}));
       if (scope.command.empty()) valueOptions.emplace_back(option.name);
       if (option.kind == ValueKind::kFolder) {
         folders << (folders.tellp() > 0 ? "|\\\n    " : "") << pattern;
@@ -161,11 +160,12 @@ std::string ZshSpecs(const Scope& scope, std::string_view indent) {
   std::ostringstream specs;
   for (const OptionSpec& option : scope.options) {
     std::string spec = option.repeatable ? "*" : "";
-    spec += std::string(option.name) + "[" + ZshDescription(option.help) + "]";
+    spec += Concat({option.name, "[", ZshDescription(option.help), "]"});
     if (option.takesValue) {
-      spec += ":" + std::string(option.valueName) + ":";
+      spec += Concat({":", option.valueName, ":"});
       if (option.kind == ValueKind::kFolder) spec += "_files -/";
-      if (option.kind == ValueKind::kWords) spec += "_sequence compadd - " + Joined(Words(option));
+      if (option.kind == ValueKind::kWords)
+        spec += Concat({"_sequence compadd - ", Joined(Words(option))});
       if (option.kind == ValueKind::kText) spec += " ";
     }
     specs << indent << Quoted(spec) << " \\\n";
@@ -191,8 +191,8 @@ std::string ZshScript() {
             "      local -a commands=(\n";
   for (std::size_t i = 0; i < scopes.front().operands.size(); ++i) {
     script << "        "
-           << Quoted(scopes.front().operands[i] + ":" +
-                     ShortHelp(scopes.front().operandDescriptions[i]))
+           << Quoted(Concat({scopes.front().operands[i], ":",
+                             ShortHelp(scopes.front().operandDescriptions[i])}))
            << "\n";
   }
   script << "      )\n"
@@ -206,8 +206,7 @@ std::string ZshScript() {
            << ZshSpecs(scope, "            ");
     if (!scope.operands.empty()) {
       script << "            "
-             << Quoted("1:" + std::string(scope.command) + ":(" + Joined(scope.operands) + ")")
-             << " \\\n";
+             << Quoted(Concat({"1:", scope.command, ":(", Joined(scope.operands), ")"})) << " \\\n";
     }
     script << "            && ret=0 ;;\n";
   }
@@ -221,7 +220,7 @@ std::string ZshScript() {
 
 // `text` between single quotes for fish.
 std::string FishQuoted(std::string_view text) {
-  return "'" + Escaped(text, "'\\") + "'";
+  return Concat({"'", Escaped(text, "'\\"), "'"});
 }
 
 std::string FishScript() {
@@ -232,10 +231,9 @@ std::string FishScript() {
             "complete -c ostrel-clean -f\n";
   for (const Scope& scope : scopes) {
     const std::string condition =
-        scope.command.empty()
-            ? "__fish_use_subcommand"
-            : FishQuoted("__fish_seen_subcommand_from " + std::string(scope.command));
-    const std::string prefix = "complete -c ostrel-clean -n " + condition;
+        scope.command.empty() ? "__fish_use_subcommand"
+                              : FishQuoted(Concat({"__fish_seen_subcommand_from ", scope.command}));
+    const std::string prefix = Concat({"complete -c ostrel-clean -n ", condition});
     for (const OptionSpec& option : scope.options) {
       script << prefix << " -l " << option.name.substr(2);
       if (option.takesValue) {
