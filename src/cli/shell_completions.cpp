@@ -17,7 +17,6 @@ constexpr OptionSpec kHelpOption = {.name = "--help", .help = "show the command'
 // are the command names) or after one command.
 struct Scope {
   std::string_view command;
-  std::string_view summary;
   std::vector<OptionSpec> options;
   std::vector<std::string> operands;
   std::vector<std::string> operandDescriptions;  // beside operands, where there are any
@@ -34,7 +33,7 @@ std::vector<Scope> Scopes() {
   scopes.push_back(std::move(global));
   for (const Command& command : Commands()) {
     const CommandHelp help = command.help();
-    Scope scope{command.name, command.summary, {help.options.begin(), help.options.end()}, {}, {}};
+    Scope scope{command.name, {help.options.begin(), help.options.end()}, {}, {}};
     scope.options.push_back(kHelpOption);
     for (std::string_view operand : help.operands) {
       scope.operands.emplace_back(operand);
@@ -53,12 +52,11 @@ std::string ShortHelp(std::string_view help) {
 
 std::string Joined(const std::vector<std::string>& words) {
   std::string joined;
-  for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+  for (const std::string& word : words) {
+    if (!joined.empty()) joined += ' ';
+    joined += word;
+  }
   return joined;
-}
-
-std::vector<std::string> Words(const OptionSpec& option) {
-  return option.words != nullptr ? option.words() : std::vector<std::string>();
 }
 
 // `text` between single quotes for bash and zsh.
@@ -82,7 +80,7 @@ std::string BashScript() {
       if (option.kind == ValueKind::kFolder) {
         folders << (folders.tellp() > 0 ? "|\\\n    " : "") << pattern;
       } else if (option.kind == ValueKind::kWords) {
-        words << "    " << pattern << ") _ostrel_clean_words " << Quoted(Joined(Words(option)))
+        words << "    " << pattern << ") _ostrel_clean_words " << Quoted(JoinedWords(option, " "))
               << "; return ;;\n";
       } else {
         texts << (texts.tellp() > 0 ? "|\\\n    " : "") << pattern;
@@ -165,7 +163,7 @@ std::string ZshSpecs(const Scope& scope, std::string_view indent) {
       spec += Concat({":", option.valueName, ":"});
       if (option.kind == ValueKind::kFolder) spec += "_files -/";
       if (option.kind == ValueKind::kWords)
-        spec += Concat({"_sequence compadd - ", Joined(Words(option))});
+        spec += Concat({"_sequence compadd - ", JoinedWords(option, " ")});
       if (option.kind == ValueKind::kText) spec += " ";
     }
     specs << indent << Quoted(spec) << " \\\n";
@@ -239,7 +237,8 @@ std::string FishScript() {
       if (option.takesValue) {
         script << " -x";
         if (option.kind == ValueKind::kFolder) script << " -a '(__fish_complete_directories)'";
-        if (option.kind == ValueKind::kWords) script << " -a " << FishQuoted(Joined(Words(option)));
+        if (option.kind == ValueKind::kWords)
+          script << " -a " << FishQuoted(JoinedWords(option, " "));
       }
       script << " -d " << FishQuoted(ShortHelp(option.help)) << "\n";
     }
