@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/age_option.h"
 #include "cli/arguments.h"
 #include "cli/drive_option.h"
 #include "cli/file_rows_output.h"
@@ -33,6 +34,7 @@ constexpr OptionSpec kOptions[] = {
      .kind = ValueKind::kWords,
      .repeatable = true,
      .words = &CategoryKeyList},
+    kOlderThanOption,
     {.name = "--delete",
      .help = "then delete every listed file, remove the empty folders left below their folders, "
              "and tell how many files were deleted and how many were left"},
@@ -93,6 +95,7 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
   for (const std::string& root : roots) {
     if (root.empty()) throw UsageError("--drive needs a folder");
   }
+  const std::optional<std::int32_t> olderThan = OlderThanDays(parsed);
 
   ToolSession session(context);
   tools::FullClear tool(session.Context());
@@ -101,6 +104,7 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
   tool.Show();
   if (!roots.empty()) tool.UseDriveRoots(roots);
   if (!categoryValues.empty()) tool.SetCategories(categories);
+  if (olderThan) tool.SetMinAgeDays(*olderThan);
   if (!tool.Start()) {
     context.err << "ostrel-clean fc: no drive or no category is chosen; nothing was searched.\n";
     return 0;

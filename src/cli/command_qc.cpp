@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "cli/age_option.h"
 #include "cli/arguments.h"
 #include "cli/file_rows_output.h"
 #include "cli/listing_end.h"
@@ -13,6 +14,7 @@ namespace ostrel::cli {
 namespace {
 
 constexpr OptionSpec kOptions[] = {
+    kOlderThanOption,
     {.name = "--delete",
      .help = "then delete every listed file and remove the empty folders left below the scanned "
              "folders, and tell how many files were deleted and how many were left"},
@@ -37,8 +39,10 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
   if (!parsed.positionals().empty()) {
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
+  const std::optional<std::int32_t> olderThan = OlderThanDays(parsed);
   ToolSession session(context);
   tools::QuickClear tool(session.Context());
+  if (olderThan) tool.SetMinAgeDays(*olderThan);
   SearchErrorReport errors(context.err, "qc");
   tool.SetListener(&errors);
   tool.Show();

@@ -1,5 +1,7 @@
 #include "settings/config_store.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "platform/path.h"
@@ -11,6 +13,7 @@ constexpr std::string_view kSkin = "Skin";
 constexpr std::string_view kMain = "Main";
 constexpr std::string_view kQuickClear = "QC";
 constexpr std::string_view kFullClear = "FC";
+constexpr std::string_view kMinAgeDays = "MinAgeDays";
 constexpr std::string_view kShortcuts = "EL";
 
 }  // namespace
@@ -63,6 +66,24 @@ std::int32_t ConfigStore::StyleTable() const {
 void ConfigStore::WriteStyleTable(std::int32_t style) {
   PrepareWrite();
   ini_.WriteInteger(kMain, "StyleTable", style);
+}
+
+std::int32_t ConfigStore::QuickClearMinAgeDays() const {
+  return std::max(0, ini_.ReadInteger(kQuickClear, kMinAgeDays, 0));
+}
+
+void ConfigStore::WriteQuickClearMinAgeDays(std::int32_t days) {
+  PrepareWrite();
+  ini_.WriteInteger(kQuickClear, kMinAgeDays, std::max(0, days));
+}
+
+std::int32_t ConfigStore::FullClearMinAgeDays() const {
+  return std::max(0, ini_.ReadInteger(kFullClear, kMinAgeDays, 0));
+}
+
+void ConfigStore::WriteFullClearMinAgeDays(std::int32_t days) {
+  PrepareWrite();
+  ini_.WriteInteger(kFullClear, kMinAgeDays, std::max(0, days));
 }
 
 QuickClearLocations ConfigStore::QuickClear() const {

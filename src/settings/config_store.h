@@ -83,6 +83,13 @@ class ConfigStore {
   // The six keys in the order TempDir, WindowsTempDir, Cache, History, Cookies, Recent.
   void WriteQuickClear(const QuickClearLocations& locations);
 
+  // "QC" or "FC" "MinAgeDays": only files whose last write is at least that many days ago are
+  // found; 0 (the default) is no limit, and so is anything below it.
+  std::int32_t QuickClearMinAgeDays() const;
+  void WriteQuickClearMinAgeDays(std::int32_t days);
+  std::int32_t FullClearMinAgeDays() const;
+  void WriteFullClearMinAgeDays(std::int32_t days);
+
   FullClearCategories FullClear() const;
   // The eight keys in list order.
   void WriteFullClear(const FullClearCategories& categories);

@@ -9,6 +9,7 @@
 #include "platform/path.h"
 #include "platform/user_store.h"
 #include "settings/column_widths.h"
+#include "tools/age_limit.h"
 #include "tools/empty_folder_sweep.h"
 #include "tools/full_clear_search.h"
 #include "tools/sweep_exclusion.h"
@@ -40,6 +41,7 @@ FullClear::FullClear(ToolContext& context)
 
   const settings::ConfigStore config(context_.configIni, context_.fileSystem);
   categories_ = config.FullClear();
+  minAgeDays_ = config.FullClearMinAgeDays();
   view_.plainList = config.StyleTable() == settings::kStyleList;
   filters_ = FullClearFilters(context_.fileSystem, context_.ignoreIni);
   SetUpFullClearSearch(*search_, filters_);
@@ -69,6 +71,7 @@ bool FullClear::Start() {
   roots_ = ResolveScanRoots(context_.fileSystem, checked, RootGuard::kNone);
   search_->Criteria().Files().SetFolders(roots_.folders);
   search_->Criteria().Files().SetFileName(masks);
+  ApplyAgeLimit(*search_, minAgeDays_, CurrentFileTime());
   nameMasks_ = masks;
   view_.stopEnabled = true;
   view_.startEnabled = false;

@@ -67,6 +67,9 @@ class FullClear {
   FullClear& operator=(const FullClear&) = delete;
 
   void SetListener(ResultListListener* listener) { listener_ = listener; }
+  // The age limit in days for the next scans, in place of the "FC" "MinAgeDays" setting (see
+  // ApplyAgeLimit).
+  void SetMinAgeDays(std::int32_t days) { minAgeDays_ = days; }
 
   // FormShow: the texts of the window.
   void Show();
@@ -132,6 +135,7 @@ class FullClear {
   void Changed();
 
   ToolContext& context_;
+  std::int32_t minAgeDays_ = 0;
   ResultListListener* listener_ = nullptr;
   FullClearState state_ = FullClearState::kIdle;
   FullClearView view_;

@@ -8,6 +8,7 @@
 #include "platform/user_store.h"
 #include "settings/column_widths.h"
 #include "settings/config_store.h"
+#include "tools/age_limit.h"
 #include "tools/sweep_exclusion.h"
 
 namespace ostrel::tools {
@@ -52,6 +53,7 @@ void QuickClear::Show() {
   roots_ = {};
   filters_ = QuickClearFilters(RealQuickClearFolders(fs, folders));
   SetUpQuickClearSearch(*search_, filters_);
+  ApplyAgeLimit(*search_, minAgeDays_.value_or(config.QuickClearMinAgeDays()), CurrentFileTime());
 
   view_.columnWidths =
       settings::ReadColumnWidths(context_.userStore, settings::ToolWindow::kQuickClear);

@@ -59,6 +59,9 @@ class QuickClear {
   QuickClear& operator=(const QuickClear&) = delete;
 
   void SetListener(ResultListListener* listener) { listener_ = listener; }
+  // The age limit in days for the next Show, in place of the "QC" "MinAgeDays" setting (see
+  // ApplyAgeLimit).
+  void SetMinAgeDays(std::int32_t days) { minAgeDays_ = days; }
 
   // FormShow: the texts, the folders chosen in the "QC" settings, the column widths, and the
   // scan when a folder is chosen. The chosen folders are resolved to their real paths once,
@@ -106,6 +109,7 @@ class QuickClear {
   bool Excluded(const std::string& folder) const;
 
   ToolContext& context_;
+  std::optional<std::int32_t> minAgeDays_;
   ResultListListener* listener_ = nullptr;
   QuickClearState state_ = QuickClearState::kCreated;
   QuickClearView view_;

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -303,6 +305,64 @@ TEST_F(QcFcCommandTest, TheProgramRunsFcOverAFolder) {
   EXPECT_EQ(lines[3], "Deleted 1 file, 0 left.");
   EXPECT_FALSE(Exists(scratch_ / "prog/one.log"));
   EXPECT_TRUE(Exists(scratch_ / "prog/two.txt"));
+}
+
+// Sets the last write time of a scratch file to `age` before now.
+void SetAge(const std::string& path, std::chrono::minutes age) {
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
+}
+
+constexpr std::chrono::minutes kDay{24 * 60};
+
+// The age limit keeps files written within the last days, from the option or from Config.ini,
+// in Quick clear and in Full clear alike; --older-than 0 lists files of any age.
+TEST_F(QcFcCommandTest, TheAgeLimitKeepsRecentFiles) {
+  scratch_.MakeFile("config/Config.ini", "[QC]\nWindowsTempDir=0\nCache=0\n");
+  const struct {
+    const char* name;
+    std::chrono::minutes age;
+  } kFiles[] = {{"old.tmp", 30 * kDay},
+                {"just-over.tmp", 7 * kDay + std::chrono::minutes(2)},
+                {"just-under.tmp", 7 * kDay - std::chrono::minutes(2)},
+                {"new.tmp", std::chrono::minutes(0)}};
+  for (const auto& file : kFiles) {
+    SetAge(scratch_.MakeFile(std::string("tmp/") + file.name, "x"), file.age);
+    SetAge(scratch_.MakeFile(std::string("fixed/") + file.name, "x"), file.age);
+  }
+  auto listed = [](const Outcome& outcome) {
+    std::vector<std::string> names;
+    for (const std::string& line : Lines(outcome.out)) {
+      if (line.find('\t') != std::string::npos) names.push_back(line.substr(0, line.find('\t')));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> old{"just-over.tmp", "old.tmp"};
+  const std::vector<std::string> all{"just-over.tmp", "just-under.tmp", "new.tmp", "old.tmp"};
+  EXPECT_EQ(listed(Run({"qc", "--older-than", "7"})), old);
+  EXPECT_EQ(listed(Run({"fc", "--drive", scratch_ / "fixed", "--older-than", "7"})), old);
+  EXPECT_EQ(listed(Run({"qc", "--older-than", "0"})), all);
+
+  scratch_.MakeFile("config/Config.ini",
+                    "[QC]\nWindowsTempDir=0\nCache=0\nMinAgeDays=7\n[FC]\nMinAgeDays=7\n");
+  EXPECT_EQ(listed(Run({"qc"})), old);
+  EXPECT_EQ(listed(Run({"fc", "--drive", scratch_ / "fixed"})), old);
+  EXPECT_EQ(listed(Run({"qc", "--older-than", "0"})), all);
+
+  const Outcome deleted = Run({"qc", "--delete"});
+  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 2 files, 0 left.");
+  EXPECT_TRUE(Exists(scratch_ / "tmp/just-under.tmp"));
+  EXPECT_TRUE(Exists(scratch_ / "tmp/new.tmp"));
+  EXPECT_FALSE(Exists(scratch_ / "tmp/just-over.tmp"));
+}
+
+TEST_F(QcFcCommandTest, TheAgeLimitMustBeAWholeNumberOfDays) {
+  for (const char* value : {"", "x", "-1", "7d", "1.5", "36501", "99999999999"}) {
+    const Outcome outcome = Run({"qc", "--older-than", value});
+    EXPECT_EQ(outcome.status, 2) << value;
+    EXPECT_NE(outcome.err.find("--older-than"), std::string::npos) << value;
+    EXPECT_EQ(outcome.out, "") << value;
+  }
 }
 
 }  // namespace

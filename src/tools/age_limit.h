@@ -1,0 +1,23 @@
+// The age limit of Quick clear and Full clear: files written within the last days are kept, so
+// what a program or the user is working on now is never offered for deletion.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dir_entry.h"
+
+namespace ostrel::search {
+class TFindFile;
+}
+
+namespace ostrel::tools {
+
+// Finds only files whose last write is at least `days` days before `now` (the boundary
+// included); `days` of 0 or less finds files of any age. Applied through the engine's time
+// criteria, so the files kept are never listed.
+void ApplyAgeLimit(search::TFindFile& search, std::int32_t days, const platform::FileTime& now);
+
+// The time now, as file times are told.
+platform::FileTime CurrentFileTime();
+
+}  // namespace ostrel::tools
