@@ -122,6 +122,40 @@ TEST_F(Win32DeletionTest, RefusesWhatMustStay) {
   SetFileAttributesA(readonly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// A row's path is its folder joined to a listed name. A name that no Windows entry can have
+// would make the path name another entry once the system folds it: a file outside the scanned
+// folder, "x" for "x.", a stream. Each stays, and so does the entry it would have reached.
+TEST_F(Win32DeletionTest, APathThatNamesAnotherEntryThanItSpellsIsRefused) {
+  const std::string victim = scratch.MakeFile("victim.tmp", "x");
+  scratch.MakeFolder("trav/inner");
+  const std::string empty = scratch.MakeFolder("empty");
+  struct Refusal {
+    const char* what;
+    bool folder;
+    std::string path;
+  };
+  const Refusal refusals[] = {
+      {"a name that climbs out", false, scratch / "trav/inner/..\\..\\victim.tmp"},
+      {"the same with forward slashes", false, scratch.path() + "/trav/inner/../../victim.tmp"},
+      {"a name ending with a dot", false, scratch / "victim.tmp."},
+      {"a name ending with a blank", false, scratch / "victim.tmp "},
+      {"a stream of the file", false, scratch / "victim.tmp:stream"},
+      {"the file's data stream", false, scratch / "victim.tmp::$DATA"},
+      {"a drive-relative path", false, victim.substr(0, 2) + victim.substr(3)},
+      {"a missing folder and back", true, scratch / "empty/missing/.."},
+      {"a folder name ending with a dot", true, scratch / "empty."},
+  };
+  for (const Refusal& refusal : refusals) {
+    const bool done = refusal.folder ? fs.RemoveFolder(refusal.path) : fs.DeleteFile(refusal.path);
+    EXPECT_FALSE(done) << refusal.what;
+  }
+  EXPECT_TRUE(Exists(victim));
+  EXPECT_TRUE(Exists(empty));
+  // Spelt plainly, both go.
+  EXPECT_TRUE(fs.DeleteFile(victim));
+  EXPECT_TRUE(fs.RemoveFolder(empty));
+}
+
 TEST_F(Win32DeletionTest, NothingIsReachedThroughAReparsePoint) {
   BentAttributes calls;
   Win32FileSystem bent(calls);
