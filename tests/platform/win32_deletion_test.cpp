@@ -3,6 +3,7 @@
 // calls of a bent system-call seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -328,13 +329,13 @@ TEST_F(Win32DeletionTest, AFileOpenElsewhereStaysWhateverTheOtherHandleShares) {
 // through a junction, a mounted volume or a share); an empty answer is the real one.
 class FinalPathAnswer : public Win32Calls {
  public:
-  std::string answer;
+  std::u16string answer;
 
-  DWORD GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD capacity) override {
-    if (answer.empty()) return Win32Calls::GetFinalPathNameByHandleA(file, buffer, capacity);
+  DWORD GetFinalPathNameByHandleW(HANDLE file, wchar_t* buffer, DWORD capacity) override {
+    if (answer.empty()) return Win32Calls::GetFinalPathNameByHandleW(file, buffer, capacity);
     if (answer.size() >= capacity) return static_cast<DWORD>(answer.size() + 1);
-    answer.copy(buffer, answer.size());
-    buffer[answer.size()] = '\0';
+    std::copy(answer.begin(), answer.end(), buffer);
+    buffer[answer.size()] = L'\0';
     return static_cast<DWORD>(answer.size());
   }
 };
@@ -364,10 +365,14 @@ TEST_F(Win32DeletionTest, RealFolderIsThePathTheSystemResolvesTo) {
       {"\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\folder", std::nullopt},
   };
   for (const Case& c : cases) {
-    calls.answer = c.answer;
+    calls.answer = NativeToUtf16(c.answer);
     EXPECT_EQ(resolved.RealFolder(folder), c.real) << c.answer;
   }
-  calls.answer = "\\\\?\\D:\\Data";
+  // A name no ANSI text can spell (half a surrogate pair) resolves to nothing rather than to a
+  // path with a stand-in character.
+  calls.answer = u"\\\\?\\D:\\Data\\\xD800";
+  EXPECT_EQ(resolved.RealFolder(folder), std::nullopt);
+  calls.answer = u"\\\\?\\D:\\Data";
   EXPECT_EQ(resolved.RealFolder(file), std::nullopt);  // a file resolves to no folder
 }
 
