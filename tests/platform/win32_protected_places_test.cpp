@@ -210,6 +210,9 @@ TEST_F(Win32ProtectedPlacesTest, TheFileSystemAsksTheSystemForThemInAndOutOfAPas
   EXPECT_TRUE(places.RefusesToEmpty(scratch / "ProgramData/Microsoft/Windows/Start Menu"));
   EXPECT_TRUE(places.RefusesToEmpty(scratch / "Program Files Real"));
   EXPECT_TRUE(places.RefusesToEmpty("C:\\"));
+  EXPECT_TRUE(places.RefusesToEmpty("d:"));  // a drive's root, though not the profile's
+  EXPECT_TRUE(places.RefusesToEmpty("D:\\"));
+  EXPECT_TRUE(places.RefusesToEmpty("\\\\server\\share\\"));
   EXPECT_FALSE(places.RefusesToEmpty(calls_.temp));
   EXPECT_FALSE(places.RefusesToEmpty(scratch / "Shell/Desktop"));
 }
