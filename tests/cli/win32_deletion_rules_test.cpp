@@ -20,6 +20,7 @@
 #include "platform/win32/windows_api.h"
 #include "support/scratch_folder.h"
 #include "support/win32_shell_link.h"
+#include "tools/scan_roots.h"
 
 namespace ostrel::cli {
 namespace {
@@ -143,8 +144,8 @@ TEST_F(Win32DeletionRulesTest, AFolderNameWithASemicolonIsSearchedAsNamed) {
 }
 
 // A special folder that is a drive's root, the profile, a folder above it or inside a protected
-// tree is never scanned to be emptied: the command line names it on standard error and ends
-// with status 1, and the other folders are scanned. Listing only.
+// tree is never scanned to be emptied: the command line names it on standard error, says why,
+// and ends with status 1; a folder it may empty is scanned. Listing only.
 TEST_F(Win32DeletionRulesTest, QuickClearAndTheShortcutSearchNameTheFoldersTheyMustNotEmpty) {
   const std::string profile = platform::WithoutTrailingSeparator(std::getenv("USERPROFILE"));
   char windows[MAX_PATH] = {};
@@ -166,13 +167,11 @@ TEST_F(Win32DeletionRulesTest, QuickClearAndTheShortcutSearchNameTheFoldersTheyM
     folders_->userValues["Desktop"] = folder;
     const Outcome qc = Run({"qc"});
     EXPECT_EQ(qc.status, 1);
-    EXPECT_NE(qc.err.find("Not scanned: " + platform::WithoutTrailingSeparator(folder)),
-              std::string::npos)
-        << qc.err;
+    EXPECT_EQ(qc.err, "ostrel-clean qc: " + tools::NotScannedMessage(folder) + "\n");
     EXPECT_EQ(qc.out, "Total files: 0. Total size: 0 b\n");
     const Outcome el = Run({"el"});
     EXPECT_EQ(el.status, 1);
-    EXPECT_NE(el.err.find("Not scanned: "), std::string::npos) << el.err;
+    EXPECT_EQ(el.err, "ostrel-clean el: " + tools::NotScannedMessage(folder) + "\n");
   }
   // The same run over a folder it may empty scans it.
   folders_->userValues["Desktop"] = scratch_ / "desktop";
