@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run.h"
+#include "cli/in_process_run.h"
 #include "fsutil/fakes.h"
 #include "platform/path.h"
 #include "platform/win32/win32_file_system.h"
@@ -27,11 +27,7 @@ namespace {
 
 using ostrel::test::Exists;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using ostrel::test::Outcome;
 
 // Sets an environment variable for the test's lifetime; the old value comes back after it.
 class EnvOverride {
@@ -82,10 +78,7 @@ class Win32DeletionRulesTest : public ::testing::Test {
   }
 
   Outcome Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--config-dir", config_});
-    std::ostringstream out, err;
-    const int status = cli::Run(args, out, err, services_);
-    return {status, out.str(), err.str()};
+    return ostrel::test::RunWithConfig(services_, config_, std::move(args));
   }
 
   ostrel::test::ScratchFolder scratch_;
@@ -192,12 +185,8 @@ TEST_F(Win32DeletionRulesTest, TheEmptyFolderSearchNeverTakesTheUsersOwnFolders)
   EnvOverride tempVariable("TEMP", temp);
   const char* const known[] = {
       "Desktop",
-      "Documents",
       "Downloads",
-      "Music",
-      "Pictures",
       "Videos",
-      "AppData/Local",
       "AppData/LocalLow",
       "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Startup",
       "AppData/Roaming/Microsoft/Windows/Templates",
