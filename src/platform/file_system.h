@@ -53,9 +53,10 @@ class FileSystem {
 
   // Lists the entries of `folder` (with or without a trailing separator) whose names fit the
   // listing `mask` (listing_mask.h), sorted by name without regard to case, ties by the exact
-  // bytes. "." and ".." are never listed. Returns false, listing nothing, when the folder cannot
-  // be opened (missing, not a folder, access denied, path too long, a symbolic link). A listing
-  // that breaks off part-way keeps the entries read so far and returns true.
+  // bytes. "." and ".." are never listed, nor on Windows a name that no Windows entry can have
+  // (win32_paths.h: it would lead to another entry). Returns false, listing nothing, when the
+  // folder cannot be opened (missing, not a folder, access denied, path too long, a symbolic
+  // link). A listing that breaks off part-way keeps the entries read so far and returns true.
   virtual bool List(const std::string& folder, std::string_view mask,
                     std::vector<DirEntry>& entries) = 0;
 
@@ -77,11 +78,13 @@ class FileSystem {
 
   // Deletes one file. Fails, silently, for a folder, a socket, FIFO or device node, a Readonly
   // entry, a file owned by another user, a file that any process has open, mapped or running,
-  // a file inside a protected place (protected_places.h), and a file that is no longer the one
-  // `expected` names (when it is known: the listing's DirEntry::id). Never follows a symbolic
-  // link on the way: every folder of the path is opened without following links, so a folder
-  // swapped for a link after a listing never sends a deletion elsewhere. Within a deletion pass
-  // that names its roots, a file outside them, or below a mount point inside them, is refused.
+  // a file inside a protected place (protected_places.h), a file that is no longer the one
+  // `expected` names (when it is known: the listing's DirEntry::id), and on Windows a path with
+  // a ".." component or one that no Windows name can be (win32_paths.h). Never follows a
+  // symbolic link on the way: every folder of the path is opened without following links, so a
+  // folder swapped for a link after a listing never sends a deletion elsewhere. Within a
+  // deletion pass that names its roots, a file outside them, or below a mount point inside them,
+  // is refused.
   bool DeleteFile(const std::string& path, const FileId& expected = {}) {
     return DeleteListedFile(path, expected);
   }

@@ -5,6 +5,9 @@
 
 #include "platform/code_page.h"
 #include "platform/path.h"
+#ifdef _WIN32
+#include "platform/win32/win32_paths.h"
+#endif
 
 namespace ostrel::platform {
 namespace {
@@ -54,6 +57,13 @@ std::string ParentKey(const std::string& key) {
 }
 
 bool IsRoot(const std::string& key) {
+#ifdef _WIN32
+  // A drive ("c:\") and a share ("\\server\share") are roots, though a share's path goes on
+  // above it.
+  const std::string folder = WithTrailingSeparator(key);
+  const std::size_t root = win32::RootLength(folder);
+  if (root != 0) return folder.size() <= root;
+#endif
   return ParentKey(key) == key;
 }
 

@@ -1,13 +1,14 @@
-// Counts what a deletion pass achieved, for the command line's summary: how many files were
-// deleted, and how many distinct files are still there because their deletion failed. A file
+// Counts what a deletion pass achieved, for the command line's summary: every listed path is
+// counted once, as deleted when one of its rows' deletions succeeded, else as left. A file
 // listed twice (it fits two masks) and deleted at its first row is counted once, as deleted.
+// A failure is never excused by asking whether the entry is still there: the system may be
+// unable to tell (a path longer than it takes), and an entry that could not be removed must
+// not vanish from the summary.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <unordered_set>
-
-#include "platform/file_system.h"
+#include <unordered_map>
 
 namespace ostrel::tools {
 
@@ -20,25 +21,27 @@ struct DeletionSummary {
 class DeletionTally {
  public:
   // The deletion of `path` succeeded (`ok`) or failed.
-  void Record(platform::FileSystem& fs, const std::string& path, bool ok) {
-    if (ok) {
+  void Record(const std::string& path, bool ok) {
+    const auto [entry, first] = deleted_.try_emplace(path, ok);
+    if (first) {
+      ++(ok ? summary_.deleted : summary_.left);
+    } else if (ok && !entry->second) {
+      // Left at an earlier row, deleted at this one.
+      entry->second = true;
+      --summary_.left;
       ++summary_.deleted;
-      return;
     }
-    // A failure for a file that is gone (deleted at an earlier row) leaves nothing behind.
-    if (!fs.FileExists(path) && !fs.FolderExists(path)) return;
-    if (left_.insert(path).second) ++summary_.left;
   }
 
   const DeletionSummary& Summary() const { return summary_; }
   void Clear() {
     summary_ = {};
-    left_.clear();
+    deleted_.clear();
   }
 
  private:
   DeletionSummary summary_;
-  std::unordered_set<std::string> left_;
+  std::unordered_map<std::string, bool> deleted_;  // each path recorded, and whether it went
 };
 
 }  // namespace ostrel::tools

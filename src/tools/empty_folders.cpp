@@ -136,7 +136,7 @@ bool EmptyFolders::DeleteStep(std::size_t maxRows) {
       // The folder goes only when it is still empty: one that received something since the
       // search stays, and so does everything in it.
       const std::string& path = rows_[nextToDelete_].path;
-      tally_.Record(fs, path, fs.RemoveFolder(path));
+      tally_.Record(path, fs.RemoveFolder(path));
     }
     if (nextToDelete_ < rows_.size()) {
       Changed();

@@ -205,7 +205,7 @@ bool FullClear::DeleteStep(std::size_t maxRows) {
       if (!row.checked) continue;
       const std::string path = row.FullPath();
       const bool deleted = fs.DeleteFile(path, row.id);
-      tally_.Record(fs, path, deleted);
+      tally_.Record(path, deleted);
       if (deleted) d.sweep.FileDeleted(row.Location());
       // The empty folders below the file's folder go too; the sweep walks a tree again only
       // when something below it changed.

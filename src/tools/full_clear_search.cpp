@@ -45,7 +45,10 @@ std::string BuildNameMasks(const settings::FullClearCategories& checked) {
 
 std::vector<std::string> BuiltInExclusionFilters() {
 #ifdef _WIN32
-  return {"?:\\windows*", "?:\\winnt*", "*\\COMMON FILES*", "*\\*Office*"};
+  // The Windows folder, the program folders (also "Program Files (x86)") and the programs'
+  // shared data, at a drive's root; the deletion layer keeps them wherever the system has them.
+  return {"?:\\windows*",     "?:\\winnt*",       "?:\\Program Files*",
+          "?:\\ProgramData*", "*\\COMMON FILES*", "*\\*Office*"};
 #else
   // /var holds the system's state; only its temporary folder is the user's to clean. The
   // admitting line must come first: the first line that fits decides.

@@ -40,9 +40,10 @@ std::optional<std::size_t> JunkCategoryIndex(std::string_view key);
 // by ";". Empty when no category is checked.
 std::string BuildNameMasks(const settings::FullClearCategories& checked);
 
-// The filters that always apply: on Windows the Windows
-// folders, the common program files and every path with office in it; on POSIX the system
-// trees /usr, /etc, /boot, /opt, /var (but /var/tmp), /snap, /proc, /sys, /dev and /run.
+// The filters that always apply: on Windows the Windows folders, the Program Files folders and
+// ProgramData at a drive's root, the common program files and every path with office in it; on
+// POSIX the system trees /usr, /etc, /boot, /opt, /var (but /var/tmp), /snap, /proc, /sys, /dev
+// and /run.
 std::vector<std::string> BuiltInExclusionFilters();
 
 // The lines of an exclusion list turned into filter masks: each line without its surrounding

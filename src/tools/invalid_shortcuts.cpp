@@ -180,7 +180,7 @@ bool InvalidShortcuts::DeleteStep(std::size_t maxRows) {
       const ShortcutRow& row = rows_[d.next];
       if (!row.checked) continue;
       const std::string path = row.FullPath();
-      tally_.Record(fs, path, fs.DeleteFile(path, row.id));
+      tally_.Record(path, fs.DeleteFile(path, row.id));
       // A start-menu group emptied by the deletion goes too; the searched folders themselves
       // stay even when empty.
       const bool isRoot = std::find(roots_.folders.begin(), roots_.folders.end(), row.folder) !=

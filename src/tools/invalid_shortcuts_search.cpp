@@ -31,8 +31,9 @@ std::vector<std::string> ShortcutFolders(platform::SpecialFolders& folders,
     std::string folder = fsutil::GetShellFolder(folders, fs, choice.selector, choice.common);
     if (choice.common && !folder.empty()) {
       // The all-users menus of a POSIX system (/usr/share/applications) are the packages' own
-      // files, which only the package manager changes: nothing there could be deleted, so they
-      // are not searched, and that is no fault of the settings.
+      // files, which only the package manager changes, and those of Windows lie in ProgramData,
+      // the programs' own: nothing there could be deleted, so they are not searched, and that is
+      // no fault of the settings.
       if (!places) places = platform::CurrentProtectedPlaces();
       if (places->InSystemTree(folder)) continue;
     }

@@ -132,7 +132,7 @@ bool QuickClear::DeleteStep(std::size_t maxFiles) {
         ++view_.deleteProgressPosition;
         const std::string path = row.FullPath();
         const bool deleted = fs.DeleteFile(path, row.id);
-        tally_.Record(fs, path, deleted);
+        tally_.Record(path, deleted);
         if (deleted) d.sweep.FileDeleted(row.Location());
       }
       Changed();

@@ -36,7 +36,7 @@ ScanRoots ResolveScanRoots(platform::FileSystem& fs, const std::vector<std::stri
 // The tools keep their roots with a trailing separator; a message names them without it.
 std::string NotScannedMessage(const std::string& folder) {
   return "Not scanned: " + platform::WithoutTrailingSeparator(folder) +
-         " (a system folder, the home folder or a folder above it)";
+         " (a drive's root, a system folder, the home folder or a folder above it)";
 }
 
 std::string NoFolderMessage(const std::string& folder) {

@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/run.h"
+#include "cli/in_process_run.h"
 #include "fsutil/fakes.h"
 #include "support/scratch_folder.h"
 #include "support/win32_shell_link.h"
@@ -17,11 +16,7 @@
 namespace ostrel::cli {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using ostrel::test::Outcome;
 
 class PpElCommandTest : public ::testing::Test {
  protected:
@@ -39,10 +34,7 @@ class PpElCommandTest : public ::testing::Test {
   }
 
   Outcome Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--config-dir", config_});
-    std::ostringstream out, err;
-    const int status = cli::Run(args, out, err, services_);
-    return {status, out.str(), err.str()};
+    return ostrel::test::RunWithConfig(services_, config_, std::move(args));
   }
 
   ostrel::test::ScratchFolder scratch_;

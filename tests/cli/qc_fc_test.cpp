@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/run.h"
+#include "cli/in_process_run.h"
 #include "fsutil/fakes.h"
 #include "platform/path.h"
 #include "support/run_program.h"
@@ -28,11 +28,7 @@ namespace {
 
 using ostrel::test::Exists;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using ostrel::test::Outcome;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -59,10 +55,7 @@ class QcFcCommandTest : public ::testing::Test {
   }
 
   Outcome Run(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--config-dir", config_});
-    std::ostringstream out, err;
-    const int status = cli::Run(args, out, err, services_);
-    return {status, out.str(), err.str()};
+    return ostrel::test::RunWithConfig(services_, config_, std::move(args));
   }
 
   std::string Row(const std::string& relativeFolder, const std::string& name,

@@ -3,6 +3,7 @@
 // calls of a bent system-call seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -120,6 +121,40 @@ TEST_F(Win32DeletionTest, RefusesWhatMustStay) {
   CloseHandle(held);
   EXPECT_TRUE(fs.DeleteFile(inUse));
   SetFileAttributesA(readonly.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A row's path is its folder joined to a listed name. A name that no Windows entry can have
+// would make the path name another entry once the system folds it: a file outside the scanned
+// folder, "x" for "x.", a stream. Each stays, and so does the entry it would have reached.
+TEST_F(Win32DeletionTest, APathThatNamesAnotherEntryThanItSpellsIsRefused) {
+  const std::string victim = scratch.MakeFile("victim.tmp", "x");
+  scratch.MakeFolder("trav/inner");
+  const std::string empty = scratch.MakeFolder("empty");
+  struct Refusal {
+    const char* what;
+    bool folder;
+    std::string path;
+  };
+  const Refusal refusals[] = {
+      {"a name that climbs out", false, scratch / "trav/inner/..\\..\\victim.tmp"},
+      {"the same with forward slashes", false, scratch.path() + "/trav/inner/../../victim.tmp"},
+      {"a name ending with a dot", false, scratch / "victim.tmp."},
+      {"a name ending with a blank", false, scratch / "victim.tmp "},
+      {"a stream of the file", false, scratch / "victim.tmp:stream"},
+      {"the file's data stream", false, scratch / "victim.tmp::$DATA"},
+      {"a drive-relative path", false, victim.substr(0, 2) + victim.substr(3)},
+      {"a missing folder and back", true, scratch / "empty/missing/.."},
+      {"a folder name ending with a dot", true, scratch / "empty."},
+  };
+  for (const Refusal& refusal : refusals) {
+    const bool done = refusal.folder ? fs.RemoveFolder(refusal.path) : fs.DeleteFile(refusal.path);
+    EXPECT_FALSE(done) << refusal.what;
+  }
+  EXPECT_TRUE(Exists(victim));
+  EXPECT_TRUE(Exists(empty));
+  // Spelt plainly, both go.
+  EXPECT_TRUE(fs.DeleteFile(victim));
+  EXPECT_TRUE(fs.RemoveFolder(empty));
 }
 
 TEST_F(Win32DeletionTest, NothingIsReachedThroughAReparsePoint) {
@@ -294,13 +329,13 @@ TEST_F(Win32DeletionTest, AFileOpenElsewhereStaysWhateverTheOtherHandleShares) {
 // through a junction, a mounted volume or a share); an empty answer is the real one.
 class FinalPathAnswer : public Win32Calls {
  public:
-  std::string answer;
+  std::u16string answer;
 
-  DWORD GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD capacity) override {
-    if (answer.empty()) return Win32Calls::GetFinalPathNameByHandleA(file, buffer, capacity);
+  DWORD GetFinalPathNameByHandleW(HANDLE file, wchar_t* buffer, DWORD capacity) override {
+    if (answer.empty()) return Win32Calls::GetFinalPathNameByHandleW(file, buffer, capacity);
     if (answer.size() >= capacity) return static_cast<DWORD>(answer.size() + 1);
-    answer.copy(buffer, answer.size());
-    buffer[answer.size()] = '\0';
+    std::copy(answer.begin(), answer.end(), buffer);
+    buffer[answer.size()] = L'\0';
     return static_cast<DWORD>(answer.size());
   }
 };
@@ -330,10 +365,14 @@ TEST_F(Win32DeletionTest, RealFolderIsThePathTheSystemResolvesTo) {
       {"\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\folder", std::nullopt},
   };
   for (const Case& c : cases) {
-    calls.answer = c.answer;
+    calls.answer = NativeToUtf16(c.answer);
     EXPECT_EQ(resolved.RealFolder(folder), c.real) << c.answer;
   }
-  calls.answer = "\\\\?\\D:\\Data";
+  // A name no ANSI text can spell (half a surrogate pair) resolves to nothing rather than to a
+  // path with a stand-in character.
+  calls.answer = u"\\\\?\\D:\\Data\\\xD800";
+  EXPECT_EQ(resolved.RealFolder(folder), std::nullopt);
+  calls.answer = u"\\\\?\\D:\\Data";
   EXPECT_EQ(resolved.RealFolder(file), std::nullopt);  // a file resolves to no folder
 }
 

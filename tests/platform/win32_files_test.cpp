@@ -1,11 +1,13 @@
 // Reading, replacing and creating files and folders on Windows, existence tests and full paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/services.h"
 #include "platform/win32/win32_file_system.h"
 #include "support/scratch_folder.h"
@@ -128,14 +130,14 @@ class PretendLink : public Win32Calls {
     }
     return Win32Calls::CreateFileA(target_.c_str(), access, share, disposition, flags);
   }
-  DWORD GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD capacity) override {
-    const DWORD length = Win32Calls::GetFinalPathNameByHandleA(file, buffer, capacity);
+  DWORD GetFinalPathNameByHandleW(HANDLE file, wchar_t* buffer, DWORD capacity) override {
+    const DWORD length = Win32Calls::GetFinalPathNameByHandleW(file, buffer, capacity);
     if (length == 0 || length >= capacity) return length;
     // The system's answer carries the long-path prefix.
-    const std::string answer = "\\\\?\\" + target_;
+    const std::u16string answer = NativeToUtf16("\\\\?\\" + target_);
     if (answer.size() >= capacity) return static_cast<DWORD>(answer.size() + 1);
-    answer.copy(buffer, answer.size());
-    buffer[answer.size()] = '\0';
+    std::copy(answer.begin(), answer.end(), buffer);
+    buffer[answer.size()] = L'\0';
     return static_cast<DWORD>(answer.size());
   }
 

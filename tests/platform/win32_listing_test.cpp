@@ -325,6 +325,23 @@ TEST(Win32ScriptedListingTest, AListingThatBreaksOffKeepsWhatItRead) {
   EXPECT_EQ(calls.open, 0);  // closed on this path too
 }
 
+// Names no Windows folder can hold reach the listing from a POSIX file system seen through
+// Wine's Z: drive: joined to their folder they would name another entry (a parent's file, a
+// stream of another file, "x" for "x."), so they are never reported.
+TEST(Win32ScriptedListingTest, NamesThatWouldLeadElsewhereAreNeverListed) {
+  ScriptedListing calls;
+  for (const char* name : {"..\\..\\victim.tmp", "a/b.log", "c:stream.tmp", "..", ".", "sub\\",
+                           "x:", "...", "kept.tmp.", "kept.tmp ", "kept.tmp", ".hidden", "a.b"}) {
+    calls.items.push_back(FindData(name, FILE_ATTRIBUTE_ARCHIVE));
+  }
+  // A name the code page cannot spell is taken by its short name, which must be plain too.
+  calls.items.push_back(FindData("?\\up", FILE_ATTRIBUTE_ARCHIVE, "UP~1"));
+  Win32FileSystem fs(calls);
+  std::vector<DirEntry> entries;
+  ASSERT_TRUE(fs.List("C:\\scripted", "*", entries));
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{".hidden", "a.b", "kept.tmp", "UP~1"}));
+}
+
 TEST(Win32ScriptedListingTest, ANameTheCodePageCannotSpellIsListedByItsShortName) {
   ScriptedListing calls;
   calls.items = {FindData("??.txt", 0x20, "AB~1.TXT"), FindData("a?b", 0x20),

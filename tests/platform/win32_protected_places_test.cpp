@@ -76,11 +76,14 @@ class Win32ProtectedPlacesTest : public ::testing::Test {
         {"ProgramFiles(x86)", scratch.MakeFolder("Program Files (x86)")},
         {"ProgramW6432", scratch / "PF-link"},
         {"USERPROFILE", scratch.MakeFolder("Users/Ann")},
+        {"ProgramData", scratch.MakeFolder("ProgramData")},
     };
     // The 64-bit Program Files reached through a junction: its real path is protected too.
     scratch.MakeFolder("PF-link");
     calls_.redirects[scratch / "PF-link"] = scratch.MakeFolder("Program Files Real");
     SetText("User", "Desktop", scratch.MakeFolder("Shell/Desktop"));
+    SetText("User", "Personal", scratch.MakeFolder("Shell/Documents"));
+    SetText("User", "Cache", scratch.MakeFolder("Shell/Cache"));
     SetText("Common", "Common Startup", scratch.MakeFolder("Shell/Startup"));
   }
   ~Win32ProtectedPlacesTest() override {
@@ -132,7 +135,12 @@ TEST_F(Win32ProtectedPlacesTest, SystemTreesStayAndKeptFoldersKeepOnlyThemselves
       {"the folder above the profile", true, scratch / "Users", false},
       {"the desktop, emptied", true, scratch / "Shell/Desktop", false},
       {"the common startup folder, emptied", true, scratch / "Shell/Startup", false},
+      {"the documents folder, emptied", true, scratch / "Shell/Documents", false},
+      {"the cache folder, emptied", true, scratch / "Shell/Cache", false},
       {"a folder beside the shell folders", true, scratch.MakeFolder("Shell/Other"), true},
+      {"a file in ProgramData", false, scratch.MakeFile("ProgramData/App/state.tmp"), false},
+      {"an empty folder in ProgramData", true, scratch.MakeFolder("ProgramData/App/Logs"), false},
+      {"ProgramData itself", true, scratch / "ProgramData", false},
   };
   // Opening the alias reaches a file in Program Files, as a short name would.
   calls_.redirects[scratch / "alias/app.exe"] = scratch / "Program Files/App/app.exe";
@@ -143,6 +151,36 @@ TEST_F(Win32ProtectedPlacesTest, SystemTreesStayAndKeptFoldersKeepOnlyThemselves
     EXPECT_EQ(done, c.done) << c.what;
     EXPECT_EQ(Exists(c.path), !c.done) << c.what;
   }
+}
+
+// The user's own folders stay where Windows puts them below the profile, though the registry
+// names none of them here; a folder of the same name elsewhere may go.
+TEST_F(Win32ProtectedPlacesTest, TheKnownUserFoldersBelowTheProfileAreNeverRemoved) {
+  const char* const known[] = {
+      "Desktop",
+      "Documents",
+      "Downloads",
+      "Music",
+      "Pictures",
+      "Videos",
+      "AppData",
+      "AppData/Local",
+      "AppData/LocalLow",
+      "AppData/Roaming",
+      "AppData/Roaming/Microsoft/Windows/Start Menu",
+      "AppData/Roaming/Microsoft/Windows/Start Menu/Programs",
+      "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Startup",
+      "AppData/Roaming/Microsoft/Windows/Templates",
+  };
+  Win32FileSystem fs(calls_, CurrentProtectedPlaces(calls_, keys_));
+  for (const char* name : known) {
+    const std::string folder = scratch.MakeFolder(std::string("Users/Ann/") + name);
+    EXPECT_FALSE(fs.RemoveFolder(folder)) << name;
+    EXPECT_TRUE(Exists(folder)) << name;
+  }
+  const std::string elsewhere = scratch.MakeFolder("Users/Bob/Desktop");
+  EXPECT_TRUE(fs.RemoveFolder(elsewhere));
+  EXPECT_FALSE(Exists(elsewhere));
 }
 
 TEST_F(Win32ProtectedPlacesTest, TheFileSystemAsksTheSystemForThemInAndOutOfAPass) {
@@ -169,7 +207,12 @@ TEST_F(Win32ProtectedPlacesTest, TheFileSystemAsksTheSystemForThemInAndOutOfAPas
   EXPECT_TRUE(places.RefusesToEmpty(scratch.path()));              // above the profile
   EXPECT_FALSE(places.RefusesToEmpty(calls_.windows + "\\Temp"));  // Quick clear's to empty
   EXPECT_TRUE(places.RefusesToEmpty(calls_.windows + "\\Logs"));
+  EXPECT_TRUE(places.RefusesToEmpty(scratch / "ProgramData/Microsoft/Windows/Start Menu"));
+  EXPECT_TRUE(places.RefusesToEmpty(scratch / "Program Files Real"));
   EXPECT_TRUE(places.RefusesToEmpty("C:\\"));
+  EXPECT_TRUE(places.RefusesToEmpty("d:"));  // a drive's root, though not the profile's
+  EXPECT_TRUE(places.RefusesToEmpty("D:\\"));
+  EXPECT_TRUE(places.RefusesToEmpty("\\\\server\\share\\"));
   EXPECT_FALSE(places.RefusesToEmpty(calls_.temp));
   EXPECT_FALSE(places.RefusesToEmpty(scratch / "Shell/Desktop"));
 }

@@ -132,6 +132,9 @@ TEST_F(SweepTest, TheBuiltInFiltersKeepTheSystemTreesButNotVarTmp) {
   EXPECT_TRUE(excluded("D:\\WinNT\\"));
   EXPECT_TRUE(excluded("C:\\Program Files\\Common Files\\"));
   EXPECT_TRUE(excluded("C:\\Program Files\\Microsoft Office\\x\\"));
+  EXPECT_TRUE(excluded("C:\\Program Files\\App\\"));
+  EXPECT_TRUE(excluded("C:\\Program Files (x86)\\App\\cache\\"));
+  EXPECT_TRUE(excluded("C:\\ProgramData\\App\\"));
   EXPECT_FALSE(excluded("C:\\Users\\u\\AppData\\Local\\Temp\\"));
   EXPECT_FALSE(excluded("C:\\Data\\Windows\\"));
   EXPECT_FALSE(excluded("C:\\"));

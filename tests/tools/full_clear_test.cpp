@@ -98,6 +98,10 @@ TEST(FullClearSearchTest, BuiltInFiltersKeepTheSystemTreesOut) {
       {"D:\\winnt\\", "x.old", false},
       {"C:\\Program Files\\Common Files\\x\\", "a.tmp", false},
       {"C:\\Program Files\\Microsoft Office\\", "b.tmp", false},
+      {"C:\\Program Files\\App\\", "x.log", false},
+      {"C:\\PROGRAM FILES (X86)\\App\\logs\\", "x.tmp", false},
+      {"C:\\ProgramData\\App\\", "x.old", false},
+      {"D:\\Data\\ProgramData\\", "x.old", true},
       {"C:\\Users\\u\\", "x.tmp", true},
       {"C:\\", "x.tmp", true},
       {"C:\\Data\\Windows\\", "x.tmp", true},  // only the Windows folder at a drive's root

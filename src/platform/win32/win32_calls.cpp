@@ -35,8 +35,8 @@ BOOL Win32Calls::GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMAT
   return ::GetFileInformationByHandle(file, info);
 }
 
-DWORD Win32Calls::GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD capacity) {
-  return ::GetFinalPathNameByHandleA(file, buffer, capacity, FILE_NAME_NORMALIZED);
+DWORD Win32Calls::GetFinalPathNameByHandleW(HANDLE file, wchar_t* buffer, DWORD capacity) {
+  return ::GetFinalPathNameByHandleW(file, buffer, capacity, FILE_NAME_NORMALIZED);
 }
 
 BOOL Win32Calls::SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass,

@@ -22,8 +22,9 @@ class Win32Calls {
   virtual HANDLE CreateFileA(const char* path, DWORD access, DWORD share, DWORD disposition,
                              DWORD flags);
   virtual BOOL GetFileInformationByHandle(HANDLE file, BY_HANDLE_FILE_INFORMATION* info);
-  // The path the system names an open file or folder by (normalized, with its drive letter).
-  virtual DWORD GetFinalPathNameByHandleA(HANDLE file, char* buffer, DWORD capacity);
+  // The path the system names an open file or folder by (normalized, with its drive letter), in
+  // UTF-16: the ANSI form would spell a character the code page lacks as "?" without a word.
+  virtual DWORD GetFinalPathNameByHandleW(HANDLE file, wchar_t* buffer, DWORD capacity);
   virtual BOOL SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass,
                                           void* info, DWORD size);
   virtual BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read);

@@ -1,7 +1,9 @@
-// Deletion and folder removal. Just before the call every folder on the way below the drive
-// root is asked for its attributes: a folder that was swapped for a junction or a link after
-// the scan sends no deletion elsewhere, and neither does an entry that is itself a reparse
-// point. A file is deleted through a handle that no one else may share (win32_file_system.h).
+// Deletion and folder removal. A path that steps back out of a folder (".."), names a stream
+// (":") or another entry ("x." is "x") is refused. Just before the call every folder on the way
+// below the drive root is asked for its attributes: a folder that was swapped for a junction or
+// a link after the scan sends no deletion elsewhere, and neither does an entry that is itself a
+// reparse point. A file is deleted through a handle that no one else may share
+// (win32_file_system.h).
 #include <cstdint>
 
 #include "platform/code_page.h"
@@ -55,7 +57,9 @@ std::string RootKey(const std::string& full) {
 
 std::string Win32FileSystem::ReachableEntry(const std::string& path, DWORD& attributes) {
   attributes = INVALID_FILE_ATTRIBUTES;
-  if (path.empty()) return {};
+  // FullPath would fold a ".." away and drop a final dot; a ":" names a stream or another
+  // drive: either way the entry checked would not be the one the caller named.
+  if (path.empty() || !StaysInsideItsRoot(path)) return {};
   const std::string full = WithoutTrailingSeparator(FullPath(path));
   const std::size_t root = RootLength(full);
   if (root == 0 || full.size() <= root) return {};  // no root, or the root itself

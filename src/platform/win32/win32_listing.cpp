@@ -1,5 +1,6 @@
 // Folder listing: the system applies the mask (FindFirstFileA over "folder\mask"), the entries
 // are described from the find data as they come and sorted by name without regard to case.
+// Names that no entry of a Windows folder can have are dropped (IsEntryName).
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -17,10 +18,6 @@ struct Listed {
   std::u32string key;  // NameSortKey of the name
   DirEntry entry;
 };
-
-bool IsDotOrDotDot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 // The name to list an entry by. A name that the ANSI code page cannot spell comes back with
 // "?" in place of the missing characters and names nothing (and "?" would act as a wildcard in
@@ -75,9 +72,11 @@ bool Win32FileSystem::List(const std::string& folder, std::string_view mask,
   }
   std::vector<Listed> listed;
   do {
-    if (IsDotOrDotDot(data.cFileName)) continue;
     Listed item;
     item.entry = Describe(data);
+    // "." and "..", and a name that would lead elsewhere once joined to the folder, are never
+    // reported: nothing could reach the entry by its name.
+    if (!IsEntryName(item.entry.name)) continue;
     item.key = NameSortKey(item.entry.name);
     listed.push_back(std::move(item));
   } while (calls_.FindNextFileA(find, &data));  // the end, or a failure: keep what was read

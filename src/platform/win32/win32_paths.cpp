@@ -20,6 +20,12 @@ std::size_t ShareLength(std::string_view rest) {
   return share == std::string_view::npos ? 0 : share + 1;
 }
 
+// The system drops the dots and blanks that end a path's last component, so a name that ends
+// with them names another entry ("x." is "x", "..." is the folder itself).
+bool EndsWithDotOrBlank(std::string_view part) {
+  return !part.empty() && (part.back() == '.' || part.back() == ' ');
+}
+
 }  // namespace
 
 std::string WithBackslashes(std::string_view path) {
@@ -44,6 +50,27 @@ std::size_t RootLength(std::string_view path) {
     return share == 0 ? 0 : 2 + share;
   }
   return 0;
+}
+
+bool IsEntryName(std::string_view name) {
+  return !name.empty() && !EndsWithDotOrBlank(name) &&
+         name.find_first_of("\\/:") == std::string_view::npos;
+}
+
+bool StaysInsideItsRoot(std::string_view path) {
+  const std::string native = WithBackslashes(path);
+  std::string_view rest(native);
+  rest.remove_prefix(RootLength(rest));
+  while (!rest.empty()) {
+    const std::size_t separator = rest.find('\\');
+    const std::string_view part = rest.substr(0, separator);
+    if (part != "." && (EndsWithDotOrBlank(part) || part.find(':') != std::string_view::npos)) {
+      return false;
+    }
+    if (separator == std::string_view::npos) break;
+    rest.remove_prefix(separator + 1);
+  }
+  return true;
 }
 
 std::string WithoutLongPathPrefix(std::string path) {

@@ -15,18 +15,56 @@ namespace {
 constexpr char kCurrentVersionKey[] = "Software\\Microsoft\\Windows\\CurrentVersion";
 
 // The user's "Shell Folders" values of the folders the tools empty or the desktop relies on;
-// the last one is the Downloads folder, which has no name of its own there.
+// the last two are the Downloads and LocalLow folders, which have no names of their own there.
 constexpr const char* kUserShellFolders[] = {
-    "Desktop",     "Personal",      "Cache",
-    "Recent",      "Programs",      "Start Menu",
-    "Startup",     "History",       "Cookies",
-    "AppData",     "Local AppData", "My Music",
-    "My Pictures", "My Video",      "Favorites",
-    "SendTo",      "Templates",     "{374DE290-123F-4565-9164-39C4925E467B}",
+    "Desktop",
+    "Personal",
+    "Cache",
+    "Recent",
+    "Programs",
+    "Start Menu",
+    "Startup",
+    "History",
+    "Cookies",
+    "AppData",
+    "Local AppData",
+    "My Music",
+    "My Pictures",
+    "My Video",
+    "Favorites",
+    "SendTo",
+    "Templates",
+    "{374DE290-123F-4565-9164-39C4925E467B}",
+    "{A520A1A4-1780-4FF6-BD18-167343C5AF16}",
+};
+// The same folders where Windows puts them below the profile, so they are kept also when the
+// registry lacks a value or still names an old place.
+constexpr const char* kProfileFolders[] = {
+    "Desktop",
+    "Documents",
+    "Downloads",
+    "Music",
+    "Pictures",
+    "Videos",
+    "Favorites",
+    "Contacts",
+    "Links",
+    "Saved Games",
+    "Searches",
+    "AppData",
+    "AppData\\Local",
+    "AppData\\Local\\Temp",
+    "AppData\\LocalLow",
+    "AppData\\Roaming",
+    "AppData\\Roaming\\Microsoft\\Windows\\Start Menu",
+    "AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs",
+    "AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Startup",
+    "AppData\\Roaming\\Microsoft\\Windows\\Templates",
+    "AppData\\Roaming\\Microsoft\\Windows\\Recent",
+    "AppData\\Roaming\\Microsoft\\Windows\\SendTo",
 };
 constexpr const char* kCommonShellFolders[] = {
-    "Common Desktop", "Common Start Menu", "Common Programs",
-    "Common Startup", "Common Documents",  "Common AppData",
+    "Common Desktop", "Common Start Menu", "Common Programs", "Common Startup", "Common Documents",
 };
 
 std::string Environment(Win32Calls& calls, const char* name) {
@@ -68,12 +106,15 @@ ProtectedPlaces CurrentProtectedPlaces(Win32Calls& calls, const ShellFolderKeys&
     AddWithRealPath(calls, systemTrees,
                     ReadRegistryText(HKEY_LOCAL_MACHINE, kCurrentVersionKey, value));
   }
+  // The programs' shared data (the all-users application data folder).
+  Win32SpecialFolders special(keys);
+  AddWithRealPath(calls, systemTrees, Environment(calls, "ProgramData"));
+  AddWithRealPath(calls, systemTrees, special.ShellFolderValue(true, "Common AppData"));
 
   std::vector<std::string> kept;
   AddWithRealPath(calls, kept, SystemText([&](char* buffer, std::size_t capacity) {
                     return calls.GetTempPathA(static_cast<DWORD>(capacity), buffer);
                   }));
-  Win32SpecialFolders special(keys);
   for (const char* name : kUserShellFolders) {
     AddWithRealPath(calls, kept, special.ShellFolderValue(false, name));
   }
@@ -87,6 +128,11 @@ ProtectedPlaces CurrentProtectedPlaces(Win32Calls& calls, const ShellFolderKeys&
   const std::string profile = Environment(calls, "USERPROFILE");
   std::vector<std::string> homes;
   AddWithRealPath(calls, homes, profile);
+  if (!profile.empty()) {
+    for (const char* name : kProfileFolders) {
+      AddWithRealPath(calls, kept, WithTrailingSeparator(WithBackslashes(profile)) + name);
+    }
+  }
   AddRecycleBins(calls, kept, windows);
   AddRecycleBins(calls, kept, profile);
   // The Windows folder's Temp is Quick clear's to empty, as /var/tmp is on POSIX; it is kept

@@ -1,9 +1,12 @@
 // The protected places of Windows (protected_places.h):
-//   system trees  the Windows folder and the Program Files folders (as the environment and the
-//                 registry name them), without exceptions;
+//   system trees  the Windows folder (but its Temp), the Program Files folders and ProgramData
+//                 (as the environment and the registry name them);
 //   kept folders  the temporary folder, the user's and all users' shell folders that the tools
-//                 empty or that the desktop relies on, the all-users profile, and the Recycle
-//                 Bin folders of the drives of the Windows and profile folders;
+//                 empty or that the desktop relies on, the known user folders where Windows
+//                 puts them below the profile (Desktop, Documents, Downloads, Music, Pictures,
+//                 Videos, AppData and its Local, LocalLow and Roaming, the Start Menu, Startup,
+//                 Templates …), the all-users profile, and the Recycle Bin folders of the drives
+//                 of the Windows and profile folders;
 //   home          the user's profile folder.
 // Each folder is taken as it is named and as its real path, so a short name or a junction on
 // the way still meets it.

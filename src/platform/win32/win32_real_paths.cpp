@@ -1,23 +1,27 @@
 #include "platform/win32/win32_real_paths.h"
 
+#include "platform/code_page.h"
 #include "platform/path.h"
 #include "platform/win32/win32_paths.h"
 
 namespace ostrel::platform::win32 {
 
 std::string FinalPathOf(Win32Calls& calls, HANDLE handle) {
-  std::string buffer(MAX_PATH + 8, '\0');
+  std::wstring buffer(MAX_PATH + 8, L'\0');
   for (int attempt = 0; attempt < 4; ++attempt) {
     const DWORD length =
-        calls.GetFinalPathNameByHandleA(handle, buffer.data(), static_cast<DWORD>(buffer.size()));
+        calls.GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
     if (length < buffer.size()) {
-      buffer.resize(length);
-      std::string path = WithoutLongPathPrefix(std::move(buffer));
+      const std::u16string wide(buffer.begin(), buffer.begin() + length);
+      const std::string native = Utf16ToNative(wide);
+      // A name the ANSI code page cannot spell would come back as another path.
+      if (native.empty() || NativeToUtf16(native) != wide) return {};
+      std::string path = WithoutLongPathPrefix(native);
       // A volume without a drive letter has no path the ANSI calls take.
       return RootLength(path) == 0 ? std::string() : path;
     }
-    buffer.assign(length + 1, '\0');  // too small: `length` counts the terminating zero
+    buffer.assign(length + 1, L'\0');  // too small: `length` counts the terminating zero
   }
   return {};
 }

@@ -10,8 +10,9 @@
 
 namespace ostrel::platform::win32 {
 
-// The final path of the open `handle` as the ANSI calls take it ("C:\x", "\\server\share\x");
-// empty when the system cannot tell one with a drive letter or a share.
+// The final path of the open `handle` as the ANSI calls take it ("C:\x", "\\server\share\x"),
+// asked in UTF-16; empty when the system cannot tell one with a drive letter or a share, or
+// when the ANSI code page cannot spell it.
 std::string FinalPathOf(Win32Calls& calls, HANDLE handle);
 
 // The real path of the folder `path`, ending with "\"; nullopt when it is missing, no folder,

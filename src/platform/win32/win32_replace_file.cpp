@@ -8,6 +8,7 @@
 
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_paths.h"
+#include "platform/win32/win32_real_paths.h"
 
 namespace ostrel::platform::win32 {
 namespace {
@@ -50,11 +51,9 @@ bool Win32FileSystem::ReplaceFile(const std::string& path, std::string_view cont
                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                            OPEN_EXISTING, 0);
     if (link == INVALID_HANDLE_VALUE) return false;
-    char buffer[MAX_PATH + 8] = {};
-    const DWORD length = calls_.GetFinalPathNameByHandleA(link, buffer, sizeof buffer);
+    target = FinalPathOf(calls_, link);
     calls_.CloseHandle(link);
-    if (length == 0 || length >= sizeof buffer) return false;
-    target = WithoutLongPathPrefix(std::string(buffer, length));
+    if (target.empty()) return false;
     old = calls_.GetFileAttributesA(target.c_str());
   }
   if (old != INVALID_FILE_ATTRIBUTES &&
