@@ -29,7 +29,7 @@ TEST(Catalogue, EachWindowHasItsTableOfTheRightLength) {
     std::size_t entries;
   };
   // Main: 17 "General" keys, 4 buttons, 4 help texts, settings button and 4 menu items.
-  const Case cases[] = {{"", 30},          {"Config", 29}, {"About", 11}, {"QuickClear", 10},
+  const Case cases[] = {{"", 30},          {"Config", 32}, {"About", 11}, {"QuickClear", 10},
                         {"FullClear", 19}, {"PP", 7},      {"EL", 10}};
   for (const Case& c : cases) {
     EXPECT_EQ(CatalogueFor(c.key).size(), c.entries) << "window key '" << c.key << "'";
@@ -154,9 +154,9 @@ TEST(Catalogue, SpotChecksOfTheTables) {
 
 TEST(Catalogue, AllTextKeysListsEveryKeyOnce) {
   std::vector<TextKey> keys = AllTextKeys();
-  // "General" 17, "Main" 14, "Config" 23, "About" 8, "QuickClear" 2, "FullClear" 9,
+  // "General" 17, "Main" 14, "Config" 26, "About" 8, "QuickClear" 2, "FullClear" 9,
   // "ErrorLink" 2.
-  EXPECT_EQ(keys.size(), 75u);
+  EXPECT_EQ(keys.size(), 78u);
   std::set<std::pair<std::string_view, std::string_view>> seen;
   for (const TextKey& key : keys) {
     EXPECT_NE(key.section, kFileSection);
