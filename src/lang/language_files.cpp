@@ -36,8 +36,8 @@ std::optional<std::string> FindFileIgnoringCase(platform::FileSystem& fs, std::s
   return FindIgnoringCase(fs, folder, name, false);
 }
 
-std::optional<std::string> FindFolderIgnoringCase(platform::FileSystem& fs,
-                                                  std::string_view folder, std::string_view name) {
+std::optional<std::string> FindFolderIgnoringCase(platform::FileSystem& fs, std::string_view folder,
+                                                  std::string_view name) {
   return FindIgnoringCase(fs, folder, name, true);
 }
 

@@ -171,8 +171,8 @@ TEST_F(ApplyLanguageTest, TheTableStyleGroupIsReadFromItsKeysOrKeepsItsDesignTex
        true, "Tabellenstil", "Tabelle", "Liste", "Standard"},
       {"an older file without them", "[Config]\n22=Par défaut\n", true, "Стиль таблиц", "Таблица",
        "Список", "Par défaut"},
-      {"a file with the caption only", "[config]\n23=Table style\n", true, "Table style",
-       "Таблица", "Список", "Default"},
+      {"a file with the caption only", "[config]\n23=Table style\n", true, "Table style", "Таблица",
+       "Список", "Default"},
       {"empty values", "[Config]\n23=\n24=\n25=\n", true, "", "", "", "Default"},
       {"no language file", "", false, "Стиль таблиц", "Таблица", "Список", "Default"},
   };
