@@ -18,9 +18,21 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What an option's value is: the shell completions offer folder names or a fixed list of
+// words for it, and nothing for free text.
+enum class ValueKind { kText, kFolder, kWords };
+
+// One option of the command line. The parser, the help and the shell completions all read the
+// same table, so they cannot disagree.
 struct OptionSpec {
   std::string_view name;  // with the dashes: "--config-dir"
   bool takesValue = false;
+  std::string_view valueName = {};  // in the help: "--drive ROOT"
+  std::string_view help = {};
+  ValueKind kind = ValueKind::kText;
+  bool repeatable = false;
+  // The words of a kWords value (several may be given, separated by commas); the help lists them.
+  std::vector<std::string> (*words)() = nullptr;
 };
 
 class ParsedArguments {

@@ -10,13 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments.h"
 #include "platform/services.h"
 #include "settings/program_folders.h"
 
 namespace ostrel::cli {
 
-// The options given before the command. Each has a line in the table of global options in
-// run.cpp that fills it in.
+// The options given before the command. Each has a line in the table of global options
+// (commands.cpp); run.cpp fills them in.
 struct GlobalOptions {
   // --config-dir DIR: the folder of Config.ini and ignore.ini for this run; empty: their usual
   // place (beside the executable when it is writable, else the user's settings folder).
@@ -42,11 +43,23 @@ struct CommandContext {
   std::FILE* errFile = nullptr;
 };
 
+// A command's own help, printed for "ostrel-clean <name> --help" (help_text.h) and read by the
+// shell completions.
+struct CommandHelp {
+  // What the command does: paragraphs separated by "\n", wrapped when printed.
+  std::string_view description = {};
+  // The options; the command's parser reads the same table.
+  std::span<const OptionSpec> options = {};
+  // The words the command takes after its options, for the completions (most take none).
+  std::span<const std::string_view> operands = {};
+  // How the operands are shown in the usage line: "bash|zsh|fish".
+  std::string_view operandsUsage = {};
+};
+
 struct Command {
   std::string_view name;
   std::string_view summary;  // one line for the program's help
-  // The command's own help, printed for "ostrel-clean <name> --help".
-  std::string (*usage)();
+  CommandHelp (*help)();
   // Runs the command with the words after its name; returns the exit status. Throws
   // UsageError (arguments.h) for a mistake in its arguments.
   int (*run)(CommandContext& context, std::span<const std::string> args);
@@ -54,6 +67,12 @@ struct Command {
 
 // Every command, in the order the help lists them.
 std::span<const Command> Commands();
+
+// The options before the command, in the order the help lists them.
+std::span<const OptionSpec> GlobalOptionSpecs();
+
+// The name the program is called by, in messages and in the completions.
+inline constexpr std::string_view kProgram = "ostrel-clean";
 
 // Runs `body` with C streams for the output and the messages: the process's own when the
 // context has them, else temporary files whose text is copied to the context's streams

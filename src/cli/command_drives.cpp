@@ -8,10 +8,10 @@
 
 namespace ostrel::cli {
 
-std::string DrivesCommandUsage() {
-  return "Usage: ostrel-clean drives\n"
-         "Prints the fixed and removable drives as Full clear lists them, one per line,\n"
-         "then the Location text that searches all of them.\n";
+CommandHelp DrivesCommandHelp() {
+  return {.description =
+              "Prints the fixed and removable drives as Full clear lists them, one per "
+              "line, then the Location text that searches all of them."};
 }
 
 int RunDrivesCommand(CommandContext& context, std::span<const std::string> args) {

@@ -9,7 +9,7 @@
 
 namespace ostrel::cli {
 
-std::string DrivesCommandUsage();
+CommandHelp DrivesCommandHelp();
 int RunDrivesCommand(CommandContext& context, std::span<const std::string> args);
 
 }  // namespace ostrel::cli

@@ -12,21 +12,25 @@
 namespace ostrel::cli {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--delete", false}};
+constexpr OptionSpec kOptions[] = {
+    {.name = "--delete",
+     .help = "then delete every listed shortcut (and a start-menu folder it leaves empty), and "
+             "tell what was deleted and what was left"},
+};
 
 }  // namespace
 
-std::string InvalidShortcutsCommandUsage() {
-  return "Usage: ostrel-clean el [--delete]\n"
-         "Examines the shortcuts on the desktop and in the start menu (of the current user and\n"
-         "of all users, as the \"EL\" keys of Config.ini choose), as the invalid-shortcut\n"
-         "window does, and prints each shortcut whose target is gone on a line of its own:\n"
-         "its name, its folder and its target, separated by tabs. When none is listed it\n"
-         "prints the window's message instead. A folder that is the root, the home folder or a\n"
-         "folder above it, or a system folder (such as the system's own menu folder), is not\n"
-         "searched: it is named on standard error and the status is 1.\n"
-         "  --delete  then delete every listed shortcut (and a start-menu folder it leaves\n"
-         "            empty), and tell what was deleted and what was left\n";
+CommandHelp InvalidShortcutsCommandHelp() {
+  return {.description =
+              "Examines the shortcuts on the desktop and in the start menu (of the current user "
+              "and of all users, as the \"EL\" keys of Config.ini choose), as the "
+              "invalid-shortcut window does, and prints each shortcut whose target is gone on a "
+              "line of its own: its name, its folder and its target, separated by tabs. When "
+              "none is listed it prints the window's message instead. A folder that is the root, "
+              "the home folder or a folder above it, or a system folder (such as the system's "
+              "own menu folder), is not searched: it is named on standard error and the status "
+              "is 1.",
+          .options = kOptions};
 }
 
 int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::string> args) {

@@ -8,7 +8,7 @@
 
 namespace ostrel::cli {
 
-std::string InvalidShortcutsCommandUsage();
+CommandHelp InvalidShortcutsCommandHelp();
 int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::string> args);
 
 }  // namespace ostrel::cli

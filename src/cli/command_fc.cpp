@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "cli/drive_option.h"
 #include "cli/file_rows_output.h"
+#include "cli/help_text.h"
 #include "cli/listing_end.h"
 #include "cli/tool_session.h"
 #include "tools/full_clear.h"
@@ -14,15 +16,32 @@
 namespace ostrel::cli {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--drive", true}, {"--category", true}, {"--delete", false}};
+std::vector<std::string> CategoryKeyList() {
+  std::vector<std::string> keys;
+  for (const tools::JunkCategory& category : tools::kJunkCategories)
+    keys.emplace_back(category.key);
+  return keys;
+}
+
+constexpr OptionSpec kOptions[] = {
+    kDriveOption,
+    {.name = "--category",
+     .takesValue = true,
+     .valueName = "KEY,...",
+     .help = "the categories to search instead of those checked in Config.ini, separated by "
+             "commas:",
+     .kind = ValueKind::kWords,
+     .repeatable = true,
+     .words = &CategoryKeyList},
+    {.name = "--delete",
+     .help = "then delete every listed file, remove the empty folders left below their folders, "
+             "and tell how many files were deleted and how many were left"},
+};
+
+static_assert(kOptions[1].name == "--category");
 
 std::string CategoryKeys() {
-  std::string keys;
-  for (const tools::JunkCategory& category : tools::kJunkCategories) {
-    if (!keys.empty()) keys += ",";
-    keys += category.key;
-  }
-  return keys;
+  return JoinedWords(kOptions[1], ",");
 }
 
 // The categories of the "--category" values: keys separated by commas.
@@ -50,22 +69,14 @@ settings::FullClearCategories ParseCategories(const std::vector<std::string>& va
 
 }  // namespace
 
-std::string FullClearCommandUsage() {
-  return "Usage: ostrel-clean fc [--drive ROOT]... [--category KEY,...] [--delete]\n"
-         "Searches the drives for junk files of the chosen categories, as the Full clear window\n"
-         "does (with the exclusion list of ignore.ini, else the built-in one), and prints one\n"
-         "line per find: name, folder, type and size, separated by tabs; then the count and\n"
-         "total size. Nothing is deleted unless --delete is given. Config.ini is never written.\n"
-         "  --drive ROOT        search this folder instead of every drive (may be repeated);\n"
-         "                      one that is no folder is named on standard error, the others\n"
-         "                      are searched, and the status is 1\n"
-         "  --category KEY,...  the categories to search instead of those checked in\n"
-         "                      Config.ini: " +
-         CategoryKeys() +
-         "\n"
-         "  --delete            then delete every listed file, remove the empty folders left\n"
-         "                      below their folders, and tell how many files were deleted\n"
-         "                      and how many were left\n";
+CommandHelp FullClearCommandHelp() {
+  return {.description =
+              "Searches the drives for junk files of the chosen categories, as the Full clear "
+              "window does (with the exclusion list of ignore.ini, else the built-in one), and "
+              "prints one line per find: name, folder, type and size, separated by tabs; then "
+              "the count and total size. Nothing is deleted unless --delete is given. Config.ini "
+              "is never written.",
+          .options = kOptions};
 }
 
 int RunFullClearCommand(CommandContext& context, std::span<const std::string> args) {

@@ -8,7 +8,7 @@
 
 namespace ostrel::cli {
 
-std::string FullClearCommandUsage();
+CommandHelp FullClearCommandHelp();
 int RunFullClearCommand(CommandContext& context, std::span<const std::string> args);
 
 }  // namespace ostrel::cli

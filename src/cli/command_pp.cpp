@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/drive_option.h"
 #include "cli/listing_end.h"
 #include "cli/tool_session.h"
 #include "tools/empty_folders.h"
@@ -12,7 +13,12 @@
 namespace ostrel::cli {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--drive", true}, {"--delete", false}};
+constexpr OptionSpec kOptions[] = {
+    kDriveOption,
+    {.name = "--delete",
+     .help = "then remove every listed folder that is still empty, and tell what was removed and "
+             "what was left"},
+};
 
 // Reports an error that ended the search, as the window shows it in a message box.
 class ErrorReport : public tools::ResultListListener {
@@ -30,17 +36,13 @@ class ErrorReport : public tools::ResultListListener {
 
 }  // namespace
 
-std::string EmptyFoldersCommandUsage() {
-  return "Usage: ostrel-clean pp [--drive ROOT]... [--delete]\n"
-         "Searches every fixed and removable drive for plain folders that hold nothing at all,\n"
-         "as the empty-folder window does (with the exclusion list of ignore.ini, else the\n"
-         "built-in one), and prints each such folder on a line of its own, then the number of\n"
-         "folders found.\n"
-         "  --drive ROOT  search this folder instead of the drives (may be repeated); one that\n"
-         "                is no folder is named on standard error, the others are searched,\n"
-         "                and the status is 1\n"
-         "  --delete      then remove every listed folder that is still empty, and tell what\n"
-         "                was removed and what was left\n";
+CommandHelp EmptyFoldersCommandHelp() {
+  return {.description =
+              "Searches every fixed and removable drive for plain folders that hold nothing at "
+              "all, as the empty-folder window does (with the exclusion list of ignore.ini, else "
+              "the built-in one), and prints each such folder on a line of its own, then the "
+              "number of folders found.",
+          .options = kOptions};
 }
 
 int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string> args) {

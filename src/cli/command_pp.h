@@ -8,7 +8,7 @@
 
 namespace ostrel::cli {
 
-std::string EmptyFoldersCommandUsage();
+CommandHelp EmptyFoldersCommandHelp();
 int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string> args);
 
 }  // namespace ostrel::cli

@@ -12,21 +12,24 @@
 namespace ostrel::cli {
 namespace {
 
-constexpr OptionSpec kOptions[] = {{"--delete", false}};
+constexpr OptionSpec kOptions[] = {
+    {.name = "--delete",
+     .help = "then delete every listed file and remove the empty folders left below the scanned "
+             "folders, and tell how many files were deleted and how many were left"},
+};
 
 }  // namespace
 
-std::string QuickClearCommandUsage() {
-  return "Usage: ostrel-clean qc [--delete]\n"
-         "Scans the folders that Quick clear empties (the temporary, cache and recent-documents\n"
-         "folders chosen in Config.ini, section QC), as its window does, and prints one line\n"
-         "per file: name, folder, type and size, separated by tabs; then the totals line.\n"
-         "A folder that is the root, the home folder or a folder above it, or a system folder,\n"
-         "is not scanned: it is named on standard error and the status is 1.\n"
-         "Nothing is deleted unless --delete is given.\n"
-         "  --delete  then delete every listed file and remove the empty folders left below\n"
-         "            the scanned folders, and tell how many files were deleted and how many\n"
-         "            were left\n";
+CommandHelp QuickClearCommandHelp() {
+  return {.description =
+              "Scans the folders that Quick clear empties (the temporary, cache and "
+              "recent-documents folders chosen in Config.ini, section QC), as its window does, "
+              "and prints one line per file: name, folder, type and size, separated by tabs; "
+              "then the totals line.\n"
+              "A folder that is the root, the home folder or a folder above it, or a system "
+              "folder, is not scanned: it is named on standard error and the status is 1.\n"
+              "Nothing is deleted unless --delete is given.",
+          .options = kOptions};
 }
 
 int RunQuickClearCommand(CommandContext& context, std::span<const std::string> args) {

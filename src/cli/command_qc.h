@@ -8,7 +8,7 @@
 
 namespace ostrel::cli {
 
-std::string QuickClearCommandUsage();
+CommandHelp QuickClearCommandHelp();
 int RunQuickClearCommand(CommandContext& context, std::span<const std::string> args);
 
 }  // namespace ostrel::cli

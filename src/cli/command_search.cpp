@@ -22,42 +22,72 @@ namespace {
 
 using search::TSearchCriteria;
 
-constexpr OptionSpec kOptions[] = {
-    {"--location", true},        {"--name", true},           {"--path", true},
-    {"--filter", true},          {"--no-subfolders", false}, {"--min-level", true},
-    {"--max-level", true},       {"--attr", true},           {"--min-size", true},
-    {"--max-size", true},        {"--created-before", true}, {"--created-after", true},
-    {"--modified-before", true}, {"--modified-after", true}, {"--accessed-before", true},
-    {"--accessed-after", true},  {"--phrase", true},         {"--case", false},
-    {"--whole-word", false},     {"--negate", false},        {"--threaded", false},
-    {"--details", false},
-};
+constexpr std::string_view kTimeHelp =
+    "YYYY-MM-DD, HH:MM[:SS] or both, in local time; a date alone takes in the whole day, a time "
+    "alone holds on every day";
 
-constexpr const char* kUsage =
-    "Usage: ostrel-clean search [options]\n"
-    "Walks the folders of --location and --path and prints each matching entry.\n"
-    "  --location TEXT       folders separated by ';', each with an optional depth prefix\n"
-    "                        ('3>dir', '2-4>dir', '<dir')\n"
-    "  --name MASKS          name masks separated by ';' (default: every name)\n"
-    "  --path LINE           a further target: folder, separator, mask (repeatable)\n"
-    "  --filter PATTERN      path pattern, excluding or with a leading '>' admitting\n"
-    "                        (repeatable, tested in order)\n"
-    "  --no-subfolders       stay in the folders given\n"
-    "  --min-level N         first level whose entries are reported (1: the folder given)\n"
-    "  --max-level N         deepest level entered (0: no limit)\n"
-    "  --attr NAME=STATUS    NAME one of Readonly, Hidden, System, Directory, Archive, Device,\n"
-    "                        Normal, Temporary, SparseFile, ReparsePoint, Compressed, Offline,\n"
-    "                        NotContentIndexed, Encrypted, Virtual; STATUS one of ignore, set,\n"
-    "                        unset, anyset, anyunset (repeatable; defaults: Hidden, System and\n"
-    "                        Directory unset)\n"
-    "  --min-size N, --max-size N              bounds in bytes (0: none)\n"
-    "  --created-before T, --created-after T   T is YYYY-MM-DD, HH:MM[:SS] or both,\n"
-    "  --modified-before T, --modified-after T in local time; a date alone takes in the\n"
-    "  --accessed-before T, --accessed-after T whole day, a time alone holds on every day\n"
-    "  --phrase TEXT         report only files that contain TEXT\n"
-    "  --case, --whole-word, --negate          options of the phrase\n"
-    "  --threaded            run the walk on a worker thread\n"
-    "  --details             also print attributes (hex), size and the three times\n";
+constexpr OptionSpec kOptions[] = {
+    {.name = "--location",
+     .takesValue = true,
+     .valueName = "TEXT",
+     .help = "folders separated by ';', each with an optional depth prefix ('3>dir', '2-4>dir', "
+             "'<dir')",
+     .kind = ValueKind::kFolder},
+    {.name = "--name",
+     .takesValue = true,
+     .valueName = "MASKS",
+     .help = "name masks separated by ';' (default: every name)"},
+    {.name = "--path",
+     .takesValue = true,
+     .valueName = "LINE",
+     .help = "a further target: folder, separator, mask",
+     .repeatable = true},
+    {.name = "--filter",
+     .takesValue = true,
+     .valueName = "PATTERN",
+     .help = "path pattern, excluding or with a leading '>' admitting; they are tested in order",
+     .repeatable = true},
+    {.name = "--no-subfolders", .help = "stay in the folders given"},
+    {.name = "--min-level",
+     .takesValue = true,
+     .valueName = "N",
+     .help = "first level whose entries are reported (1: the folder given)"},
+    {.name = "--max-level",
+     .takesValue = true,
+     .valueName = "N",
+     .help = "deepest level entered (0: no limit)"},
+    {.name = "--attr",
+     .takesValue = true,
+     .valueName = "NAME=STATUS",
+     .help = "NAME one of Readonly, Hidden, System, Directory, Archive, Device, Normal, Temporary, "
+             "SparseFile, ReparsePoint, Compressed, Offline, NotContentIndexed, Encrypted, "
+             "Virtual; STATUS one of ignore, set, unset, anyset, anyunset (defaults: Hidden, "
+             "System and Directory unset)",
+     .repeatable = true},
+    {.name = "--min-size",
+     .takesValue = true,
+     .valueName = "N",
+     .help = "smallest size in bytes (0: none)"},
+    {.name = "--max-size",
+     .takesValue = true,
+     .valueName = "N",
+     .help = "largest size in bytes (0: none)"},
+    {.name = "--created-before", .takesValue = true, .valueName = "T", .help = kTimeHelp},
+    {.name = "--created-after", .takesValue = true, .valueName = "T", .help = kTimeHelp},
+    {.name = "--modified-before", .takesValue = true, .valueName = "T", .help = kTimeHelp},
+    {.name = "--modified-after", .takesValue = true, .valueName = "T", .help = kTimeHelp},
+    {.name = "--accessed-before", .takesValue = true, .valueName = "T", .help = kTimeHelp},
+    {.name = "--accessed-after", .takesValue = true, .valueName = "T", .help = kTimeHelp},
+    {.name = "--phrase",
+     .takesValue = true,
+     .valueName = "TEXT",
+     .help = "report only files that contain TEXT"},
+    {.name = "--case", .help = "the phrase matches in the same case only"},
+    {.name = "--whole-word", .help = "the phrase matches whole words only"},
+    {.name = "--negate", .help = "report only files that do not contain the phrase"},
+    {.name = "--threaded", .help = "run the walk on a worker thread"},
+    {.name = "--details", .help = "also print attributes (hex), size and the three times"},
+};
 
 // Output gathered in a large buffer and written in big blocks: one search may print hundreds
 // of thousands of lines.
@@ -269,8 +299,12 @@ void AppendDetails(OutputBuffer& out, const search::TFileDetails& details) {
 
 }  // namespace
 
-std::string SearchCommandUsage() {
-  return kUsage;
+CommandHelp SearchCommandHelp() {
+  return {.description =
+              "Walks the folders of --location and --path and prints each matching "
+              "entry: its full path, or with --details also its attribute bits, its "
+              "size and its three times, separated by tabs.",
+          .options = kOptions};
 }
 
 int RunSearchCommand(CommandContext& context, std::span<const std::string> args) {

@@ -10,7 +10,7 @@
 
 namespace ostrel::cli {
 
-std::string SearchCommandUsage();
+CommandHelp SearchCommandHelp();
 // Throws UsageError for a bad option or value; returns 1 when the search itself failed.
 int RunSearchCommand(CommandContext& context, std::span<const std::string> args);
 

@@ -3,65 +3,22 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
-#include <sstream>
 
 #include "cli/arguments.h"
 #include "cli/command.h"
+#include "cli/help_text.h"
 #include "ostrel/program_info.h"
 
 namespace ostrel::cli {
 namespace {
 
-constexpr std::string_view kProgram = "ostrel-clean";
-
-// The options before the command. A new global option: a line here, a field in GlobalOptions
-// (command.h), and its effect in `Apply`.
-struct GlobalOptionInfo {
-  OptionSpec spec;
-  std::string_view help;
-};
-
-constexpr GlobalOptionInfo kGlobalOptions[] = {
-    {{"--help", false}, "show this help and exit"},
-    {{"--version", false}, "show the program's name and version and exit"},
-    {{"--config-dir", true}, "read and write Config.ini and ignore.ini in this folder"},
-    {{"--lang", true}, "show the texts in this language instead of the stored one"},
-};
-
-std::vector<OptionSpec> GlobalSpecs() {
-  std::vector<OptionSpec> specs;
-  for (const GlobalOptionInfo& option : kGlobalOptions) specs.push_back(option.spec);
-  return specs;
-}
-
+// The effect of the global options (their table is in commands.cpp) on this run.
 void Apply(const ParsedArguments& parsed, GlobalOptions& options) {
   if (const auto dir = parsed.Value("--config-dir")) {
     if (dir->empty()) throw UsageError("--config-dir needs a folder");
     options.configDir = *dir;
   }
   options.lang = parsed.Value("--lang");
-}
-
-std::string Help() {
-  std::ostringstream text;
-  text << "Usage: " << kProgram << " [global options] <command> [options]\n\n"
-       << info::kProgramName << " " << info::kVersion
-       << ": finds and removes clutter on the local disks.\n\n"
-       << "Global options:\n";
-  for (const GlobalOptionInfo& option : kGlobalOptions) {
-    std::string name(option.spec.name);
-    if (option.spec.takesValue) name += " VALUE";
-    text << "  " << name << std::string(name.size() < 18 ? 18 - name.size() : 1, ' ') << option.help
-         << "\n";
-  }
-  text << "\nCommands:\n";
-  for (const Command& command : Commands()) {
-    const std::string name(command.name);
-    text << "  " << name << std::string(name.size() < 18 ? 18 - name.size() : 1, ' ')
-         << command.summary << "\n";
-  }
-  text << "\nRun '" << kProgram << " <command> --help' for the options of a command.\n";
-  return text.str();
 }
 
 const Command* FindCommand(std::string_view name) {
@@ -82,10 +39,9 @@ bool AsksForHelp(std::span<const std::string> args) {
 
 int RunWith(const std::vector<std::string>& args, CommandContext& context, GlobalOptions& options) {
   try {
-    const std::vector<OptionSpec> specs = GlobalSpecs();
-    const ParsedArguments global = ParseArguments(args, specs, true);
+    const ParsedArguments global = ParseArguments(args, GlobalOptionSpecs(), true);
     if (global.Has("--help")) {
-      context.out << Help();
+      context.out << ProgramHelp();
       return 0;
     }
     if (global.Has("--version")) {
@@ -100,7 +56,7 @@ int RunWith(const std::vector<std::string>& args, CommandContext& context, Globa
     const std::span<const std::string> commandArgs =
         std::span<const std::string>(args).subspan(global.consumed() + 1);
     if (AsksForHelp(commandArgs)) {
-      context.out << command->usage();
+      context.out << CommandUsage(*command);
       return 0;
     }
     try {

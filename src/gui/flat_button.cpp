@@ -10,6 +10,29 @@ FlatButton::FlatButton(QWidget* parent) : QToolButton(parent) {
   setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
+namespace {
+
+// The caption's margins inside the button.
+constexpr int kSideMargin = 4;
+constexpr int kEndMargin = 1;
+constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+}  // namespace
+
+QSize FlatButton::sizeHint() const {
+  int widest = 0;
+  for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    widest = qMax(widest, fontMetrics().horizontalAdvance(QString(word).remove(QLatin1Char('&'))));
+  }
+  const int width = widest + 2 * kSideMargin;
+  return QSize(width, heightForWidth(width));
+}
+
+int FlatButton::heightForWidth(int width) const {
+  const QRect room(0, 0, width - 2 * kSideMargin, 10000);
+  return fontMetrics().boundingRect(room, kFlags, text()).height() + 2 * kEndMargin;
+}
+
 void FlatButton::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionToolButton option;
@@ -18,8 +41,8 @@ void FlatButton::paintEvent(QPaintEvent*) {
   painter.drawComplexControl(QStyle::CC_ToolButton, option);
   const QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
   painter.setPen(palette().color(group, QPalette::ButtonText));
-  painter.drawText(rect().adjusted(4, 1, -4, -1),
-                   Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+  painter.drawText(rect().adjusted(kSideMargin, kEndMargin, -kSideMargin, -kEndMargin), kFlags,
+                   text());
 }
 
 }  // namespace ostrel::gui

@@ -12,6 +12,11 @@ class FlatButton : public QToolButton {
  public:
   explicit FlatButton(QWidget* parent = nullptr);
 
+  // As wide as the longest word, as high as the caption wrapped to the width.
+  QSize sizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 };

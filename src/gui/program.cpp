@@ -16,6 +16,7 @@
 #include "gui/settings_window.h"
 #include "lang/about_texts.h"
 #include "lang/catalogue.h"
+#include "ostrel/program_info.h"
 
 namespace ostrel::gui {
 namespace {
@@ -203,7 +204,8 @@ void Program::OpenWebPage(app::WebMenuEntry entry) {
 void SetUpApplication(QApplication&) {
   QApplication::setApplicationName(
       QString::fromUtf8(app::kApplicationTitle.data(), app::kApplicationTitle.size()));
-  QApplication::setDesktopFileName(QStringLiteral("ostrel-disk-cleaner"));
+  // The desktop entry is named by the id, so that the desktop ties the windows to it.
+  QApplication::setDesktopFileName(QString::fromLatin1(info::kAppId));
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setFont(DesignFont());
 }

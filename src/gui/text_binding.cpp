@@ -102,6 +102,60 @@ bool SetItem(QObject* control, int index, const QString& text) {
   return false;
 }
 
+bool SetHint(QObject* control, const QString& text) {
+  auto* widget = qobject_cast<QWidget*>(control);
+  if (!widget) return false;
+  widget->setToolTip(text);
+  widget->setAccessibleName(text);
+  return true;
+}
+
+// The title of the tab page `widget` lies on, or empty.
+QString PageTitle(const QWidget* widget) {
+  for (const QWidget* w = widget; w != nullptr && w->parentWidget() != nullptr;
+       w = w->parentWidget()) {
+    auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget());
+    auto* tabs = stack ? qobject_cast<const QTabWidget*>(stack->parentWidget()) : nullptr;
+    if (tabs && tabs->indexOf(const_cast<QWidget*>(w)) >= 0) {
+      return tabs->tabText(tabs->indexOf(const_cast<QWidget*>(w)));
+    }
+  }
+  return {};
+}
+
+// What a control without a text of its own (a list, a memo, a page control) is called: the
+// group it lies in, else its tab page, else its window. A name given this way is marked, so it
+// follows the next language's texts.
+constexpr const char* kDerivedNameProperty = "derivedAccessibleName";
+
+QString ContextName(const QWidget* widget) {
+  for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
+    if (auto* group = qobject_cast<const QGroupBox*>(w); group && !group->title().isEmpty()) {
+      return group->title();
+    }
+  }
+  if (QString page = PageTitle(widget); !page.isEmpty()) return page;
+  return widget->window()->windowTitle();
+}
+
+bool ShowsItsOwnText(const QWidget* widget) {
+  if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+    return !button->text().isEmpty();
+  }
+  if (auto* label = qobject_cast<const QLabel*>(widget)) return !label->text().isEmpty();
+  return false;
+}
+
+void NameUnlabelledControls(QWidget* window) {
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (!(widget->focusPolicy() & Qt::TabFocus) || ShowsItsOwnText(widget)) continue;
+    const bool derived = widget->property(kDerivedNameProperty).toBool();
+    if (!widget->accessibleName().isEmpty() && !derived) continue;  // named by its texts
+    widget->setAccessibleName(ContextName(widget));
+    widget->setProperty(kDerivedNameProperty, true);
+  }
+}
+
 bool SetLink(QObject* control, const QString& text) {
   auto* link = qobject_cast<LinkLabel*>(control);
   if (!link) return false;
@@ -126,6 +180,8 @@ bool ApplyText(QWidget* window, const lang::ControlRef& target, std::string_view
       return SetItem(control, target.index, value);
     case lang::ControlPart::kLink:
       return SetLink(control, value);
+    case lang::ControlPart::kHint:
+      return SetHint(control, value);
   }
   return false;
 }
@@ -134,12 +190,14 @@ void ApplyTexts(QWidget* window, std::span<const lang::TextAssignment> texts) {
   for (const lang::TextAssignment& assignment : texts) {
     ApplyText(window, assignment.target, assignment.text);
   }
+  NameUnlabelledControls(window);
 }
 
 void ApplyDesignTexts(QWidget* window, std::string_view form) {
   for (const lang::DesignText& design : lang::DesignTextsOf(form)) {
     ApplyText(window, design.target, design.text);
   }
+  NameUnlabelledControls(window);
 }
 
 }  // namespace ostrel::gui

@@ -19,7 +19,9 @@ namespace ostrel::gui {
 // part. `window` itself answers to its own object name (its title).
 bool ApplyText(QWidget* window, const lang::ControlRef& target, std::string_view text);
 
-// Sets each text in order; controls the window does not have are skipped.
+// Sets each text in order; controls the window does not have are skipped. Then every control
+// that takes focus but shows no text of its own and has no hint (a list, a memo) is named for a
+// screen reader after its group, its tab page or its window.
 void ApplyTexts(QWidget* window, std::span<const lang::TextAssignment> texts);
 
 // The design texts of `form` (see lang/design_texts.h), as the window is built with them.

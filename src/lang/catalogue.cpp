@@ -91,6 +91,12 @@ constexpr CatalogueEntry kMainRun[] = {
     ToControl("Main", "11", "Write to the author", Caption("N2")),
     ToControl("Main", "12", "Download last version of the program", Caption("N4")),
     ToControl("Main", "13", "Download skins", Caption("N5")),
+    // The banner's icon-only buttons say what they do when the pointer rests on them, and to a
+    // screen reader.
+    ToControl("Main", "14", "About", Hint("sSpeedButton_About")),
+    ToControl("Main", "15", "Help", Hint("sSpeedButton_Help")),
+    ToControl("Main", "16", "On the web", Hint("sSpeedButton_Inet")),
+    ToControl("Main", "17", "Language", Hint("sSpeedButton_Lang")),
 };
 
 constexpr CatalogueEntry kConfigRun[] = {

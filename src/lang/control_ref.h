@@ -1,6 +1,6 @@
 // What a text of the catalogue is shown on: a control of a window, named as the window layer
-// names it, and which part of it (its caption, a list column title, a check-list item, or the
-// address of a link label).
+// names it, and which part of it (its caption, a list column title, a check-list item, the
+// address of a link label, or the hint of an icon-only button).
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@ enum class ControlPart {
   kColumn,   // the title of column `index` (from 0) of a list view
   kItem,     // the text of item `index` (from 0) of a list or check list
   kLink,     // the address that a link label opens
+  kHint,     // the tooltip and accessible name of a control that shows only an icon
 };
 
 struct ControlRef {
@@ -34,6 +35,9 @@ constexpr ControlRef Item(std::string_view control, int index) {
 }
 constexpr ControlRef Link(std::string_view control) {
   return {control, ControlPart::kLink, 0};
+}
+constexpr ControlRef Hint(std::string_view control) {
+  return {control, ControlPart::kHint, 0};
 }
 
 // One text to put on one control.

@@ -18,6 +18,10 @@ constexpr DesignText kMain[] = {
     {Caption("N2"), "Написать автору"},
     {Caption("N4"), "Скачать последнюю версию программы"},
     {Caption("N5"), "Скачать скины"},
+    {Hint("sSpeedButton_About"), "О программе"},
+    {Hint("sSpeedButton_Help"), "Помощь"},
+    {Hint("sSpeedButton_Inet"), "Программа в интернете"},
+    {Hint("sSpeedButton_Lang"), "Язык"},
 };
 
 constexpr DesignText kConfig[] = {

@@ -28,8 +28,9 @@ TEST(Catalogue, EachWindowHasItsTableOfTheRightLength) {
     std::string_view key;
     std::size_t entries;
   };
-  // Main: 17 "General" keys, 4 buttons, 4 help texts, settings button and 4 menu items.
-  const Case cases[] = {{"", 30},          {"Config", 32}, {"About", 11}, {"QuickClear", 10},
+  // Main: 17 "General" keys, 4 buttons, 4 help texts, settings button, 4 menu items and the
+  // hints of 4 banner buttons.
+  const Case cases[] = {{"", 34},          {"Config", 32}, {"About", 11}, {"QuickClear", 10},
                         {"FullClear", 19}, {"PP", 7},      {"EL", 10}};
   for (const Case& c : cases) {
     EXPECT_EQ(CatalogueFor(c.key).size(), c.entries) << "window key '" << c.key << "'";
@@ -150,13 +151,16 @@ TEST(Catalogue, SpotChecksOfTheTables) {
   // The last menu item of the main window.
   EXPECT_EQ(entryAt("", 29).key, (TextKey{"Main", "13", "Download skins"}));
   EXPECT_EQ(entryAt("", 29).control, Caption("N5"));
+  // The about button's hint is the about window's title key.
+  EXPECT_EQ(entryAt("", 30).key, (TextKey{"Main", "14", "About"}));
+  EXPECT_EQ(entryAt("", 30).control, Hint("sSpeedButton_About"));
 }
 
 TEST(Catalogue, AllTextKeysListsEveryKeyOnce) {
   std::vector<TextKey> keys = AllTextKeys();
-  // "General" 17, "Main" 14, "Config" 26, "About" 8, "QuickClear" 2, "FullClear" 9,
-  // "ErrorLink" 2.
-  EXPECT_EQ(keys.size(), 78u);
+  // "General" 17, "Main" 17, "Config" 26, "About" 8, "QuickClear" 2, "FullClear" 9,
+  // "ErrorLink" 2 ("Main" "14" names both the about window and its button: listed once).
+  EXPECT_EQ(keys.size(), 81u);
   std::set<std::pair<std::string_view, std::string_view>> seen;
   for (const TextKey& key : keys) {
     EXPECT_NE(key.section, kFileSection);

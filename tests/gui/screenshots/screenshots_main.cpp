@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
   program.OpenAbout();
   program.OpenLanguageChooser();
   program.OpenTool(ostrel::settings::ToolWindow::kQuickClear);
+  program.OpenTool(ostrel::settings::ToolWindow::kFullClear);
   program.MessageView()->show();
   Grab(program.MessageView(), "Form_Message");
   program.MessageView()->hide();
