@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/help_guide.h"
 #include "lang/language_files.h"
 #include "platform/ini_file.h"
 #include "settings/config_store.h"
@@ -13,7 +14,6 @@ MainWindow::MainWindow(MainWindowContext context)
 
 bool MainWindow::Create() {
   context_.language.langsFolder = context_.folders.LangsFolder();
-  helpFile_ = context_.folders.HelpFile();
 
   std::string storedLang;
   {
@@ -31,6 +31,10 @@ bool MainWindow::Create() {
   if (!run) return true;
   texts_ = std::move(run->texts);
   return false;
+}
+
+std::string MainWindow::HelpFile() const {
+  return HelpGuide(context_.fileSystem, context_.folders, context_.language.currentLang);
 }
 
 const std::string& MainWindow::LanguageButton() const {

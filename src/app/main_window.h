@@ -3,7 +3,7 @@
 // the whole run, calls Create before it shows anything, and applies the texts and captions it
 // holds.
 //
-// Create, in this order: AppDir; the help file; Config.ini opened; the skins folder and the
+// Create, in this order: AppDir; Config.ini opened; the skins folder and the
 // stored skin name (default: the skin manager's current name); ApplyDetailLevel with the stored
 // "LevelDetail" (default 1; a level outside 0 to 2 is not applied); CurrentLang from "Main"
 // "Lang"; the status bar from the version strings; then the stored language applied, or, when
@@ -62,7 +62,9 @@ class MainWindow {
 
   // `AppDir`: the executable's folder, without a trailing separator.
   const std::string& AppDir() const { return context_.folders.appDir; }
-  const std::string& HelpFile() const { return helpFile_; }
+  // The user's guide of the current language (HelpGuide), looked up at each call, so it
+  // follows a change of language.
+  std::string HelpFile() const;
   const settings::ProgramFolders& Folders() const { return context_.folders; }
 
   // Status bar: panel 1 the legal notice, panel 2 the product version and five blanks.
@@ -114,7 +116,6 @@ class MainWindow {
  private:
   MainWindowContext context_;
   lang::LanguageFlow languages_;
-  std::string helpFile_;
   std::string statusLegal_;
   std::string statusVersion_;
   std::string helpLabel_;

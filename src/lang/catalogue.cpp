@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "lang/design_texts.h"
+
 namespace ostrel::lang {
 namespace {
 
@@ -129,6 +131,9 @@ constexpr CatalogueEntry kConfigRun[] = {
     ToControl("Config", "19", "Visualization disable", Caption("sSpeedButton_DetailLevel0")),
     ToControl("Config", "20", "Average quality", Caption("sSpeedButton_DetailLevel1")),
     ToControl("Config", "21", "Best quality", Caption("sSpeedButton_DetailLevel2")),
+    ToControl("Config", "23", kStyleTableDesignCaption, Caption("sRadioGroup_StyleTable")),
+    ToControl("Config", "24", kStyleTableDesignTable, Item("sRadioGroup_StyleTable", 0)),
+    ToControl("Config", "25", kStyleTableDesignList, Item("sRadioGroup_StyleTable", 1)),
     ToControl("Config", "22", "Default", Caption("sSpeedButton_Default")),
 };
 

@@ -1,5 +1,6 @@
 // The text catalogue: for every window that takes its texts from the language file, the keys it
-// reads, in the order read, with the English default of each and what the text is put on.
+// reads, in the order read, with the English default of each and what the text is put on. The
+// table-style group of the settings window defaults to its design texts instead (design_texts.h).
 // The data lives here once; ApplyLanguage walks it, the windows only apply what it yields.
 #pragma once
 

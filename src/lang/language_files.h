@@ -20,6 +20,10 @@ namespace ostrel::lang {
 std::optional<std::string> FindFileIgnoringCase(platform::FileSystem& fs, std::string_view folder,
                                                 std::string_view name);
 
+// The same for the folder `name` in `folder`, as a language's guide in the help folder is found.
+std::optional<std::string> FindFolderIgnoringCase(platform::FileSystem& fs, std::string_view folder,
+                                                  std::string_view name);
+
 // The whole text of a language, licence or history file in the native form: valid UTF-8 as it
 // is, anything else converted from Windows-1251. nullopt when the file cannot be read.
 std::optional<std::string> ReadLanguageText(platform::FileSystem& fs, const std::string& path);

@@ -54,11 +54,15 @@ std::string ProgramFolders::SkinsFolder() const {
   return skinsDir.empty() ? Join(dataDir, kSkinsFolderName) : skinsDir;
 }
 
+std::string ProgramFolders::HelpFolder() const {
+  return helpDir.empty() ? Join(dataDir, kHelpFolderName) : helpDir;
+}
+
 std::string ProgramFolders::HelpFile() const {
 #ifdef _WIN32
   return Join(dataDir, "Help.chm");
 #else
-  return Join(helpDir.empty() ? Join(dataDir, kHelpFolderName) : helpDir, "index.html");
+  return Join(HelpFolder(), kHelpPageName);
 #endif
 }
 

@@ -26,7 +26,11 @@ struct ProgramFolders {
   std::string IgnoreIni() const;
   std::string LangsFolder() const;
   std::string SkinsFolder() const;
-  // The help contents: "Help.chm" on Windows, "Help/index.html" (opened in the browser) on POSIX.
+  // The folder of the user's guides: "index.html" in it, and one sub-folder per language
+  // (app/help_guide.h chooses among them).
+  std::string HelpFolder() const;
+  // The help contents when no language has a guide: "Help.chm" on Windows, "Help/index.html"
+  // (opened in the browser) on POSIX.
   std::string HelpFile() const;
 };
 
@@ -56,5 +60,6 @@ inline constexpr std::string_view kInstalledDataFolder = "../share/ostrel-disk-c
 inline constexpr std::string_view kLangsFolderName = "Langs";
 inline constexpr std::string_view kSkinsFolderName = "Skins";
 inline constexpr std::string_view kHelpFolderName = "Help";
+inline constexpr std::string_view kHelpPageName = "index.html";
 
 }  // namespace ostrel::settings

@@ -163,6 +163,27 @@ TEST_F(MainWindowTest, MissingVersionInformation) {
   EXPECT_EQ(window.StatusVersion(), "Value Not Available     ");
 }
 
+// The help button's guide is looked up when it is pressed, so it follows a change of language.
+TEST_F(MainWindowTest, HelpFileFollowsTheCurrentLanguage) {
+  fs.Add(kConfig, "[Main]\nLang=Deutsch\n");
+  fs.Add("/app/Langs/Deutsch.lng", kGermanFile);
+  fs.Add("/app/Langs/Suomi.lng", "[FILE]\nNAME=Suomi\n");
+  fs.Add("/app/Help/index.html", "");
+  fs.Add("/app/Help/Deutsch/index.html", "");
+  fs.Add("/app/Help/English/index.html", "");
+  MainWindow window = Make();
+  window.Create();
+  EXPECT_EQ(SlashPath(window.HelpFile()), "/app/Help/Deutsch/index.html");
+  const lang::LanguageChooser chooser = window.OpenLanguageChooser();
+  int finnish = -1;
+  for (std::size_t row = 0; row < chooser.Rows().size(); ++row) {
+    if (chooser.Rows()[row].stem == "Suomi") finnish = static_cast<int>(row);
+  }
+  ASSERT_GE(finnish, 0);
+  window.AcceptLanguage(chooser, finnish);
+  EXPECT_EQ(SlashPath(window.HelpFile()), "/app/Help/English/index.html");
+}
+
 TEST_F(MainWindowTest, HoverHelp) {
   fs.Add(kConfig, "[Main]\nLang=Deutsch\n");
   fs.Add("/app/Langs/Deutsch.lng", kGermanFile);

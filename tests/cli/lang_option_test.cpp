@@ -96,8 +96,8 @@ TEST(LangOptionProgramTest, TheBuiltProgramSpeaksTheChosenOrStoredLanguage) {
       {"--lang russian drives", drive + "Локальный диск"},
       {"--lang German drives", drive + "Lokaler Datenträger"},
       {configDir + "drives", drive + "Локальный диск"},
-      {configDir + "--lang English drives", drive + "Local disk"},
-      {configDir + "--lang Nowhere drives", drive + "Local disk"},
+      {configDir + "--lang English drives", drive + "Local drive"},  // the shipped English file
+      {configDir + "--lang Nowhere drives", drive + "Local disk"},   // the built-in text
   };
   for (const Case& c : cases) {
     const ostrel::test::ProgramRun run = RunCli(c.arguments);

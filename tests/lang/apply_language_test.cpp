@@ -156,6 +156,39 @@ TEST_F(ApplyLanguageTest, TheAboutTitleAndFirstTabComeFromDifferentKeys) {
   EXPECT_EQ(TextOf(run, Link("sWebLabel_Translator")), "mailto:jane@example.org");
 }
 
+// The table-style group has keys of its own; files written before them still load and show the
+// group as designed. The cases run in order on one state, so a language without the keys that
+// follows one with them puts the design texts back.
+TEST_F(ApplyLanguageTest, TheTableStyleGroupIsReadFromItsKeysOrKeepsItsDesignTexts) {
+  struct Case {
+    std::string_view what;
+    std::string_view contents;
+    bool exists;  // false: the language has no file
+    std::string_view caption, table, list, defaultButton;
+  };
+  const Case cases[] = {
+      {"a file with the keys", "[Config]\n22=Standard\n23=Tabellenstil\n24=Tabelle\n25=Liste\n",
+       true, "Tabellenstil", "Tabelle", "Liste", "Standard"},
+      {"an older file without them", "[Config]\n22=Par défaut\n", true, "Стиль таблиц", "Таблица",
+       "Список", "Par défaut"},
+      {"a file with the caption only", "[config]\n23=Table style\n", true, "Table style", "Таблица",
+       "Список", "Default"},
+      {"empty values", "[Config]\n23=\n24=\n25=\n", true, "", "", "", "Default"},
+      {"no language file", "", false, "Стиль таблиц", "Таблица", "Список", "Default"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what));
+    state_.currentLang = "Case" + std::to_string(++number);
+    if (c.exists) Write(state_.currentLang + ".lng", c.contents);
+    LanguageRun run = Apply(kConfigWindowKey);
+    EXPECT_EQ(TextOf(run, Caption("sRadioGroup_StyleTable")), c.caption);
+    EXPECT_EQ(TextOf(run, Item("sRadioGroup_StyleTable", 0)), c.table);
+    EXPECT_EQ(TextOf(run, Item("sRadioGroup_StyleTable", 1)), c.list);
+    EXPECT_EQ(TextOf(run, Caption("sSpeedButton_Default")), c.defaultButton);
+  }
+}
+
 TEST_F(ApplyLanguageTest, AnUnknownWindowKeySetsOnlyTheLanguageButton) {
   Write("Test.lng", "[FILE]\nNAME=Tested\n[General]\n0=Take\n");
   state_.currentLang = "Test";

@@ -2,6 +2,7 @@
 // itself, and keeps the format specifiers of the English texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -115,10 +116,42 @@ TEST_F(ShippedLanguages, EveryFileHasEveryKeyOfTheCatalogue) {
   }
 }
 
-TEST_F(ShippedLanguages, EnglishHoldsExactlyTheBuiltInDefaults) {
+// Characters, not bytes, of UTF-8 text.
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// The English file says in plain words what the built-in texts say, on the same controls: it
+// reads as English written for this program, names no other platform, and no text grows much
+// beyond the built-in one, which the windows are laid out for.
+TEST_F(ShippedLanguages, EnglishIsPlainPlatformNeutralAndFitsTheBuiltInPlaces) {
   LanguageFile english = LanguageFile::Open(fs_, kShipped + "/English.lng");
   for (const TextKey& key : AllTextKeys()) {
-    EXPECT_EQ(english.Read(key.section, key.key, "<missing>"), key.defaultText)
+    SCOPED_TRACE(std::string(key.section) + " " + std::string(key.key));
+    const std::string text = english.Read(key.section, key.key, "<missing>");
+    EXPECT_NE(text, "<missing>");
+    const std::string lower = platform::LowerCase(text);
+    for (std::string_view stale : {"windows", "start menu", "scandisk", "visualization", "accept",
+                                   "clearing", "visiting of", "of a browser", "last version"}) {
+      EXPECT_EQ(lower.find(stale), std::string::npos) << text << " says '" << stale << "'";
+    }
+    const std::size_t builtIn = CharacterCount(key.defaultText);
+    EXPECT_LE(CharacterCount(text), std::max(builtIn * 3 / 2, builtIn + 10)) << text;
+  }
+  const std::pair<TextKey, std::string_view> spotChecks[] = {
+      {SharedTextKey(SharedText::kAccept), "OK"},
+      {{"Main", "0", ""}, "Quick clear"},
+      {{"Main", "8", ""}, "Settings"},
+      {{"Config", "1", ""}, "Clear the system's temporary folder"},
+      {{"Config", "3", ""}, "Clear the browsing history"},
+      {{"Config", "19", ""}, "No skin"},
+      {{"Config", "23", ""}, "Table style"},
+      {{"FullClear", "4", ""}, "Disk-check recovery files"},
+  };
+  for (const auto& [key, expected] : spotChecks) {
+    EXPECT_EQ(english.Read(key.section, key.key, "<missing>"), expected)
         << key.section << " " << key.key;
   }
 }
@@ -144,6 +177,41 @@ TEST_F(ShippedLanguages, EnglishAndRussianHaveLicenceAndHistory) {
   EXPECT_EQ(ReadLanguageInfoText(fs_, kShipped, "German", kLicenceExtension),
             ReadLanguageInfoText(fs_, kShipped, "English", kLicenceExtension));
   EXPECT_NE(ReadLanguageInfoText(fs_, kShipped, "German", kHistoryExtension), kFileNotFound);
+}
+
+// The about window's memo wraps its lines to its own width, so the licence and history texts
+// hold one line per paragraph or list item. A line broken by hand would show as a long and a
+// short piece: such a line is long and goes on in the next one, which is no new list item.
+TEST_F(ShippedLanguages, LicenceAndHistoryAreParagraphsForTheMemoToWrap) {
+  constexpr std::size_t kLongestHeading = 60;
+  for (std::string_view language : {"English", "Russian"}) {
+    for (std::string_view extension : {kLicenceExtension, kHistoryExtension}) {
+      const std::string name = std::string(language) + std::string(extension);
+      SCOPED_TRACE(name);
+      const std::string text = ReadLanguageInfoText(fs_, kShipped, language, extension);
+      std::vector<std::string> lines;
+      for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+      }
+      ASSERT_GT(lines.size(), 2u);
+      std::size_t longLines = 0;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+        EXPECT_FALSE(!line.empty() && (line.front() == ' ' || line.back() == ' '))
+            << "indented or with trailing blanks: " << line;
+        if (CharacterCount(line) <= kLongestHeading) continue;
+        ++longLines;
+        if (i + 1 < lines.size()) {
+          const std::string& next = lines[i + 1];
+          EXPECT_TRUE(next.empty() || next.starts_with("- ")) << "broken after: " << line;
+        }
+      }
+      EXPECT_GT(longLines, 0u);
+    }
+  }
 }
 
 TEST(FormatSpecifiers, AreFoundInOrder) {
