@@ -42,29 +42,29 @@ AboutWindow::AboutWindow(const lang::AboutTexts& texts,
   setObjectName(QString::fromUtf8(lang::kFormAbout.data(), lang::kFormAbout.size()));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(458, 358);
+  setFixedSize(layout_.DesignSize());
 
   auto* logo = new QLabel(this);
   logo->setObjectName(QStringLiteral("Image_Logo"));
   logo->setPixmap(ProgramIcon().pixmap(64, 64));
-  Place(logo, 8, 8, 64, 64);
+  layout_.Add(logo, QRect(8, 8, 64, 64));
 
   auto* product = new QLabel(this);
   product->setObjectName(QStringLiteral("sLabelFX1"));
   product->setFont(DesignFont(16, true));
-  Place(product, 84, 10, 366, 32);
+  layout_.Add(product, QRect(84, 10, 366, 32), kAnchorLeft | kAnchorTop | kAnchorRight);
   auto* version = new QLabel(this);
   version->setObjectName(QStringLiteral("sLabel_Version"));
   version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Place(version, 84, 48, 366, 18);
+  layout_.Add(version, QRect(84, 48, 366, 18), kAnchorLeft | kAnchorTop | kAnchorRight);
 
-  auto* pages = new QTabWidget(this);
-  pages->setObjectName(QStringLiteral("sPageControl_About"));
-  Place(pages, 8, 78, 442, 242);
+  pages_ = new QTabWidget(this);
+  pages_->setObjectName(QStringLiteral("sPageControl_About"));
+  layout_.Add(pages_, QRect(8, 78, 442, 242), kAnchorLeft | kAnchorTop | kAnchorRight);
 
   auto* about = new QWidget;
   about->setObjectName(QStringLiteral("sTabSheet_About"));
-  pages->addTab(about, QString());
+  pages_->addTab(about, QString());
   const struct {
     const char* caption;
     const char* link;
@@ -77,35 +77,36 @@ AboutWindow::AboutWindow(const lang::AboutTexts& texts,
     auto* caption = new QLabel(about);
     caption->setObjectName(QString::fromLatin1(row.caption));
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Place(caption, 8, y, 150, 20);
+    Place(caption, 8, y, 136, 20);
     auto* link = new LinkLabel(about);
     link->setObjectName(QString::fromLatin1(row.link));
     link->SetOpener(openAddress);
-    Place(link, 166, y, 262, 20);
+    // Room for the whole web address beside the captions.
+    layout_.Add(link, QRect(150, y, 280, 20), kAnchorLeft | kAnchorTop | kAnchorRight);
     y += 32;
   }
 
   auto* licence = new QWidget;
   licence->setObjectName(QStringLiteral("sTabSheet_License"));
-  pages->addTab(licence, QString());
+  pages_->addTab(licence, QString());
   auto* history = new QWidget;
   history->setObjectName(QStringLiteral("sTabSheet_History"));
-  pages->addTab(history, QString());
+  pages_->addTab(history, QString());
   auto* donate = new QWidget;
   donate->setObjectName(QStringLiteral("sTabSheet_Dotate"));
-  pages->addTab(donate, QString());
+  pages_->addTab(donate, QString());
   Memo("sMemo_License", texts.licence, licence);
   Memo("sMemo_History", texts.history, history);
 
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("sButton_Ok"));
   ok->setDefault(true);
-  Place(ok, 344, 326, 106, 25);
+  layout_.Add(ok, QRect(344, 326, 106, 25), kAnchorTop | kAnchorRight);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   ApplyDesignTexts(this, lang::kFormAbout);
   // What the window is built with (its creation step).
-  pages->setCurrentIndex(0);
+  pages_->setCurrentIndex(0);
   version->setText(Text(texts.versionLabel));
   product->setText(Text(texts.productName));
   const struct {
@@ -127,6 +128,7 @@ void AboutWindow::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   if (applyLanguage_) ApplyTexts(this, applyLanguage_());
+  FitWidthToTabs(*pages_, layout_);
 }
 
 }  // namespace ostrel::gui

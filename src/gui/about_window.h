@@ -4,8 +4,11 @@
 
 #include <functional>
 
+#include "gui/anchored_layout.h"
 #include "gui/ostrel_dialog.h"
 #include "lang/about_texts.h"
+
+class QTabWidget;
 
 namespace ostrel::gui {
 
@@ -24,6 +27,9 @@ class AboutWindow : public OstrelDialog {
 
  private:
   std::function<std::vector<lang::TextAssignment>()> applyLanguage_;
+  // The designed places of what follows the width when the tab titles need more room.
+  AnchoredLayout layout_{QSize(458, 358)};
+  QTabWidget* pages_ = nullptr;
   bool shownOnce_ = false;
 };
 

@@ -57,6 +57,14 @@ class AnchoredLayout {
 
   QSize DesignSize() const { return design_; }
 
+  // Where the design puts `widget`; an empty rectangle for a widget that is not laid out here.
+  QRect Designed(const QWidget* widget) const {
+    for (const Item& item : items_) {
+      if (item.widget == widget) return item.designed;
+    }
+    return {};
+  }
+
  private:
   struct Item {
     QWidget* widget;

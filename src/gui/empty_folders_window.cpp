@@ -101,7 +101,7 @@ EmptyFoldersWindow::EmptyFoldersWindow(tools::ToolContext& context, SkinManager*
       std::string(lang::DesignTextOf(lang::kFormEmptyFolders, lang::Column(kListName, 0)))));
   if (logic_->View().plainList) list_->horizontalHeader()->hide();
   logic_->SetListener(this);
-  if (!formState_.HasSaved()) CentreOnParentOrScreen();
+  if (!formState_.HasSaved()) CentreOnScreen();
 
   deleteTimer_.setInterval(0);
   connect(&deleteTimer_, &QTimer::timeout, this, &EmptyFoldersWindow::DeleteSome);

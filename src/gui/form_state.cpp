@@ -3,16 +3,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "gui/screen_placement.h"
 #include "settings/window_placement.h"
 
 namespace ostrel::gui {
-namespace {
-
-settings::FrameRect ToFrame(const QRect& r) {
-  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
-}  // namespace
 
 FormState::FormState(QWidget& window, platform::UserStore& store, std::string section)
     : window_(window), store_(store), section_(std::move(section)) {}
@@ -28,7 +22,9 @@ void FormState::Restore() {
       store_, section_, ToFrame(current), true, [](std::int32_t x, std::int32_t y) {
         return QGuiApplication::screenAt({x, y}) != nullptr;
       });
-  const settings::FrameRect& f = placement.normalFrame;
+  // The desktop may have changed since the placement was stored: the normal frame is kept on
+  // the screen that holds most of it, also for a window that opens maximised.
+  const settings::FrameRect f = app::KeepOnScreen(AvailableScreens(), placement.normalFrame);
   window_.setGeometry(f.left, f.top, std::max(f.width(), 1), std::max(f.height(), 1));
   if (placement.maximized) window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
 }

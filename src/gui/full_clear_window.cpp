@@ -114,7 +114,7 @@ FullClearWindow::FullClearWindow(tools::ToolContext& context, SkinManager* skins
                                       : kDefaultWidths[column]);
   }
   logic_->SetListener(this);
-  if (!formState_.HasSaved()) CentreOnParentOrScreen();
+  if (!formState_.HasSaved()) CentreOnScreen();
 
   deleteTimer_.setInterval(0);
   connect(&deleteTimer_, &QTimer::timeout, this, &FullClearWindow::DeleteSome);

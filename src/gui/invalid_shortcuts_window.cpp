@@ -145,7 +145,7 @@ InvalidShortcutsWindow::InvalidShortcutsWindow(tools::ToolContext& context,
                                       : kDefaultWidths[column]);
   }
   logic_->SetListener(this);
-  if (!formState_.HasSaved()) CentreOnParentOrScreen();
+  if (!formState_.HasSaved()) CentreOnScreen();
 
   startTimer_.setObjectName(QStringLiteral("Timer_FR"));
   startTimer_.setSingleShot(true);

@@ -1,14 +1,38 @@
 #include "gui/link_label.h"
 
+#include <QKeyEvent>
+
 namespace ostrel::gui {
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::RichText);
   setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   setOpenExternalLinks(false);
-  connect(this, &QLabel::linkActivated, this, [this] {
-    if (opener_ && !address_.isEmpty()) opener_(address_);
-  });
+  connect(this, &QLabel::linkActivated, this, &LinkLabel::Open);
+}
+
+void LinkLabel::Open() {
+  if (opener_ && !address_.isEmpty()) opener_(address_);
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // A clicked link keeps the focus; Enter must still reach the window's default button
+      // instead of opening the link again.
+      event->ignore();
+      return;
+    case Qt::Key_Space:
+      if (event->modifiers() == Qt::NoModifier) {
+        Open();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  QLabel::keyPressEvent(event);
 }
 
 void LinkLabel::SetCaption(const QString& caption) {

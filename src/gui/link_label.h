@@ -1,6 +1,6 @@
 // A link label: a caption drawn as a link in the palette's link colour that opens its address
 // with the desktop's handler when clicked. A label without an address shows its caption as
-// plain text.
+// plain text. Enter is left to the window (its default button); Space opens a focused link.
 #pragma once
 
 #include <QLabel>
@@ -22,8 +22,12 @@ class LinkLabel : public QLabel {
   // What a click does with the address (the program opens it through the shell service).
   void SetOpener(std::function<void(const QString&)> opener) { opener_ = std::move(opener); }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void Refresh();
+  void Open();
 
   QString caption_;
   QString address_;

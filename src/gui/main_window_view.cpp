@@ -110,6 +110,9 @@ MainWindowView::MainWindowView(app::MainWindow& logic, SkinManager& skins, QWidg
   statusBar_ = new QStatusBar(this);
   statusBar_->setObjectName(QStringLiteral("sStatusBar"));
   statusBar_->setSizeGripEnabled(false);
+  // Without a skin (level 0) nothing else keeps the texts off the window's edges; a skin's
+  // style sheet gives the bar its own margins in place of these.
+  statusBar_->setContentsMargins(4, 0, 4, 0);
   Place(statusBar_, 0, 316, 600, 19);
   statusLegal_ = new QLabel(statusBar_);
   statusLegal_->setObjectName(QStringLiteral("sStatusBar_Panel1"));

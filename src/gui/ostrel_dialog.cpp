@@ -1,8 +1,13 @@
 #include "gui/ostrel_dialog.h"
 
 #include <QGuiApplication>
-#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
 
+#include "gui/anchored_layout.h"
+
+#include "gui/screen_placement.h"
 #include "gui/skin_manager.h"
 
 namespace ostrel::gui {
@@ -28,15 +33,33 @@ void OstrelDialog::done(int result) {
   QDialog::done(result);
 }
 
-void OstrelDialog::CentreOnParentOrScreen() {
-  const QWidget* parent = parentWidget();
-  QRect area;
-  if (parent && parent->isVisible()) {
-    area = parent->window()->frameGeometry();
-  } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    area = screen->availableGeometry();
+void OstrelDialog::CentreOnScreen() {
+  gui::CentreOnScreen(*this, parentWidget());
+}
+
+void OstrelDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  KeepOnScreen(*this);
+}
+
+int OstrelDialog::FitWidthToTabs(QTabWidget& pages, const AnchoredLayout& layout) {
+  QFont font = this->font();
+  font.setResolveMask(QFont::AllPropertiesResolved);  // its own font, not an inherited one
+  pages.tabBar()->setFont(font);
+  // The pane's frame takes a few pixels beside the titles.
+  const int needed = pages.tabBar()->sizeHint().width() + 8;
+  const int extra = std::max(0, needed - layout.Designed(&pages).width());
+  const int newWidth = layout.DesignSize().width() + extra;
+  const int change = newWidth - width();
+  if (change != 0) {
+    setFixedWidth(newWidth);
+    layout.Apply(QSize(newWidth, height()));
+    if (isVisible()) {
+      move(x() - change / 2, y());
+      KeepOnScreen(*this);
+    }
   }
-  if (area.isValid()) move(area.center() - rect().center());
+  return extra;
 }
 
 QFont DesignFont(int pointSize, bool bold) {

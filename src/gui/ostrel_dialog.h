@@ -5,8 +5,11 @@
 
 #include <QDialog>
 
+class QTabWidget;
+
 namespace ostrel::gui {
 
+class AnchoredLayout;
 class SkinManager;
 
 class OstrelDialog : public QDialog {
@@ -17,14 +20,28 @@ class OstrelDialog : public QDialog {
 
   void done(int result) override;
 
-  // Places the window in the middle of its parent, or of the screen without one.
-  void CentreOnParentOrScreen();
+  // Places the window in the middle of the desktop: of the screen that holds most of its
+  // parent, or of the primary screen without a visible parent.
+  void CentreOnScreen();
 
  protected:
+  // Keeps the window wholly on a screen, wherever its owner, its placement or its texts put it.
+  void showEvent(QShowEvent* event) override;
+
   // The window's close query: false keeps it open. `result` is Accepted for OK.
   virtual bool CloseQuery(int result);
 
   SkinManager* Skins() const { return skins_; }
+
+  // Sets the width of a fixed-size window so that every tab title of `pages` fits: longer
+  // translations and the desktop's fonts may need more room than the design gives. The window
+  // is never narrower than designed and goes back to that width when the titles fit in it
+  // again (after another style was previewed). `layout` holds the designed places of `pages`
+  // and of the controls that follow the width; a shown window stays centred where it was.
+  // The tab titles keep the window's font: a change of style would give the tab bar the
+  // desktop's own tab font, larger than the design's. Returns how much wider than designed the
+  // window now is.
+  int FitWidthToTabs(QTabWidget& pages, const AnchoredLayout& layout);
 
  private:
   SkinManager* skins_;

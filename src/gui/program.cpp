@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QScreen>
 #include <QUrl>
 
+#include "app/language_locale.h"
 #include "app/program_facts.h"
 #include "gui/about_window.h"
 #include "gui/language_window.h"
@@ -13,6 +13,7 @@
 #include "gui/ostrel_dialog.h"
 #include "gui/qt_shell.h"
 #include "gui/resources.h"
+#include "gui/screen_placement.h"
 #include "gui/settings_window.h"
 #include "lang/about_texts.h"
 #include "lang/catalogue.h"
@@ -61,6 +62,7 @@ Program::~Program() {
 
 bool Program::Start() {
   const bool chooseLanguage = mainLogic_->Create();
+  UseQtTranslations();
   mainView_ = std::make_unique<MainWindowView>(*mainLogic_, skins_);
   mainView_->RefreshStatusBar();
   shell_->SetOwnerWindow(mainView_.get());
@@ -88,9 +90,7 @@ bool Program::Start() {
     OpenTool(*tool);
     if (ended_) return false;
   }
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    mainView_->move(screen->availableGeometry().center() - mainView_->rect().center());
-  }
+  CentreOnScreen(*mainView_, nullptr);
   mainView_->show();
   return true;
 }
@@ -118,6 +118,10 @@ std::vector<lang::TextAssignment> Program::ApplyLanguageFor(std::string_view win
     mainView_->RefreshLanguageButton();
   }
   return std::move(run.texts);
+}
+
+void Program::UseQtTranslations() {
+  qtTranslations_.Use(app::LanguageLocale(language_.currentLang));
 }
 
 void Program::OpenTool(settings::ToolWindow tool) {
@@ -180,6 +184,7 @@ void Program::OpenLanguageChooser() {
       chooser,
       [this, &chooser, &shown](int row) {
         const std::optional<std::string> error = mainLogic_->AcceptLanguage(chooser, row);
+        UseQtTranslations();
         mainView_->ApplyTexts();
         if (error) {
           ShowError(shown, *error);

@@ -12,6 +12,7 @@
 #include "app/detail_level.h"
 #include "app/main_window.h"
 #include "gui/qt_dispatcher.h"
+#include "gui/qt_translations.h"
 #ifdef _WIN32
 #include "platform/win32/message_window_dispatcher.h"
 #endif
@@ -88,6 +89,8 @@ class Program : public QObject {
   // An application's error box (as the VCL shows an exception) over `parent`.
   void ShowError(QWidget* parent, const std::string& message);
   std::vector<lang::TextAssignment> ApplyLanguageFor(std::string_view windowKey);
+  // Qt's own texts follow the current language.
+  void UseQtTranslations();
 
   QApplication& app_;
   settings::ProgramFolders folders_;
@@ -106,6 +109,7 @@ class Program : public QObject {
   SkinBinding skinBinding_;
   app::DetailLevel detailLevel_;
   lang::LanguageState language_;
+  QtTranslations qtTranslations_;
   std::unique_ptr<app::MainWindow> mainLogic_;
   std::unique_ptr<MainWindowView> mainView_;
   std::unique_ptr<MessageWindow> messageView_;

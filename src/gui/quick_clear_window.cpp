@@ -71,7 +71,7 @@ QuickClearWindow::QuickClearWindow(tools::ToolContext& context, SkinManager* ski
     list_->horizontalHeader()->setStretchLastSection(true);
   }
   logic_->SetListener(this);
-  if (!formState_.HasSaved()) CentreOnParentOrScreen();
+  if (!formState_.HasSaved()) CentreOnScreen();
 
   deleteTimer_.setInterval(0);
   connect(&deleteTimer_, &QTimer::timeout, this, &QuickClearWindow::DeleteSome);

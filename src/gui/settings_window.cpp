@@ -2,15 +2,20 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 
 #include "gui/flat_button.h"
 #include "gui/skin_manager.h"
@@ -39,6 +44,37 @@ QGroupBox* Group(QWidget* parent, const char* name, int x, int y, int width, int
   return group;
 }
 
+// Qt's folder dialog opens with columns wider than its list, which cuts the last one, the
+// date. Every column after the name gets room for its title (in the current language) and the
+// date column for a date of the locale; the name column takes what is left, and the dialog grows
+// so that the name keeps the width Qt gave it.
+void ShowEveryColumn(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (view == nullptr) return;
+  QHeaderView* header = view->header();
+  const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const QString date = QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)),
+                                                  QLocale::ShortFormat);
+  const int name = header->logicalIndex(0);
+  const int last = header->logicalIndex(header->count() - 1);
+  int needed = header->sectionSize(name);
+  for (int visual = 1; visual < header->count(); ++visual) {
+    const int column = header->logicalIndex(visual);
+    if (header->isSectionHidden(column)) continue;
+    int width = std::max(header->sectionSize(column), header->sectionSizeHint(column));
+    if (column == last) {
+      width = std::max(header->sectionSizeHint(column),
+                       view->fontMetrics().horizontalAdvance(date) + 2 * margin);
+    }
+    header->resizeSection(column, width);
+    needed += width;
+  }
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(name, QHeaderView::Stretch);
+  const int shown = view->viewport()->width();
+  if (needed > shown) dialog.resize(dialog.width() + needed - shown, dialog.height());
+}
+
 QToolButton* FlatTextButton(QWidget* parent, const char* name) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -55,7 +91,7 @@ SettingsWindow::SettingsWindow(SettingsWindowLogic& logic, SettingsWindowService
   setObjectName(QString::fromUtf8(lang::kFormConfig.data(), lang::kFormConfig.size()));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(394, 293);
+  setFixedSize(layout_.DesignSize());
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("sPageControl_Options"));
@@ -84,18 +120,26 @@ SettingsWindow::SettingsWindow(SettingsWindowLogic& logic, SettingsWindowService
   Place(cancel, 207, 265, 114, 25);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  stretched_ = {pages_,
-                findChild<QWidget*>(QStringLiteral("sGroupBox_IgnorList")),
-                ignoreList_,
-                editList_,
-                addToList_,
-                findChild<QWidget*>(QStringLiteral("sGroupBox_SearchingLocation")),
-                findChild<QWidget*>(QStringLiteral("sGroupBox_Skin")),
-                skinList_,
-                findChild<QWidget*>(QStringLiteral("sGroupBox_DetailLevel")),
-                findChild<QWidget*>(QStringLiteral("sRadioGroup_StyleTable")),
-                findChild<QWidget*>(QStringLiteral("sSpeedButton_Default"))};
-  centred_ = {ok, cancel};
+  // What follows the width when the tab titles need more room than the design gives.
+  const QList<QWidget*> stretched = {
+      pages_,
+      findChild<QWidget*>(QStringLiteral("sGroupBox_IgnorList")),
+      ignoreList_,
+      editList_,
+      addToList_,
+      findChild<QWidget*>(QStringLiteral("sGroupBox_SearchingLocation")),
+      findChild<QWidget*>(QStringLiteral("sGroupBox_Skin")),
+      skinList_,
+      findChild<QWidget*>(QStringLiteral("sGroupBox_DetailLevel")),
+      findChild<QWidget*>(QStringLiteral("sRadioGroup_StyleTable")),
+      findChild<QWidget*>(QStringLiteral("sSpeedButton_Default"))};
+  for (QWidget* widget : stretched) {
+    layout_.Add(widget, widget->geometry(), kAnchorLeft | kAnchorTop | kAnchorRight);
+  }
+  for (QWidget* widget : QList<QWidget*>{ok, cancel, styleList_}) {
+    layout_.Add(widget, widget->geometry(), kAnchorCentre);
+  }
+  for (FlatButton* level : levels_) layout_.Add(level, level->geometry());
   if (skins) connect(skins, &SkinManager::AppearanceChanged, this, &SettingsWindow::FitTabs);
 
   ApplyDesignTexts(this, lang::kFormConfig);
@@ -103,17 +147,13 @@ SettingsWindow::SettingsWindow(SettingsWindowLogic& logic, SettingsWindowService
 }
 
 void SettingsWindow::FitTabs() {
-  const int delta = pages_->tabBar()->sizeHint().width() + 8 - pages_->width();
-  if (delta <= 0) return;
-  setFixedWidth(width() + delta);
-  for (QWidget* widget : stretched_) widget->resize(widget->width() + delta, widget->height());
-  for (QWidget* widget : centred_) widget->move(widget->x() + delta / 2, widget->y());
+  const int extra = FitWidthToTabs(*pages_, layout_);
+  // The three level buttons share the extra width.
   for (int i = 0; i < static_cast<int>(levels_.size()); ++i) {
-    levels_[i]->setGeometry(levels_[i]->x() + i * delta / 3, levels_[i]->y(),
-                            levels_[i]->width() + delta / 3, levels_[i]->height());
+    const QRect designed = layout_.Designed(levels_[i]);
+    levels_[i]->setGeometry(designed.x() + i * extra / 3, designed.y(),
+                            designed.width() + extra / 3, designed.height());
   }
-  styleList_->move(styleList_->x() + delta / 2, styleList_->y());
-  if (isVisible()) move(x() - delta / 2, y());
 }
 
 void SettingsWindow::BuildQuickClearPage(QWidget* page) {
@@ -298,6 +338,8 @@ void SettingsWindow::AddToExclusions() {
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  // Once shown, when the dialog's list has its width.
+  QTimer::singleShot(0, &dialog, [&dialog] { ShowEveryColumn(dialog); });
   if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString folder = QDir::toNativeSeparators(dialog.selectedFiles().first());
   const QString text = ignoreList_->toPlainText();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/anchored_layout.h"
 #include "gui/ostrel_dialog.h"
 #include "gui/settings_window_logic.h"
 #include "lang/control_ref.h"
@@ -54,8 +55,7 @@ class SettingsWindow : public OstrelDialog {
   void EditExclusions();
   void AddToExclusions();
   int RunModal(QDialog& dialog);
-  // Widens the window (never narrows it) until every tab title fits: longer translations and
-  // the desktop's fonts may need more room than the design gives.
+  // Fits the width to the tab titles (FitWidthToTabs), with every preview of a skin or level.
   void FitTabs();
 
   SettingsWindowLogic& logic_;
@@ -71,8 +71,7 @@ class SettingsWindow : public OstrelDialog {
   std::vector<FlatButton*> levels_;
   QRadioButton* styleTable_ = nullptr;
   QRadioButton* styleList_ = nullptr;
-  QList<QWidget*> stretched_;  // widgets that grow with the window
-  QList<QWidget*> centred_;    // widgets that keep to the middle
+  AnchoredLayout layout_{QSize(394, 293)};  // the designed places of what follows the width
   bool shownOnce_ = false;
 };
 

@@ -5,11 +5,16 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <map>
@@ -344,6 +349,127 @@ TEST_F(ProgramTest, LanguageButtonOpensTheChooserWithTheCurrentLanguagePreselect
   EXPECT_EQ(ConfigValue("Main", "Lang"), "English");
   EXPECT_EQ(MainText("sBitBtn_QuickClear"), QStringLiteral("Fast clearing"));
   EXPECT_EQ(MainText("sSpeedButton_Lang"), QStringLiteral("English"));
+}
+
+QRect AvailableArea() {
+  return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The main window at the left edge put the tool windows partly off the screen, centred on it.
+TEST_F(ProgramTest, ToolWindowsOpenInTheMiddleOfTheDesktopWhereverTheMainWindowIs) {
+  WriteConfig("[Main]\nLang=German\n");
+  Program& program = Make();
+  program.Start();
+  const QRect area = AvailableArea();
+  std::map<std::string, QRect> frames;
+  std::map<std::string, int> borders;  // the frame's width beyond the client area
+  for (const char* tool : {"Form_QuickClear", "Form_FullClear", "Form_PP", "Form_EL"}) {
+    scripts_[tool] = [&](QDialog& window) {
+      frames[window.objectName().toStdString()] = window.frameGeometry();
+      borders[window.objectName().toStdString()] = window.frameGeometry().width() - window.width();
+    };
+  }
+  for (const QPoint mainAt : {QPoint(area.left(), 100), QPoint(area.right() - 200, 100)}) {
+    frames.clear();
+    program.MainView()->move(mainAt);
+    for (settings::ToolWindow tool : settings::kToolWindows) program.OpenTool(tool);
+    ASSERT_EQ(frames.size(), 4u);
+    for (const auto& [name, frame] : frames) {
+      EXPECT_TRUE(area.contains(frame)) << name << " at " << frame.x() << "," << frame.y();
+      // Centred, give or take the frame that the window gets only when it is shown.
+      const int leftGap = frame.left() - area.left(), rightGap = area.right() - frame.right();
+      const int topGap = frame.top() - area.top(), bottomGap = area.bottom() - frame.bottom();
+      EXPECT_LE(std::abs(leftGap - rightGap), borders[name] + 1) << name;
+      EXPECT_LE(std::abs(topGap - bottomGap), 2 * borders[name] + 1) << name;
+    }
+  }
+}
+
+// A window centred on a main window that hangs off the screen is moved onto it.
+TEST_F(ProgramTest, TheLanguageChooserAndTheAboutWindowStayOnTheScreen) {
+  WriteConfig("[Main]\nLang=German\n");
+  Program& program = Make();
+  program.Start();
+  const QRect area = AvailableArea();
+  std::map<std::string, QRect> frames;
+  for (const char* window : {"Form_Lang", "Form_About", "Form_Config"}) {
+    scripts_[window] = [&frames](QDialog& shown) {
+      frames[shown.objectName().toStdString()] = shown.frameGeometry();
+    };
+  }
+  for (const QPoint mainAt : {QPoint(area.left() - 500, 100), QPoint(area.right() - 100, -200)}) {
+    frames.clear();
+    program.MainView()->move(mainAt);
+    program.OpenLanguageChooser();
+    program.OpenAbout();
+    program.OpenSettings();
+    ASSERT_EQ(frames.size(), 3u);
+    for (const auto& [name, frame] : frames) {
+      EXPECT_TRUE(area.contains(frame)) << name << " at " << frame.x() << "," << frame.y();
+    }
+  }
+}
+
+// Enter after a click on a link closed nothing and opened the link once more.
+TEST_F(ProgramTest, EnterInTheAboutWindowClosesItAfterALinkWasClicked) {
+  WriteConfig("[Main]\nLang=German\n");
+  Program& program = Make();
+  program.Start();
+  bool stillOpen = true;
+  scripts_["Form_About"] = [&](QDialog& window) {
+    auto* link = window.findChild<LinkLabel*>(QStringLiteral("sWebLabel3"));
+    ASSERT_NE(link, nullptr);
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->height() / 2));
+    ASSERT_TRUE(gui::test::WaitUntil([] { return gui::test::Addresses().urls.size() == 1; }));
+    link->setFocus();
+    QTest::keyClick(link, Qt::Key_Return);
+    gui::test::ProcessEvents();
+    stillOpen = window.isVisible();
+  };
+  program.OpenAbout();
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(gui::test::Addresses().urls.size(), 1);
+}
+
+// Qt's own dialogs and buttons speak the chosen language, and switch with it.
+TEST_F(ProgramTest, QtsOwnTextsFollowTheLanguage) {
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!QFileInfo::exists(folder + QStringLiteral("/qtbase_de.qm"))) {
+    GTEST_SKIP() << "Qt's translations are not installed (qt6-translations-l10n)";
+  }
+  auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+  auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+  WriteConfig("[Main]\nLang=German\n");
+  Program& program = Make();
+  program.Start();
+  EXPECT_EQ(lookIn(), QStringLiteral("Suchen in:"));
+  EXPECT_EQ(cancel(), QStringLiteral("Abbrechen"));
+  scripts_["Form_Lang"] = [](QDialog& window) {
+    ChooseLanguage(window, QStringLiteral("English"));
+  };
+  program.OpenLanguageChooser();
+  EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
+  scripts_["Form_Lang"] = [](QDialog& window) { ChooseLanguage(window, QStringLiteral("German")); };
+  program.OpenLanguageChooser();
+  EXPECT_EQ(cancel(), QStringLiteral("Abbrechen"));
+  program_.reset();  // the program's translations go with it
+  EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
+}
+
+// At level 0 (no skin) the status bar's text touched the window's left edge.
+TEST_F(ProgramTest, TheStatusBarTextKeepsItsMarginAtEveryDetailLevel) {
+  WriteConfig("[Main]\nLang=German\n");
+  Program& program = Make();
+  program.Start();
+  for (int level : {0, 1, 2, 0}) {
+    program.DetailLevel().Apply(level);
+    gui::test::ProcessEvents();
+    auto* text = program.MainView()->findChild<QLabel*>(QStringLiteral("sStatusBar_Panel1"));
+    ASSERT_NE(text, nullptr);
+    const int left = text->mapTo(program.MainView(), text->contentsRect().topLeft()).x() +
+                     std::max(text->indent(), 0);
+    EXPECT_GE(left, 4) << "level " << level;
+  }
 }
 
 TEST_F(ProgramTest, TheMessageWindowExistsHidden) {

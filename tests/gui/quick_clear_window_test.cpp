@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 
 #include "file_tool_windows_fixture.h"
@@ -152,6 +154,35 @@ TEST_F(QuickClearWindowTest, ClosingStoresTheWidthsAndThePlacement) {
   ShowAndWait(again);
   EXPECT_EQ(again.List()->columnWidth(2), 123);
   EXPECT_EQ(again.width(), 700);
+}
+
+// A placement stored on another desktop (a screen since removed, another resolution) still
+// opens the window wholly on the screen.
+TEST_F(QuickClearWindowTest, AStoredPlacementOffTheScreenIsMovedOntoIt) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    int left, top, right, bottom;
+  } kPlacements[] = {
+      {area.left() - 300, area.top() + 10, area.left() + 400, area.top() + 510},
+      {area.right() - 100, area.bottom() - 50, area.right() + 600, area.bottom() + 450},
+      {area.left() - 50, area.top() - 40, area.right() + 50, area.bottom() + 40},
+  };
+  for (const auto& p : kPlacements) {
+    world.store->WriteInteger("QC", "Left", p.left);
+    world.store->WriteInteger("QC", "Top", p.top);
+    world.store->WriteInteger("QC", "Right", p.right);
+    world.store->WriteInteger("QC", "Bottom", p.bottom);
+    world.store->WriteBool("QC", "Saved", true);
+    world.context->endsProgram = true;  // nothing is stored at the close
+    QuickClearWindow window(*world.context, nullptr);
+    ShowAndWait(window);
+    EXPECT_TRUE(area.contains(window.frameGeometry()))
+        << p.left << "," << p.top << " shown at " << window.frameGeometry().x() << ","
+        << window.frameGeometry().y() << " " << window.frameGeometry().width() << "x"
+        << window.frameGeometry().height();
+    window.done(QDialog::Rejected);
+    test::ProcessEvents();
+  }
 }
 
 TEST_F(QuickClearWindowTest, StartedWithItsSwitchTheWindowKeepsNoPlacement) {

@@ -6,14 +6,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <map>
 
 #include "gui/program.h"
@@ -288,6 +297,73 @@ TEST_F(SettingsWindowTest, EditingTheExclusionListShowsTheNoteOnceAndAddsChosenF
   program.OpenSettings();
   EXPECT_EQ(notes, std::vector<QString>{QStringLiteral("You may edit now.")});
   EXPECT_EQ(::ostrel::test::ReadFile(scratch_ / "app/ignore.ini"), "/first\r\n" + chosen + "\r\n");
+}
+
+// Level 0 draws the desktop's own tabs, which need more room than the skin's: the window widens
+// for them, and goes back to its width with the skin (it stayed wider, with a gap).
+TEST_F(SettingsWindowTest, TheWidthFollowsTheTabsOfEachPreviewedLevel) {
+  scratch_.MakeFile("app/Langs/German.lng",
+                    ::ostrel::test::ReadFile(OSTREL_SOURCE_DIR "/Langs/German.lng"));
+  Program& program = Start("[Skin]\nName=default\nLevelDetail=1\n[Main]\nLang=German\n");
+  scripts_["Form_Config"] = [&](QDialog& window) {
+    auto* pages = Find<QTabWidget>(window, "sPageControl_Options");
+    auto* ok = Find<QPushButton>(window, "sBitBtn_Ok");
+    auto tabsFit = [pages] { return pages->tabBar()->sizeHint().width() <= pages->width(); };
+    const int width = window.width();
+    const QRect pagesAtOne = pages->geometry();
+    const QRect okAtOne = ok->geometry();
+    EXPECT_TRUE(tabsFit());
+    Press(window, "sSpeedButton_DetailLevel0");
+    gui::test::ProcessEvents();
+    EXPECT_TRUE(tabsFit());
+    EXPECT_GT(window.width(), width);
+    EXPECT_EQ(pages->geometry().right(), pagesAtOne.right() + window.width() - width);
+    for (const char* level : {"sSpeedButton_DetailLevel1", "sSpeedButton_DetailLevel2"}) {
+      Press(window, level);
+      gui::test::ProcessEvents();
+      EXPECT_TRUE(tabsFit()) << level;
+      EXPECT_EQ(window.width(), width) << level;
+      EXPECT_EQ(pages->geometry(), pagesAtOne) << level;
+      EXPECT_EQ(ok->geometry(), okAtOne) << level;
+    }
+  };
+  program.OpenSettings();
+  EXPECT_EQ(opened_, std::vector<std::string>{"Form_Config"});
+}
+
+// Qt's folder dialog speaks the program's language and shows its columns whole.
+TEST_F(SettingsWindowTest, TheFolderDialogSpeaksTheLanguageAndShowsEveryColumn) {
+  if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                         QStringLiteral("/qtbase_de.qm"))) {
+    GTEST_SKIP() << "Qt's translations are not installed (qt6-translations-l10n)";
+  }
+  scratch_.MakeFile("app/Langs/German.lng", "[FILE]\nNAME=Deutsch\n");
+  Program& program = Start("[Skin]\nName=default\nLevelDetail=1\n[Main]\nLang=German\n");
+  QString lookIn, cancel;
+  int columnsRight = -1, viewWidth = 0, dateWidth = 0, dateNeeds = 0;
+  scripts_["sPathDialog_AddToIgnorList"] = [&](QDialog& dialog) {
+    lookIn = Find<QLabel>(dialog, "lookInLabel")->text();
+    cancel = Find<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->text();
+    auto* view = Find<QTreeView>(dialog, "treeView");
+    QHeaderView* header = view->header();
+    const int last = header->logicalIndex(header->count() - 1);
+    columnsRight = header->sectionViewportPosition(last) + header->sectionSize(last);
+    viewWidth = view->viewport()->width();
+    dateWidth = header->sectionSize(last);
+    dateNeeds = view->fontMetrics().horizontalAdvance(QLocale::system().toString(
+        QDateTime(QDate(2000, 12, 28), QTime(23, 58)), QLocale::ShortFormat));
+  };
+  scripts_["Form_Config"] = [&](QDialog& window) {
+    Find<QTabWidget>(window, "sPageControl_Options")->setCurrentIndex(1);
+    Find<QToolButton>(window, "sSpeedButton_EditListIgnor")->click();
+    Find<QToolButton>(window, "sSpeedButton_AddToIgnorList")->click();
+  };
+  program.OpenSettings();
+  EXPECT_EQ(lookIn, QStringLiteral("Suchen in:"));
+  EXPECT_EQ(cancel.remove(QLatin1Char('&')), QStringLiteral("Abbrechen"));
+  EXPECT_GT(columnsRight, 0);
+  EXPECT_LE(columnsRight, viewWidth);
+  EXPECT_GT(dateWidth, dateNeeds);
 }
 
 TEST_F(SettingsWindowTest, ARefusedWriteKeepsTheWindowOpenAndALaterCancelTakesBack) {

@@ -204,6 +204,9 @@ TEST_P(WindowTextsTest, LanguageChooser) {
 TEST_P(WindowTextsTest, SettingsWindow) {
   Run([](Program& program) { program.OpenSettings(); });
 }
+TEST_P(WindowTextsTest, AboutWindow) {
+  Run([](Program& program) { program.OpenAbout(); });
+}
 TEST_P(WindowTextsTest, ToolWindows) {
   Run([](Program& program) {
     for (settings::ToolWindow tool :
