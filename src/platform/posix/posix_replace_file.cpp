@@ -45,11 +45,13 @@ std::string TemporaryName(const std::string& name, unsigned attempt) {
 // Splits "dir/name" into the folder to open and the name; a bare name lives in ".".
 void SplitPath(const std::string& path, std::string& folder, std::string& name) {
   const std::size_t slash = path.rfind('/');
+  // Single characters are assigned as such: GCC 12 warns wrongly (-Wrestrict) about copying a
+  // one-letter literal into a string here.
   if (slash == std::string::npos) {
-    folder = ".";
+    folder.assign(1, '.');
     name = path;
   } else {
-    folder = slash == 0 ? "/" : path.substr(0, slash);
+    folder = slash == 0 ? std::string(1, '/') : path.substr(0, slash);
     name = path.substr(slash + 1);
   }
 }
