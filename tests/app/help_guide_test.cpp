@@ -116,7 +116,8 @@ TEST(HelpGuide, EveryShippedLanguageHasAGuideInTheWordsOfItsWindows) {
     const std::string guide = HelpGuide(*fs, folders, row.stem);
     const std::string own =
         platform::WithTrailingSeparator(folders.HelpFolder()) + row.stem + "/index.html";
-    EXPECT_EQ(AsTheFileSystemNamesIt(guide), AsTheFileSystemNamesIt(NativeSeparators(own)));
+    EXPECT_EQ(AsTheFileSystemNamesIt(NativeSeparators(guide)),
+              AsTheFileSystemNamesIt(NativeSeparators(own)));
     EXPECT_NE(overview.find("href=\"" + row.stem + "/index.html\""), std::string::npos);
     std::string html;
     ASSERT_TRUE(fs->ReadWholeFile(guide, html));
