@@ -22,7 +22,9 @@ constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic
 QSize FlatButton::sizeHint() const {
   int widest = 0;
   for (const QString& word : text().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-    widest = qMax(widest, fontMetrics().horizontalAdvance(QString(word).remove(QLatin1Char('&'))));
+    // Mnemonic marks are not drawn.
+    const QString drawn = word.split(QLatin1Char('&')).join(QString());
+    widest = qMax(widest, fontMetrics().horizontalAdvance(drawn));
   }
   const int width = widest + 2 * kSideMargin;
   return QSize(width, heightForWidth(width));
