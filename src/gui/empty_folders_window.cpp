@@ -316,7 +316,6 @@ void EmptyFoldersWindow::DeleteSome() {
 
 bool EmptyFoldersWindow::CloseQuery(int) {
   // The deletion runs to its end before the window may go.
-  if (!logic_->CanClose()) return false;
   const tools::ToolCloseResult result = logic_->CloseQuery();
   if (!result.endProgram) {
     if (const std::optional<std::string> error = formState_.Save()) {

@@ -301,7 +301,7 @@ void InvalidShortcutsWindow::resizeEvent(QResizeEvent* event) {
 
 void InvalidShortcutsWindow::Refresh() {
   const tools::InvalidShortcutsView& view = logic_->View();
-  update_->setEnabled(view.updateEnabled);
+  update_->setEnabled(view.startEnabled);
   delete_->setEnabled(view.deleteEnabled);
   quit_->setEnabled(view.quitEnabled);
   list_->setVisible(view.listVisible);
@@ -377,7 +377,6 @@ bool InvalidShortcutsWindow::CloseQuery(int) {
     closePending_ = true;
     return false;
   }
-  if (!logic_->CanClose()) return false;  // the deletion runs to its end
   startTimer_.stop();
   const tools::ToolCloseResult result = logic_->CloseQuery(ColumnWidths());
   if (!result.error.empty()) QMessageBox::critical(this, windowTitle(), ToQString(result.error));

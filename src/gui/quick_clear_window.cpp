@@ -219,8 +219,8 @@ void QuickClearWindow::Refresh() {
   const tools::QuickClearView& view = logic_->View();
   list_->setVisible(view.listVisible);
   deleteButton_->setVisible(view.deleteButtonVisible);
-  deleteButton_->setEnabled(view.deleteButtonEnabled);
-  findSize_->setText(QString::fromStdString(view.totalsLine));
+  deleteButton_->setEnabled(view.deleteEnabled);
+  findSize_->setText(QString::fromStdString(view.statisticLabel));
   analysingPanel_->setVisible(view.analysingPanelVisible);
   deletePanel_->setVisible(view.deletePanelVisible);
   deleteBar_->setMaximum(static_cast<int>(std::max<std::size_t>(view.deleteProgressMax, 1)));
