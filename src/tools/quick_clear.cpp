@@ -29,6 +29,8 @@ QuickClear::QuickClear(ToolContext& context)
   };
   list_.OnDeletionEnded([this] { DeletionEnded(); });
   view_.startEnabled = false;
+  // The list is hidden while the scan runs; it is reviewed from its top.
+  list_.SetFollowNewest(false);
 }
 
 QuickClear::~QuickClear() = default;

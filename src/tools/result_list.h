@@ -73,6 +73,8 @@ class ResultList {
 
   void SetListener(ResultListListener* listener) { listener_ = listener; }
   void SetClock(SliceClock clock) { clock_ = std::move(clock); }
+  // Whether the selection follows the newest find (on by default).
+  void SetFollowNewest(bool follow) { followNewest_ = follow; }
 
   const RowList& Rows() const { return rows_; }
   bool Deleting() const { return deletion_ != nullptr; }
@@ -109,7 +111,8 @@ class ResultList {
   template <typename Found>
   void Append(Found&& found) {
     if (found.empty()) return;
-    const bool follow = view_.selectedRow ? *view_.selectedRow + 1 == rows_.size() : rows_.empty();
+    const bool follow = followNewest_ && (view_.selectedRow ? *view_.selectedRow + 1 == rows_.size()
+                                                            : rows_.empty());
     if (listener_ != nullptr) listener_->BeginAppendRows(rows_.size(), found.size());
     for (auto& row : found) rows_.push_back(std::move(row));
     if (listener_ != nullptr) listener_->EndAppendRows();
@@ -249,6 +252,7 @@ class ResultList {
   RowList rows_;
   std::unique_ptr<Pass> deletion_;
   bool completed_ = false;
+  bool followNewest_ = true;
   std::function<void()> ended_;
   DeletionTally tally_;
 };
