@@ -1,6 +1,8 @@
 #include "gui/empty_folders_window.h"
 
 #include <QAction>
+#include <QBoxLayout>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -70,23 +72,23 @@ EmptyFoldersWindow::~EmptyFoldersWindow() {
 }
 
 void EmptyFoldersWindow::BuildControls() {
-  AnchoredLayout& layout = Layout();
   AddHeader();
   MakeActions("Action_Start", "Action_Stop");
-  layout.Add(startButton_, {8, 54, 130, 33}, kAnchorTopLeft);
-  layout.Add(stopButton_, {144, 54, 130, 33}, kAnchorTopLeft);
-  layout.Add(deleteButton_, {280, 54, 130, 33}, kAnchorTopLeft);
-  layout.Add(quit_, {654, 54, 130, 33}, kAnchorTop | kAnchorRight);
+  AddButtonRow({startButton_, stopButton_, deleteButton_}, quit_);
   connect(start_, &QAction::triggered, this, [this] { logic_->Start(); });
   connect(stop_, &QAction::triggered, this, [this] { logic_->Stop(); });
 
   QTableView* list = MakeList(model_.get());
   list->horizontalHeader()->setStretchLastSection(true);  // one column that fills the width
-  layout.Add(list, {8, 94, 776, 398}, kAnchorAll);
-  layout.Add(MakeFolderLabel(), {8, 498, 620, 18}, kAnchorLeft | kAnchorRight | kAnchorBottom);
-  layout.Add(MakeStatistic("sLabel_Statistic"), {634, 498, 150, 18}, kAnchorRight | kAnchorBottom);
-  layout.Add(MakeWorkingBar(), {8, 524, 776, 20}, kAnchorLeft | kAnchorRight | kAnchorBottom);
-  layout.Add(MakeDeletePanel(), {152, 263, 489, 60}, kAnchorCentre);
+  Column()->addWidget(list, 1);
+  auto* status = new QHBoxLayout;
+  status->addWidget(MakeFolderLabel(), 1);
+  QLabel* statistic = MakeStatistic("sLabel_Statistic");
+  statistic->setMinimumWidth(150);
+  status->addWidget(statistic);
+  Column()->addLayout(status);
+  Column()->addWidget(MakeWorkingBar());
+  AddOverlay(MakeDeletePanel(), {489, 60});
 }
 
 void EmptyFoldersWindow::FirstShow() {

@@ -4,13 +4,14 @@
 #include "gui/full_clear_window.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
-#include <cstdlib>
 
 #include "gui/file_rows_model.h"
 #include "gui/qt_text.h"
@@ -28,24 +29,6 @@ QListWidget* CheckList(QWidget* parent, const char* name) {
   list->setObjectName(QLatin1String(name));
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   return list;
-}
-
-// A caption too wide for its button is broken into two lines at the blank nearest its middle.
-void FitCaption(QPushButton* button) {
-  QString text = button->text();
-  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  const int room = button->width() - 16;
-  if (button->fontMetrics().horizontalAdvance(text) > room) {
-    int best = -1;
-    for (int i = 0; i < text.size(); ++i) {
-      if (text[i] == QLatin1Char(' ') &&
-          (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2))) {
-        best = i;
-      }
-    }
-    if (best >= 0) text[best] = QLatin1Char('\n');
-  }
-  button->setText(text);
 }
 
 QListWidgetItem* CheckItem(QListWidget* list, const QString& text, bool checked) {
@@ -75,7 +58,6 @@ FullClearWindow::FullClearWindow(tools::ToolContext& context, SkinManager* skins
     CheckItem(categories_, QString(), logic_->Categories()[i]);
   }
   ApplyDesignTexts(this, lang::kFormFullClear);
-  FitCaption(setDefault_);
   ApplyListStyle(kDefaultWidths);
   logic_->SetListener(this);
   if (!Placement().HasSaved()) CentreOnScreen();
@@ -107,17 +89,17 @@ tools::ToolCloseResult FullClearWindow::CloseLogic(const std::vector<std::int32_
 }
 
 void FullClearWindow::BuildControls() {
-  AnchoredLayout& layout = Layout();
   AddHeader();
   MakeActions("Action_Start", "Action_Stop");
-  layout.Add(startButton_, {8, 54, 130, 33}, kAnchorTopLeft);
-  layout.Add(stopButton_, {144, 54, 130, 33}, kAnchorTopLeft);
-  layout.Add(deleteButton_, {280, 54, 130, 33}, kAnchorTopLeft);
-  layout.Add(quit_, {654, 54, 130, 33}, kAnchorTop | kAnchorRight);
+  AddButtonRow({startButton_, stopButton_, deleteButton_}, quit_);
   connect(start_, &QAction::triggered, this, [this] { logic_->Start(); });
   connect(stop_, &QAction::triggered, this, [this] { logic_->Stop(); });
 
-  layout.Add(MakeList(model_.get()), {8, 94, 530, 398}, kAnchorAll);
+  // The list beside the two check-lists; the folder and the statistic under them.
+  auto* middle = new QGridLayout;
+  middle->setSpacing(6);
+  middle->addWidget(MakeList(model_.get()), 0, 0);
+  auto* side = new QVBoxLayout;
 
   drives_ = CheckList(this, "sCheckListBox_Drives");
   connect(drives_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
@@ -125,28 +107,39 @@ void FullClearWindow::BuildControls() {
       logic_->SetDriveChecked(static_cast<std::size_t>(drives_->row(item)),
                               item->checkState() == Qt::Checked);
   });
-  layout.Add(drives_, {544, 94, 240, 140}, kAnchorTop | kAnchorRight);
+  drives_->setFixedHeight(140);
+  side->addWidget(drives_);
   categories_ = CheckList(this, "sCheckListBox_Ext");
   connect(categories_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (!syncing_)
       logic_->SetCategoryChecked(static_cast<std::size_t>(categories_->row(item)),
                                  item->checkState() == Qt::Checked);
   });
-  layout.Add(categories_, {544, 240, 240, 208}, kAnchorTop | kAnchorRight | kAnchorBottom);
+  side->addWidget(categories_, 1);
   setDefault_ = Button("sBitBtn_SetDefaultExt");
+  setDefault_->setMinimumHeight(40);
   connect(setDefault_, &QPushButton::clicked, this, [this] { logic_->SetRecommendedCategories(); });
-  layout.Add(setDefault_, {544, 452, 240, 40}, kAnchorRight | kAnchorBottom);
-
-  layout.Add(MakeFolderLabel(), {8, 498, 530, 18}, kAnchorLeft | kAnchorRight | kAnchorBottom);
-  layout.Add(MakeStatistic("sLabel_Statistic"), {544, 498, 240, 18}, kAnchorRight | kAnchorBottom);
-  layout.Add(MakeWorkingBar(), {8, 524, 776, 20}, kAnchorLeft | kAnchorRight | kAnchorBottom);
-  layout.Add(MakeDeletePanel(), {29, 263, 489, 60}, kAnchorCentre);
+  side->addWidget(setDefault_);
+  // The side column is as wide as the recommended-settings button needs, at least 240.
+  for (QListWidget* list : {drives_, categories_}) {
+    list->setMinimumWidth(240);
+    list->setSizePolicy(QSizePolicy::Ignored, list->sizePolicy().verticalPolicy());
+  }
+  middle->addLayout(side, 0, 1);
+  middle->addWidget(MakeFolderLabel(), 1, 0);
+  QLabel* statistic = MakeStatistic("sLabel_Statistic");
+  statistic->setMinimumWidth(240);
+  middle->addWidget(statistic, 1, 1);
+  middle->setColumnStretch(0, 1);
+  middle->setRowStretch(0, 1);
+  Column()->addLayout(middle, 1);
+  Column()->addWidget(MakeWorkingBar());
+  AddOverlay(MakeDeletePanel(), {489, 60});
 }
 
 void FullClearWindow::FirstShow() {
   logic_->Show();
   ApplyLanguageTexts(logic_->View().texts);
-  FitCaption(setDefault_);
   Refresh();
 }
 

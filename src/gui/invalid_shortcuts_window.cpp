@@ -1,6 +1,8 @@
 #include "gui/invalid_shortcuts_window.h"
 
 #include <QAction>
+#include <QBoxLayout>
+
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHeaderView>
@@ -108,17 +110,15 @@ InvalidShortcutsWindow::~InvalidShortcutsWindow() {
 }
 
 void InvalidShortcutsWindow::BuildControls() {
-  AnchoredLayout& layout = Layout();
   AddHeader();
   MakeActions("Action_Update", nullptr);
-  layout.Add(startButton_, {8, 54, 160, 33}, kAnchorTopLeft);
-  layout.Add(deleteButton_, {174, 54, 130, 33}, kAnchorTopLeft);
-  layout.Add(quit_, {654, 54, 130, 33}, kAnchorTop | kAnchorRight);
+  startButton_->setMinimumWidth(160);
+  AddButtonRow({startButton_, deleteButton_}, quit_);
   connect(start_, &QAction::triggered, this, [this] {
     RunSearch([this](const std::function<void()>& events) { logic_->Update(events); });
   });
 
-  layout.Add(MakeList(model_.get()), {8, 94, 776, 422}, kAnchorAll);
+  Column()->addWidget(MakeList(model_.get()), 1);
 
   infoPanel_ = Panel("sPanel_Info");
   auto* infoImage = new QLabel(infoPanel_);
@@ -131,10 +131,10 @@ void InvalidShortcutsWindow::BuildControls() {
   info_->setWordWrap(true);
   info_->setFont(DesignFont(10, true));
   info_->setGeometry(62, 6, 419, 48);
-  layout.Add(infoPanel_, {152, 263, 489, 60}, kAnchorCentre);
+  AddOverlay(infoPanel_, {489, 60});
 
-  layout.Add(MakeWorkingBar(), {8, 524, 776, 20}, kAnchorLeft | kAnchorRight | kAnchorBottom);
-  layout.Add(MakeDeletePanel(), {152, 263, 489, 60}, kAnchorCentre);
+  Column()->addWidget(MakeWorkingBar());
+  AddOverlay(MakeDeletePanel(), {489, 60});
 }
 
 void InvalidShortcutsWindow::FirstShow() {

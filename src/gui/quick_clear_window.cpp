@@ -3,7 +3,9 @@
 
 #include "gui/quick_clear_window.h"
 
+#include <QBoxLayout>
 #include <QFrame>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -66,7 +68,6 @@ tools::ToolCloseResult QuickClearWindow::CloseLogic(const std::vector<std::int32
 }
 
 void QuickClearWindow::BuildControls() {
-  AnchoredLayout& layout = Layout();
   AddHeader();
 
   QTableView* list = MakeList(model_.get());
@@ -75,7 +76,7 @@ void QuickClearWindow::BuildControls() {
   palette.setColor(QPalette::Base, Qt::white);
   palette.setColor(QPalette::Text, Qt::black);
   list->setPalette(palette);
-  layout.Add(list, {8, 63, 776, 457}, kAnchorAll);
+  Column()->addWidget(list, 1);
 
   // Its own Delete button: shown once the scan has ended, Enter presses it.
   deleteButton_ = Button("sBitBtn_Delete");
@@ -85,10 +86,15 @@ void QuickClearWindow::BuildControls() {
   deleteButton_->setIconSize({24, 24});
   deleteButton_->hide();
   deleteButton_->setEnabled(false);
+  deleteButton_->setMinimumSize(290, 33);
+  QSizePolicy policy = deleteButton_->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);  // the totals keep their place
+  deleteButton_->setSizePolicy(policy);
   connect(deleteButton_, &QPushButton::clicked, this, &QuickClearWindow::StartDeletion);
-  layout.Add(deleteButton_, {8, 526, 290, 33}, kAnchorLeft | kAnchorBottom);
-  layout.Add(MakeStatistic("sLabel_FindSize"), {304, 526, 480, 33},
-             kAnchorLeft | kAnchorRight | kAnchorBottom);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(deleteButton_);
+  bottom->addWidget(MakeStatistic("sLabel_FindSize"), 1);
+  Column()->addLayout(bottom);
 
   analysingPanel_ = Panel("sPanel_Analizing");
   auto* analysingTitle = new QLabel(analysingPanel_);
@@ -107,9 +113,8 @@ void QuickClearWindow::BuildControls() {
   cancelButton_->setAutoDefault(false);
   cancelButton_->setGeometry(192, 59, 105, 25);
   connect(cancelButton_, &QPushButton::clicked, this, [this] { logic_->Cancel(); });
-  layout.Add(analysingPanel_, {151, 253, 489, 91}, kAnchorCentre);
-
-  layout.Add(MakeDeletePanel(), {151, 253, 489, 60}, kAnchorCentre);
+  AddOverlay(analysingPanel_, {489, 91});
+  AddOverlay(MakeDeletePanel(), {489, 60});
 }
 
 void QuickClearWindow::FirstShow() {

@@ -4,6 +4,7 @@
 #include "gui/result_list_window.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -28,7 +29,9 @@ ResultListWindow::ResultListWindow(tools::ToolContext& context, SkinManager* ski
       context_(context),
       design_(design),
       formState_(*this, context.userStore, design.placementKey),
-      layout_(design.size) {
+      column_(new QVBoxLayout(this)) {
+  column_->setContentsMargins(8, 8, 8, 8);
+  column_->setSpacing(6);
   setObjectName(ToQString(design.formName));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -47,23 +50,51 @@ void ResultListWindow::AddHeader() {
   auto* logo = new QLabel(this);
   logo->setObjectName(QStringLiteral("Image_Logo"));
   logo->setPixmap(GlyphIcon(design_.glyph, 32).pixmap(32, 32));
-  layout_.Add(logo, {8, 8, 32, 32}, kAnchorTopLeft);
+  logo->setFixedSize(32, 32);
   auto* info = new QLabel(this);
   info->setObjectName(QStringLiteral("sLabelFX_Info"));
   info->setFont(DesignFont(10, true));
   info->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  layout_.Add(info, {56, 8, 728, 32}, kAnchorLeft | kAnchorTop | kAnchorRight);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(16);
+  head->addWidget(logo);
+  head->addWidget(info, 1);
+  column_->addLayout(head);
   auto* bevel = new QFrame(this);
   bevel->setObjectName(QStringLiteral("sBevel1"));
   bevel->setFrameShape(QFrame::HLine);
   bevel->setFrameShadow(QFrame::Sunken);
-  layout_.Add(bevel, {8, 46, 776, 2}, kAnchorLeft | kAnchorTop | kAnchorRight);
+  column_->addWidget(bevel);
+}
+
+void ResultListWindow::AddButtonRow(std::initializer_list<QPushButton*> left, QPushButton* right) {
+  auto* row = new QHBoxLayout;
+  for (QPushButton* button : left) {
+    if (button != nullptr) row->addWidget(button);
+  }
+  row->addStretch(1);
+  if (right != nullptr) row->addWidget(right);
+  column_->addLayout(row);
+}
+
+void ResultListWindow::AddOverlay(QFrame* panel, QSize size) {
+  panel->setFixedSize(size);
+  overlays_.push_back(panel);
+}
+
+void ResultListWindow::PlaceOverlays() {
+  // Over the middle of the list; the list keeps its place while it is hidden.
+  const QRect area = list_ != nullptr ? list_->geometry() : rect();
+  for (QFrame* panel : overlays_) {
+    panel->move(area.center() - QPoint(panel->width() / 2, panel->height() / 2));
+  }
 }
 
 QPushButton* ResultListWindow::Button(const char* name) {
   auto* button = new QPushButton(this);
   button->setObjectName(QLatin1String(name));
   button->setAutoDefault(false);
+  button->setMinimumSize(130, 33);  // grows with a longer caption
   return button;
 }
 
@@ -113,6 +144,10 @@ QTableView* ResultListWindow::MakeList(ResultRowsModel* model) {
   list_->horizontalHeader()->setSectionsClickable(false);
   list_->horizontalHeader()->setHighlightSections(false);
   list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The list keeps its place under the progress panels while it is hidden.
+  QSizePolicy policy = list_->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  list_->setSizePolicy(policy);
   connect(list_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) ShowProperties(static_cast<std::size_t>(index.row()));
   });
@@ -142,6 +177,9 @@ QLabel* ResultListWindow::MakeFolderLabel() {
   dirFind_ = new QLabel(this);
   dirFind_->setObjectName(QStringLiteral("sLabel_DirFind"));
   dirFind_->setTextFormat(Qt::PlainText);
+  // Shortened to its width, so it never widens the window.
+  dirFind_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  dirFind_->setMinimumHeight(18);
   return dirFind_;
 }
 
@@ -158,6 +196,7 @@ QProgressBar* ResultListWindow::MakeWorkingBar() {
   working_->setObjectName(QStringLiteral("sProgressBar_Working"));
   working_->setRange(0, 100);
   working_->setTextVisible(false);
+  working_->setFixedHeight(20);
   return working_;
 }
 
@@ -228,7 +267,7 @@ void ResultListWindow::showEvent(QShowEvent* event) {
 
 void ResultListWindow::resizeEvent(QResizeEvent* event) {
   OstrelDialog::resizeEvent(event);
-  layout_.Apply(size());
+  PlaceOverlays();
   if (dirFind_ != nullptr) ShowFolder(folder_);
 }
 
@@ -245,6 +284,7 @@ void ResultListWindow::Refresh() {
   if (delete_ != nullptr) delete_->setEnabled(view.deleteEnabled);
   if (quit_ != nullptr) quit_->setEnabled(view.quitEnabled);
   if (list_ != nullptr) list_->setVisible(view.listVisible);
+  PlaceOverlays();
   if (deletePanel_ != nullptr) {
     deletePanel_->setVisible(view.deletePanelVisible);
     if (view.deletePanelVisible) deletePanel_->raise();

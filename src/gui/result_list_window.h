@@ -10,12 +10,12 @@
 
 #include <QTimer>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "gui/anchored_layout.h"
 #include "gui/form_state.h"
 #include "gui/glyphs.h"
 #include "gui/ostrel_dialog.h"
@@ -24,7 +24,9 @@
 #include "tools/tool_context.h"
 
 class QAction;
+class QBoxLayout;
 class QFrame;
+class QVBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -46,7 +48,8 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
 
  protected:
   // What makes one tool's window: its form name (the key of its texts), the section of its
-  // stored placement, its size at design time, its glyph and the name of its list.
+  // stored placement, its default size (it grows with its texts), its glyph and the name of
+  // its list.
   struct Design {
     std::string_view formName;
     const char* placementKey;
@@ -71,8 +74,13 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
   // The tool's own controls follow the logic's state; the shared ones already did.
   virtual void RefreshOwn() {}
 
-  // The parts; each tool window creates those it shows and places them in Layout().
+  // The parts; each tool window creates those it shows and places them in Column(), the
+  // window's layout from top to bottom.
   void AddHeader();  // logo, caption, bevel
+  // A row of buttons: `left` side by side, `right` at the far end.
+  void AddButtonRow(std::initializer_list<QPushButton*> left, QPushButton* right);
+  // A panel shown over the middle of the list (progress, information); `size` is its own.
+  void AddOverlay(QFrame* panel, QSize size);
   QPushButton* Button(const char* name);
   // An action shown by `button`: its caption and whether it can be used.
   QAction* MakeAction(const char* name, QPushButton* button);
@@ -85,7 +93,7 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
   QFrame* MakeDeletePanel();
   QFrame* Panel(const char* name);
 
-  AnchoredLayout& Layout() { return layout_; }
+  QVBoxLayout* Column() { return column_; }
   FormState& Placement() { return formState_; }
   tools::ToolContext& Context() { return context_; }
   const Design& Designed() const { return design_; }
@@ -124,13 +132,15 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
   void DeleteSome();
   void SyncSelection();
   void ShowFolder(const QString& folder);
+  void PlaceOverlays();
   void PropertiesOfCurrent();
   std::vector<std::int32_t> ColumnWidths() const;
 
   tools::ToolContext& context_;
   Design design_;
   FormState formState_;
-  AnchoredLayout layout_;
+  QVBoxLayout* column_ = nullptr;
+  std::vector<QFrame*> overlays_;
   QTimer deleteTimer_;
   bool shownOnce_ = false;
   QString folder_;  // the folder label's whole text
