@@ -107,7 +107,8 @@ class ResultList {
     view_.deleteEnabled = !rows_.empty();
   }
 
-  // Appends found rows; the selection follows the newest while it is on the last row.
+  // Appends found rows (moved out of `found`); the selection follows the newest while it is on
+  // the last row.
   template <typename Found>
   void Append(Found&& found) {
     if (found.empty()) return;
