@@ -56,7 +56,7 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
   }
   session.RunUntil([&] { return !tool.Busy(); });
   PrintFileRows(context.out, tool.Rows());
-  context.out << tool.View().totalsLine << '\n';
+  context.out << tool.View().statisticLabel << '\n';
   if (!ListingWritten(context, "qc")) return 1;
   if (parsed.Has("--delete")) {
     tool.DeleteAll();

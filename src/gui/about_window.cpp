@@ -1,13 +1,16 @@
 #include "gui/about_window.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "gui/link_label.h"
 #include "gui/resources.h"
+#include "gui/screen_placement.h"
 #include "gui/text_binding.h"
 #include "lang/design_texts.h"
 
@@ -42,25 +45,38 @@ AboutWindow::AboutWindow(const lang::AboutTexts& texts,
   setObjectName(QString::fromUtf8(lang::kFormAbout.data(), lang::kFormAbout.size()));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(layout_.DesignSize());
+  // The window is as large as its texts need, at least its designed 458 x 358 pixels.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 8, 8, 8);
+  column->setSpacing(6);
+  column->setSizeConstraint(QLayout::SetFixedSize);
 
   auto* logo = new QLabel(this);
   logo->setObjectName(QStringLiteral("Image_Logo"));
   logo->setPixmap(ProgramIcon().pixmap(64, 64));
-  layout_.Add(logo, QRect(8, 8, 64, 64));
-
+  logo->setFixedSize(64, 64);
   auto* product = new QLabel(this);
   product->setObjectName(QStringLiteral("sLabelFX1"));
   product->setFont(DesignFont(16, true));
-  layout_.Add(product, QRect(84, 10, 366, 32), kAnchorLeft | kAnchorTop | kAnchorRight);
+  product->setMinimumHeight(32);
   auto* version = new QLabel(this);
   version->setObjectName(QStringLiteral("sLabel_Version"));
   version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  layout_.Add(version, QRect(84, 48, 366, 18), kAnchorLeft | kAnchorTop | kAnchorRight);
+  auto* names = new QVBoxLayout;
+  names->addWidget(product);
+  names->addWidget(version);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(12);
+  head->addWidget(logo, 0, Qt::AlignTop);
+  head->addLayout(names, 1);
+  column->addLayout(head);
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("sPageControl_About"));
-  layout_.Add(pages_, QRect(8, 78, 442, 242), kAnchorLeft | kAnchorTop | kAnchorRight);
+  pages_->setMinimumSize(442, 242);
+  // Every tab title whole: the window grows with them rather than scrolling them.
+  pages_->setUsesScrollButtons(false);
+  column->addWidget(pages_, 1);
 
   auto* about = new QWidget;
   about->setObjectName(QStringLiteral("sTabSheet_About"));
@@ -72,19 +88,26 @@ AboutWindow::AboutWindow(const lang::AboutTexts& texts,
                {"sLabel_Proger", "sWebLabel2"},
                {"sLabel_Site", "sWebLabel3"},
                {"sLabel_Translator", "sWebLabel_Translator"}};
-  int y = 24;
+  auto* rows = new QGridLayout(about);
+  rows->setContentsMargins(8, 24, 8, 8);
+  rows->setHorizontalSpacing(6);
+  rows->setVerticalSpacing(12);
+  int y = 0;
   for (const auto& row : kRows) {
     auto* caption = new QLabel(about);
     caption->setObjectName(QString::fromLatin1(row.caption));
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Place(caption, 8, y, 136, 20);
+    caption->setMinimumSize(136, 20);
     auto* link = new LinkLabel(about);
     link->setObjectName(QString::fromLatin1(row.link));
     link->SetOpener(openAddress);
-    // Room for the whole web address beside the captions.
-    layout_.Add(link, QRect(150, y, 280, 20), kAnchorLeft | kAnchorTop | kAnchorRight);
-    y += 32;
+    link->setMinimumSize(280, 20);  // room for the whole web address beside the captions
+    rows->addWidget(caption, y, 0);
+    rows->addWidget(link, y, 1);
+    ++y;
   }
+  rows->setColumnStretch(1, 1);
+  rows->setRowStretch(y, 1);
 
   auto* licence = new QWidget;
   licence->setObjectName(QStringLiteral("sTabSheet_License"));
@@ -101,7 +124,11 @@ AboutWindow::AboutWindow(const lang::AboutTexts& texts,
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("sButton_Ok"));
   ok->setDefault(true);
-  layout_.Add(ok, QRect(344, 326, 106, 25), kAnchorTop | kAnchorRight);
+  ok->setMinimumSize(106, 25);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  column->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   ApplyDesignTexts(this, lang::kFormAbout);
@@ -127,8 +154,18 @@ void AboutWindow::showEvent(QShowEvent* event) {
   OstrelDialog::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
+  const int before = width();
   if (applyLanguage_) ApplyTexts(this, applyLanguage_());
-  FitWidthToTabs(*pages_, layout_);
+  // The tab titles in the window's own font, not one inherited from a style sheet.
+  QFont font = this->font();
+  font.setResolveMask(QFont::AllPropertiesResolved);
+  pages_->tabBar()->setFont(font);
+  // Wider texts widen the window on both sides, and it stays on the screen.
+  layout()->activate();
+  if (const int change = width() - before; change != 0) {
+    move(x() - change / 2, y());
+    KeepOnScreen(*this);
+  }
 }
 
 }  // namespace ostrel::gui

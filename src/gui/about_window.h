@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "gui/anchored_layout.h"
 #include "gui/ostrel_dialog.h"
 #include "lang/about_texts.h"
 
@@ -27,8 +26,6 @@ class AboutWindow : public OstrelDialog {
 
  private:
   std::function<std::vector<lang::TextAssignment>()> applyLanguage_;
-  // The designed places of what follows the width when the tab titles need more room.
-  AnchoredLayout layout_{QSize(458, 358)};
   QTabWidget* pages_ = nullptr;
   bool shownOnce_ = false;
 };

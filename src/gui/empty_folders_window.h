@@ -1,17 +1,12 @@
 // The empty-folder window (Form_PP): the search of every drive for plain folders that hold
 // nothing, the list of the folders found with their number, the folder being searched, and the
-// removal of every listed folder. The logic is tools::EmptyFolders; this class only shows its
-// state and forwards the user's actions.
+// removal of every listed folder. The logic is tools::EmptyFolders; the window is the shared
+// result-list window with nothing of its own but its one-column list.
 #pragma once
 
-#include <QTimer>
 #include <memory>
 
-#include "gui/anchored_layout.h"
-#include "gui/form_state.h"
-#include "gui/ostrel_dialog.h"
-#include "tools/result_list_listener.h"
-#include "tools/tool_context.h"
+#include "gui/result_list_window.h"
 
 // The search engine's headers use "emit" as a name, which Qt defines as a keyword macro.
 #pragma push_macro("emit")
@@ -19,18 +14,11 @@
 #include "tools/empty_folders.h"
 #pragma pop_macro("emit")
 
-class QAction;
-class QFrame;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTableView;
-
 namespace ostrel::gui {
 
 class EmptyFoldersModel;
 
-class EmptyFoldersWindow : public OstrelDialog, private tools::ResultListListener {
+class EmptyFoldersWindow : public ResultListWindow {
   Q_OBJECT
 
  public:
@@ -39,48 +27,23 @@ class EmptyFoldersWindow : public OstrelDialog, private tools::ResultListListene
   ~EmptyFoldersWindow() override;
 
   tools::EmptyFolders& Logic() { return *logic_; }
-  QTableView* List() const { return list_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  bool CloseQuery(int result) override;
+  const tools::ResultListView& ListView() const override { return logic_->View(); }
+  bool BeginDelete() override { return logic_->BeginDelete(); }
+  bool DeleteStep() override { return logic_->DeleteStep(); }
+  void ShowProperties(std::size_t row) override { logic_->ShowProperties(row); }
+  void SelectRow(std::optional<std::size_t> row) override { logic_->SelectRow(row); }
+  tools::ToolCloseResult CloseLogic(const std::vector<std::int32_t>&) override {
+    return logic_->CloseQuery();
+  }
+  void FirstShow() override;
 
  private:
-  // tools::ResultListListener
-  void BeginAppendRows(std::size_t first, std::size_t count) override;
-  void EndAppendRows() override;
-  void BeginResetRows() override;
-  void EndResetRows() override;
-  void StateChanged() override;
-  void SearchFailed(const std::string& message) override;
-
   void BuildControls();
-  QAction* MakeAction(const char* name, QPushButton* button);
-  void ApplyLanguageTexts(const std::vector<lang::TextAssignment>& texts);
-  void Refresh();
-  void SyncSelection();
-  void DeleteTriggered();
-  void DeleteSome();
 
   std::unique_ptr<tools::EmptyFolders> logic_;
   std::unique_ptr<EmptyFoldersModel> model_;
-  FormState formState_;
-  AnchoredLayout layout_;
-  QTimer deleteTimer_;
-  bool shownOnce_ = false;
-  bool syncing_ = false;  // the window itself changes the selection
-
-  QAction* start_ = nullptr;
-  QAction* stop_ = nullptr;
-  QAction* delete_ = nullptr;
-  QPushButton* quit_ = nullptr;
-  QTableView* list_ = nullptr;
-  QLabel* dirFind_ = nullptr;
-  QLabel* statistic_ = nullptr;
-  QProgressBar* working_ = nullptr;
-  QFrame* deletePanel_ = nullptr;
-  QProgressBar* deleteBar_ = nullptr;
 };
 
 }  // namespace ostrel::gui

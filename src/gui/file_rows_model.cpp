@@ -1,44 +1,18 @@
 #include "gui/file_rows_model.h"
 
 #include "fsutil/size_format.h"
+#include "gui/qt_text.h"
 
 namespace ostrel::gui {
-namespace {
-
-QString ToQString(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 FileRowsModel::FileRowsModel(const tools::FileRows& rows,
                              std::function<void(std::size_t, bool)> setChecked, QObject* parent)
-    : QAbstractTableModel(parent),
+    : ResultRowsModel(kColumnCount, parent),
       rows_(rows),
       setChecked_(std::move(setChecked)),
-      titles_(kColumnCount),
       decimalSeparator_(fsutil::RegionalDecimalSeparator()) {}
-
-void FileRowsModel::SetColumnTitle(int column, const QString& title) {
-  if (column < 0 || column >= kColumnCount) return;
-  titles_[column] = title;
-  emit headerDataChanged(Qt::Horizontal, column, column);
-}
-
-void FileRowsModel::BeginAppend(std::size_t first, std::size_t count) {
-  beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + count) - 1);
-}
-
-void FileRowsModel::EndAppend() {
-  endInsertRows();
-}
 
 int FileRowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int FileRowsModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumnCount;
 }
 
 QVariant FileRowsModel::data(const QModelIndex& index, int role) const {
@@ -76,14 +50,6 @@ Qt::ItemFlags FileRowsModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
   if (setChecked_ && index.column() == 0) flags |= Qt::ItemIsUserCheckable;
   return flags;
-}
-
-QVariant FileRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-      section < kColumnCount) {
-    return titles_[section];
-  }
-  return {};
 }
 
 }  // namespace ostrel::gui

@@ -3,17 +3,16 @@
 // window only what it paints. The window forwards the logic's row notifications here.
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QStringList>
 #include <functional>
+#include <string>
+
+#include "gui/result_rows_model.h"
 
 #include "tools/file_row.h"
 
 namespace ostrel::gui {
 
-class FileRowsModel : public QAbstractTableModel {
-  Q_OBJECT
-
+class FileRowsModel : public ResultRowsModel {
  public:
   // Columns: name, location, type, size.
   static constexpr int kColumnCount = 4;
@@ -24,26 +23,14 @@ class FileRowsModel : public QAbstractTableModel {
                          std::function<void(std::size_t row, bool checked)> setChecked = {},
                          QObject* parent = nullptr);
 
-  void SetColumnTitle(int column, const QString& title);
-
-  // The logic's notifications.
-  void BeginAppend(std::size_t first, std::size_t count);
-  void EndAppend();
-  void BeginReset() { beginResetModel(); }
-  void EndReset() { endResetModel(); }
-
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-  QVariant headerData(int section, Qt::Orientation orientation,
-                      int role = Qt::DisplayRole) const override;
 
  private:
   const tools::FileRows& rows_;
   std::function<void(std::size_t, bool)> setChecked_;
-  QStringList titles_;
   std::string decimalSeparator_;
 };
 

@@ -1,19 +1,16 @@
 // The invalid-shortcut window (Form_EL): the shortcuts on the desktop and in the start menu whose
 // target is gone, with their folder and target, a check box each, and the deletion of the checked
 // ones. The search starts by itself once the window is on screen and runs on the window's thread;
-// the logic is tools::InvalidShortcuts, this class only shows its state and forwards the user's
-// actions.
+// the logic is tools::InvalidShortcuts, the window is the shared result-list window plus the
+// information panel and the start timer.
 #pragma once
 
 #include <QTimer>
+#include <functional>
 #include <memory>
 
-#include "gui/anchored_layout.h"
-#include "gui/form_state.h"
-#include "gui/ostrel_dialog.h"
+#include "gui/result_list_window.h"
 #include "platform/shortcut_target.h"
-#include "tools/result_list_listener.h"
-#include "tools/tool_context.h"
 
 // The search engine's headers use "emit" as a name, which Qt defines as a keyword macro.
 #pragma push_macro("emit")
@@ -21,18 +18,11 @@
 #include "tools/invalid_shortcuts.h"
 #pragma pop_macro("emit")
 
-class QAction;
-class QFrame;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTableView;
-
 namespace ostrel::gui {
 
 class ShortcutRowsModel;
 
-class InvalidShortcutsWindow : public OstrelDialog, private tools::ResultListListener {
+class InvalidShortcutsWindow : public ResultListWindow {
   Q_OBJECT
 
  public:
@@ -42,50 +32,33 @@ class InvalidShortcutsWindow : public OstrelDialog, private tools::ResultListLis
   ~InvalidShortcutsWindow() override;
 
   tools::InvalidShortcuts& Logic() { return *logic_; }
-  QTableView* List() const { return list_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  const tools::ResultListView& ListView() const override { return logic_->View(); }
+  bool BeginDelete() override { return logic_->BeginDelete(); }
+  bool DeleteStep() override { return logic_->DeleteStep(); }
+  void ShowProperties(std::size_t row) override { logic_->ShowProperties(row); }
+  void SelectRow(std::optional<std::size_t> row) override { logic_->SelectRow(row); }
+  tools::ToolCloseResult CloseLogic(const std::vector<std::int32_t>& columnWidths) override {
+    return logic_->CloseQuery(columnWidths);
+  }
+  void RefreshOwn() override;
+  void FirstShow() override;
   bool CloseQuery(int result) override;
 
  private:
-  // tools::ResultListListener
-  void BeginAppendRows(std::size_t first, std::size_t count) override;
-  void EndAppendRows() override;
-  void BeginResetRows() override;
-  void EndResetRows() override;
-  void StateChanged() override;
-
   void BuildControls();
-  QAction* MakeAction(const char* name, QPushButton* button);
-  void ApplyLanguageTexts(const std::vector<lang::TextAssignment>& texts);
-  void Refresh();
   // Runs `search` (the timer's first update or Action_Update) with the window's events let
   // through at every shortcut found; a close asked for meanwhile happens when it returns.
   void RunSearch(const std::function<void(const std::function<void()>&)>& search);
-  void DeleteTriggered();
-  void DeleteSome();
-  std::vector<std::int32_t> ColumnWidths() const;
 
   std::unique_ptr<tools::InvalidShortcuts> logic_;
   std::unique_ptr<ShortcutRowsModel> model_;
-  FormState formState_;
-  AnchoredLayout layout_;
-  QTimer startTimer_;  // Timer_FR
-  QTimer deleteTimer_;
-  bool shownOnce_ = false;
+  QTimer startTimer_;          // Timer_FR
   bool closePending_ = false;  // closed while the search ran
 
-  QAction* update_ = nullptr;
-  QAction* delete_ = nullptr;
-  QPushButton* quit_ = nullptr;
-  QTableView* list_ = nullptr;
   QFrame* infoPanel_ = nullptr;
   QLabel* info_ = nullptr;
-  QProgressBar* working_ = nullptr;
-  QFrame* deletePanel_ = nullptr;
-  QProgressBar* deleteBar_ = nullptr;
 };
 
 }  // namespace ostrel::gui

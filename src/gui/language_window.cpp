@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "gui/resources.h"
 #include "gui/text_binding.h"
@@ -24,11 +25,17 @@ LanguageWindow::LanguageWindow(const lang::LanguageChooser& chooser,
   setObjectName(QString::fromUtf8(lang::kFormLanguage.data(), lang::kFormLanguage.size()));
   // No title-bar buttons: the window is left through OK.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(378, 199);
+  // As large as the list and the button need: the designed 378 x 199 pixels, more for a
+  // longer caption.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 8, 9, 6);
+  column->setSpacing(7);
+  column->setSizeConstraint(QLayout::SetFixedSize);
 
   list_ = new QTreeWidget(this);
   list_->setObjectName(QStringLiteral("sListView_Lang"));
-  Place(list_, 8, 8, 361, 153);
+  list_->setFixedSize(361, 153);
+  column->addWidget(list_);
   list_->setColumnCount(3);
   list_->setHeaderHidden(true);
   list_->setRootIsDecorated(false);
@@ -54,7 +61,8 @@ LanguageWindow::LanguageWindow(const lang::LanguageChooser& chooser,
   ok_ = new QPushButton(this);
   ok_->setObjectName(QStringLiteral("sButton_Ok"));
   ok_->setDefault(true);
-  Place(ok_, 151, 168, 75, 25);
+  ok_->setMinimumSize(75, 25);
+  column->addWidget(ok_, 0, Qt::AlignHCenter);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
   ApplyDesignTexts(this, lang::kFormLanguage);

@@ -41,12 +41,13 @@ void QtShell::ShowProperties(const std::string& path) {
     native_->ShowProperties(path);
     return;
   }
-  ShowOwnProperties(QString::fromStdString(path));
+  ShowOwnProperties(QString::fromStdString(path), AskingWindow());
 #else
   const QString file = QString::fromStdString(path);
+  const QPointer<QWidget> asking = AskingWindow();
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!useFileManager_ || !bus.isConnected()) {
-    ShowOwnProperties(file);
+    ShowOwnProperties(file, asking);
     return;
   }
   QDBusMessage call = QDBusMessage::createMethodCall(
@@ -55,17 +56,36 @@ void QtShell::ShowProperties(const std::string& path) {
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItemProperties"));
   call << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, file] {
+  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, file, asking] {
     watcher->deleteLater();
-    if (watcher->isError()) ShowOwnProperties(file);
+    if (watcher->isError()) ShowOwnProperties(file, asking);
   });
 #endif
 }
 
-void QtShell::ShowOwnProperties(const QString& path) {
-  QWidget* owner = owner_ ? owner_.data() : QApplication::activeWindow();
-  auto* window = new PropertiesWindow(path, *this, owner);
+QWidget* QtShell::AskingWindow() const {
+  QWidget* active = QApplication::activeWindow();
+  // A properties window that is active asks for its file's owner, not for itself.
+  if (active != nullptr && active->objectName() == QLatin1String("Form_Properties")) {
+    active = active->parentWidget();
+  }
+  return active != nullptr ? active : owner_.data();
+}
+
+void QtShell::ShowOwnProperties(const QString& path, QWidget* asking) {
+  if (QWidget* open = propertiesWindows_.value(path)) {
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  // A child of the asking window stays on top of it and goes with it; not modal, so the tool
+  // (and its close box) can be used while the properties are open.
+  auto* window = new PropertiesWindow(path, *this, asking);
   window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setModal(false);
+  window->setWindowModality(Qt::NonModal);
+  propertiesWindows_.insert(path, window);
+  connect(window, &QObject::destroyed, this, [this, path] { propertiesWindows_.remove(path); });
   window->show();
 }
 

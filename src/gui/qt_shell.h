@@ -8,9 +8,10 @@
 // ShellExecuteExA with "properties"), as Explorer shows them, through the plain shell.
 #pragma once
 
+#include <QHash>
 #include <QObject>
-
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <memory>
 
@@ -30,7 +31,8 @@ class QtShell final : public QObject, public platform::Shell {
   void ShowProperties(const std::string& path) override;
   void OpenAddress(const std::string& address) override;
 
-  // The window that owns the properties windows that the program opens itself.
+  // The window that owns the properties windows that the program opens itself when no window
+  // of the program is active; otherwise the active window (the one that asked) owns them.
   void SetOwnerWindow(QWidget* window) { owner_ = window; }
 
   // Whether the file manager is asked at all (tests and machines without a session bus use
@@ -38,9 +40,13 @@ class QtShell final : public QObject, public platform::Shell {
   void SetUseFileManager(bool use) { useFileManager_ = use; }
 
  private:
-  void ShowOwnProperties(const QString& path);
+  // The program's own window of `path`, on top of `asking` and not modal: the tool stays usable.
+  // One per file: a second request raises the one that is open.
+  void ShowOwnProperties(const QString& path, QWidget* asking);
+  QWidget* AskingWindow() const;
 
   QPointer<QWidget> owner_;
+  QHash<QString, QPointer<QWidget>> propertiesWindows_;
   bool useFileManager_ = true;
   // The platform's plain shell: type names, and on Windows the property sheets.
   std::unique_ptr<platform::Shell> native_;

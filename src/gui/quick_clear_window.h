@@ -1,22 +1,13 @@
-// The Quick clear window (Form_QuickClear): scans as soon as it is shown, lists the files with
-// their totals, and on Delete removes them all and closes itself. The logic is
-// tools::QuickClear; this class only shows its state and forwards the user's actions.
+// The Quick clear window (Form_QuickClear): the scan of the chosen folders starts as the window
+// is shown, under the analysis panel; then the files found are listed with their totals, and
+// Delete removes them all, under the removal panel, and closes the window. The logic is
+// tools::QuickClear; the window is the shared result-list window plus the analysis panel and
+// its own Delete button.
 #pragma once
 
-#include <QTimer>
 #include <memory>
 
-#include "gui/anchored_layout.h"
-#include "gui/form_state.h"
-#include "gui/ostrel_dialog.h"
-#include "tools/result_list_listener.h"
-#include "tools/tool_context.h"
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTableView;
-class QFrame;
+#include "gui/result_list_window.h"
 
 // The logic is declared only: its headers reach the search engine's, which must come before
 // Qt's keyword macros ("emit") in a file that includes both.
@@ -28,7 +19,7 @@ namespace ostrel::gui {
 
 class FileRowsModel;
 
-class QuickClearWindow : public OstrelDialog, private tools::ResultListListener {
+class QuickClearWindow : public ResultListWindow {
   Q_OBJECT
 
  public:
@@ -37,48 +28,27 @@ class QuickClearWindow : public OstrelDialog, private tools::ResultListListener 
   ~QuickClearWindow() override;
 
   tools::QuickClear& Logic() { return *logic_; }
-  QTableView* List() const { return list_; }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  const tools::ResultListView& ListView() const override;
+  bool BeginDelete() override;
+  bool DeleteStep() override;
+  void ShowProperties(std::size_t row) override;
+  tools::ToolCloseResult CloseLogic(const std::vector<std::int32_t>& columnWidths) override;
+  void DeletionEnded() override;
+  void RefreshOwn() override;
+  void FirstShow() override;
+  void StateChanged() override;
   void keyPressEvent(QKeyEvent* event) override;
-  bool CloseQuery(int result) override;
 
  private:
-  // tools::ResultListListener
-  void BeginAppendRows(std::size_t first, std::size_t count) override;
-  void EndAppendRows() override;
-  void BeginResetRows() override;
-  void EndResetRows() override;
-  void StateChanged() override;
-  void SearchFailed(const std::string& message) override;
-
   void BuildControls();
-  void ApplyLanguageTexts(const std::vector<lang::TextAssignment>& texts);
-  void Refresh();
-  void DeleteClicked();
-  void DeleteSome();
-  std::vector<std::int32_t> ColumnWidths() const;
 
-  tools::ToolContext& context_;
   std::unique_ptr<tools::QuickClear> logic_;
   std::unique_ptr<FileRowsModel> model_;
-  FormState formState_;
-  AnchoredLayout layout_;
-  QTimer deleteTimer_;
-  bool shownOnce_ = false;
 
-  QLabel* logo_ = nullptr;
-  QLabel* info_ = nullptr;
-  QFrame* bevel_ = nullptr;
-  QTableView* list_ = nullptr;
-  QPushButton* deleteButton_ = nullptr;
-  QLabel* findSize_ = nullptr;
   QFrame* analysingPanel_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
-  QFrame* deletePanel_ = nullptr;
-  QProgressBar* deleteBar_ = nullptr;
 };
 
 }  // namespace ostrel::gui

@@ -28,8 +28,9 @@ EmptyFolders::EmptyFolders(ToolContext& context)
   search.OnSearchBegin = [this](search::TFindFile&) { SearchBegin(); };
   search.OnSearchFinish = [this](search::TFindFile&) { SearchFinish(); };
   search.OnSearchError = [this](search::TFindFile&, const std::string& message) {
-    if (listener_ != nullptr) listener_->SearchFailed(message);
+    list_.SearchFailed(message);
   };
+  list_.OnDeletionEnded([this] { state_ = EmptyFoldersState::kIdle; });
 }
 
 EmptyFolders::~EmptyFolders() = default;
@@ -67,128 +68,62 @@ void EmptyFolders::UseDriveRoots(const std::vector<std::string>& roots) {
 
 void EmptyFolders::SearchBegin() {
   state_ = EmptyFoldersState::kSearching;
-  ResetRows({});
-  view_.selectedRow.reset();
-  view_.workingBar = 0;
-  view_.folderLabel.clear();
-  view_.startEnabled = false;
-  view_.stopEnabled = true;
+  list_.SearchBegun();
   Changed();
 }
 
 void EmptyFolders::DeliverBatch(EmptyFolderBatch& batch) {
   if (!batch.rows.empty()) {
-    // The selection follows the newest find while it is on the last row.
-    const bool follow = view_.selectedRow ? *view_.selectedRow + 1 == rows_.size() : rows_.empty();
-    const std::size_t first = rows_.size();
-    if (listener_ != nullptr) listener_->BeginAppendRows(first, batch.rows.size());
-    for (EmptyFolderRow& row : batch.rows) rows_.push_back(std::move(row));
-    if (listener_ != nullptr) listener_->EndAppendRows();
-    if (follow) view_.selectedRow = rows_.size() - 1;
-    view_.statisticLabel = std::to_string(rows_.size());
+    list_.Append(batch.rows);
+    view_.statisticLabel = std::to_string(Rows().size());
   }
-  if (batch.folders > 0) {
-    view_.workingBar = static_cast<int>((view_.workingBar + batch.folders) % 100);
-    view_.folderLabel = std::move(batch.lastFolder);
-  }
+  list_.FoldersEntered(batch.folders, std::move(batch.lastFolder));
   Changed();
 }
 
 void EmptyFolders::SearchFinish() {
   scan_.Finish();
-  view_.workingBar = 0;
-  view_.folderLabel.clear();
-  view_.startEnabled = true;
-  view_.stopEnabled = false;
-  if (!rows_.empty()) view_.deleteEnabled = true;
+  list_.SearchEnded();
   state_ = EmptyFoldersState::kIdle;
   Changed();
 }
 
 void EmptyFolders::SelectRow(std::optional<std::size_t> row) {
-  if (row && *row >= rows_.size()) row.reset();
-  view_.selectedRow = row;
+  list_.SelectRow(row);
 }
 
 bool EmptyFolders::BeginDelete() {
-  if (!view_.deleteEnabled || state_ != EmptyFoldersState::kIdle || Busy()) return false;
-  state_ = EmptyFoldersState::kDeleting;
-  view_.deletePanelVisible = true;
-  view_.listVisible = false;
-  view_.deleteProgressMax = rows_.size();
-  view_.deleteProgressPosition = 0;
-  // Nothing but the deletion may touch the list until it ends.
-  view_.startEnabled = false;
-  view_.quitEnabled = false;
-  tally_.Clear();
-  nextToDelete_ = 0;
-  deletionPass_ = std::make_unique<platform::DeletionPass>(context_.fileSystem, roots_.folders);
-  Changed();
-  return true;
-}
-
-bool EmptyFolders::DeleteStep(std::size_t maxRows) {
-  if (state_ != EmptyFoldersState::kDeleting) return false;
+  if (state_ != EmptyFoldersState::kIdle || Busy()) return false;
   platform::FileSystem& fs = context_.fileSystem;
-  try {
-    for (std::size_t n = 0; n < maxRows && nextToDelete_ < rows_.size(); ++n, ++nextToDelete_) {
-      ++view_.deleteProgressPosition;
-      // The folder goes only when it is still empty: one that received something since the
-      // search stays, and so does everything in it.
-      const std::string& path = rows_[nextToDelete_].path;
-      tally_.Record(path, fs.RemoveFolder(path));
-    }
-    if (nextToDelete_ < rows_.size()) {
-      Changed();
-      return true;
-    }
-  } catch (const std::exception&) {
-    // Removal failures are silent; every row leaves the list all the same.
-  }
-  EndDeletion();
-  return false;
-}
-
-void EmptyFolders::EndDeletion() {
-  deletionPass_.reset();
-  ResetRows({});
-  view_.selectedRow.reset();
-  view_.deleteEnabled = false;
-  view_.deletePanelVisible = false;
-  view_.listVisible = true;
-  view_.startEnabled = true;
-  view_.quitEnabled = true;
-  state_ = EmptyFoldersState::kIdle;
-  Changed();
+  ResultList<std::vector<EmptyFolderRow>>::Deletion deletion;
+  // The folder goes only when it is still empty: one that received something since the search
+  // stays, and so does everything in it. Every row leaves the list.
+  deletion.deleteRow = [&fs](EmptyFolderRow& row, DeletionTally& tally) {
+    tally.Record(row.path, fs.RemoveFolder(row.path));
+    return true;
+  };
+  if (!list_.BeginDeletion(fs, roots_.folders, std::move(deletion))) return false;
+  state_ = EmptyFoldersState::kDeleting;
+  return true;
 }
 
 void EmptyFolders::DeleteAll() {
   if (!BeginDelete()) return;
-  while (DeleteStep(4096)) {
+  while (DeleteStep()) {
   }
 }
 
 void EmptyFolders::ShowProperties(std::size_t row) {
-  if (state_ == EmptyFoldersState::kDeleting || row >= rows_.size()) return;
-  fsutil::ShowFileProperties(context_.shell, rows_[row].path);
+  list_.ShowProperties(context_.shell, row, [](const EmptyFolderRow& r) { return r.path; });
 }
 
 ToolCloseResult EmptyFolders::CloseQuery() {
+  list_.StopDeletion();
   scan_.Search().Abort();
   ToolCloseResult result;
   result.endProgram = context_.endsProgram;
   state_ = EmptyFoldersState::kClosed;
   return result;
-}
-
-void EmptyFolders::ResetRows(std::vector<EmptyFolderRow> rows) {
-  if (listener_ != nullptr) listener_->BeginResetRows();
-  rows_ = std::move(rows);
-  if (listener_ != nullptr) listener_->EndResetRows();
-}
-
-void EmptyFolders::Changed() {
-  if (listener_ != nullptr) listener_->StateChanged();
 }
 
 }  // namespace ostrel::tools

@@ -18,6 +18,7 @@
 #include "lang/control_ref.h"
 #include "tools/deletion_tally.h"
 #include "tools/empty_folders_search.h"
+#include "tools/result_list.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_roots.h"
 #include "tools/tool_context.h"
@@ -28,25 +29,9 @@ namespace ostrel::tools {
 // Idle -> Deleting -> Idle; any -> Closed.
 enum class EmptyFoldersState { kIdle, kSearching, kDeleting, kClosed };
 
-// What the window shows besides the rows.
-struct EmptyFoldersView {
-  bool plainList = false;                   // "Main" "StyleTable" 1: plain list style
-  std::vector<lang::TextAssignment> texts;  // of the last ApplyLanguage("PP")
-  bool startEnabled = true;                 // Action_Start (F5)
-  bool stopEnabled = false;                 // Action_Stop
-  bool deleteEnabled = false;               // Action_Delete
-  bool quitEnabled = true;                  // sBitBtn_Quit; off while a deletion runs
-  bool listVisible = true;
-  bool deletePanelVisible = false;
-  int workingBar = 0;          // sProgressBar_Working, 0 to 99
-  std::string folderLabel;     // sLabel_DirFind
-  std::string statisticLabel;  // sLabel_Statistic: the row count of the search
-  std::size_t deleteProgressMax = 0;
-  std::size_t deleteProgressPosition = 0;
-  // The selected row. While it is the last one (or the list is empty and nothing is selected)
-  // it follows the newest find, and the window scrolls to it.
-  std::optional<std::size_t> selectedRow;
-};
+// What the window shows besides the rows: the common result list alone; the statistic
+// (sLabel_Statistic) is the row count of the search.
+struct EmptyFoldersView : ResultListView {};
 
 class EmptyFolders {
  public:
@@ -58,7 +43,9 @@ class EmptyFolders {
   EmptyFolders(const EmptyFolders&) = delete;
   EmptyFolders& operator=(const EmptyFolders&) = delete;
 
-  void SetListener(ResultListListener* listener) { listener_ = listener; }
+  void SetListener(ResultListListener* listener) { list_.SetListener(listener); }
+  // The clock that cuts the deletion into slices (tests pass a stand-in).
+  void SetDeletionClock(SliceClock clock) { list_.SetClock(std::move(clock)); }
 
   // FormShow: the texts of the window.
   void Show();
@@ -81,23 +68,22 @@ class EmptyFolders {
   // false. Each folder is removed only when it is empty at that moment, and only inside the
   // searched roots; every row goes.
   bool BeginDelete();
-  // Processes up to `maxRows` rows; false when the pass has ended.
-  bool DeleteStep(std::size_t maxRows);
+  // One slice of the pass (see ResultList::DeleteStep); false when the pass has ended.
+  bool DeleteStep(std::size_t maxRows = SIZE_MAX) { return list_.DeleteStep(maxRows); }
   // The whole pass at once.
   void DeleteAll();
 
   // Double-click on a row: the shell's property sheet of its folder (not while deleting).
   void ShowProperties(std::size_t row);
 
-  // The window may close: always, except while a deletion runs.
-  bool CanClose() const { return state_ != EmptyFoldersState::kDeleting; }
-  // Close query: stops the search. The placement is the window layer's (form state).
+  // Close query: stops the search; a running deletion stops at its current row, the folders
+  // not yet handled stay listed. The placement is the window layer's (form state).
   ToolCloseResult CloseQuery();
 
   EmptyFoldersState State() const { return state_; }
   const EmptyFoldersView& View() const { return view_; }
   // The empty folders found.
-  const std::vector<EmptyFolderRow>& Rows() const { return rows_; }
+  const std::vector<EmptyFolderRow>& Rows() const { return list_.Rows(); }
   // The roots the next Start searches, as named (the drives, or UseDriveRoots).
   const std::vector<std::string>& DriveRoots() const { return driveRoots_; }
   // What they resolved to at the last Start: the folders searched (and bounding the removal),
@@ -106,28 +92,22 @@ class EmptyFolders {
   const std::vector<std::string>& Filters() const { return filters_; }
   bool Busy() const { return scan_.Search().Busy(); }
   // What the last deletion removed and what it left on disk.
-  const DeletionSummary& Deleted() const { return tally_.Summary(); }
+  const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::uint64_t SecondListings() const { return scan_.SecondListings(); }
 
  private:
   void SearchBegin();
   void SearchFinish();
   void DeliverBatch(EmptyFolderBatch& batch);
-  void EndDeletion();
-  void ResetRows(std::vector<EmptyFolderRow> rows);
-  void Changed();
+  void Changed() { list_.Changed(); }
 
   ToolContext& context_;
-  ResultListListener* listener_ = nullptr;
   EmptyFoldersState state_ = EmptyFoldersState::kIdle;
   EmptyFoldersView view_;
+  ResultList<std::vector<EmptyFolderRow>> list_{view_};
   std::vector<std::string> filters_;
   std::vector<std::string> driveRoots_;
   ScanRoots roots_;
-  std::vector<EmptyFolderRow> rows_;
-  std::unique_ptr<platform::DeletionPass> deletionPass_;  // while a removal runs
-  std::size_t nextToDelete_ = 0;
-  DeletionTally tally_;
 
   // Declared last: destroyed first, waiting for the worker, which feeds the members above.
   EmptyFolderScan scan_;

@@ -16,17 +16,6 @@
 
 namespace ostrel::tools {
 
-struct FullClear::Deletion {
-  Deletion(platform::FileSystem& fs, const std::vector<std::string>& roots,
-           std::vector<std::string> filters, std::size_t rows)
-      : pass(fs, roots), sweep(fs, SweepExclusion(std::move(filters))), removed(rows, false) {}
-
-  platform::DeletionPass pass;  // bound to the searched roots
-  EmptyFolderSweep sweep;
-  std::vector<bool> removed;  // per row: it leaves the list
-  std::size_t next = 0;
-};
-
 FullClear::FullClear(ToolContext& context)
     : context_(context),
       batches_(context.shell, context.dispatcher,
@@ -52,8 +41,9 @@ FullClear::FullClear(ToolContext& context)
   search_->OnSearchBegin = [this](search::TFindFile&) { SearchBegin(); };
   search_->OnSearchFinish = [this](search::TFindFile&) { SearchFinish(); };
   search_->OnSearchError = [this](search::TFindFile&, const std::string& message) {
-    if (listener_ != nullptr) listener_->SearchFailed(message);
+    list_.SearchFailed(message);
   };
+  list_.OnDeletionEnded([this] { state_ = FullClearState::kIdle; });
 }
 
 FullClear::~FullClear() = default;
@@ -90,12 +80,7 @@ void FullClear::Stop() {
 
 void FullClear::SearchBegin() {
   state_ = FullClearState::kSearching;
-  ResetRows({});
-  view_.selectedRow.reset();
-  view_.workingBar = 0;
-  view_.folderLabel.clear();
-  view_.startEnabled = false;
-  view_.stopEnabled = true;
+  list_.SearchBegun();
   view_.drivesEnabled = false;
   view_.categoriesEnabled = false;
   view_.setDefaultEnabled = false;
@@ -104,36 +89,23 @@ void FullClear::SearchBegin() {
 
 void FullClear::DeliverBatch(ScanBatch& batch) {
   if (!batch.rows.empty()) {
-    // The selection follows the newest find while it is on the last row.
-    const bool follow = view_.selectedRow ? *view_.selectedRow + 1 == rows_.size() : rows_.empty();
-    const std::size_t first = rows_.size();
-    if (listener_ != nullptr) listener_->BeginAppendRows(first, batch.rows.size());
     for (FileRow& row : batch.rows) {
       row.checked = true;
       totalSize_ += row.size;
-      rows_.push_back(std::move(row));
     }
-    if (listener_ != nullptr) listener_->EndAppendRows();
-    if (follow) view_.selectedRow = rows_.size() - 1;
-    view_.statisticLabel = FullClearStatistic(rows_.size(), totalSize_);
+    list_.Append(batch.rows);
+    view_.statisticLabel = FullClearStatistic(Rows().size(), totalSize_);
   }
-  if (batch.folders > 0) {
-    view_.workingBar = static_cast<int>((view_.workingBar + batch.folders) % 100);
-    view_.folderLabel = std::move(batch.lastFolder);
-  }
+  list_.FoldersEntered(batch.folders, std::move(batch.lastFolder));
   Changed();
 }
 
 void FullClear::SearchFinish() {
   batches_.Finish();
-  view_.workingBar = 0;
-  view_.folderLabel.clear();
-  view_.startEnabled = true;
-  view_.stopEnabled = false;
+  list_.SearchEnded();
   view_.drivesEnabled = true;
   view_.categoriesEnabled = true;
   view_.setDefaultEnabled = true;
-  if (!rows_.empty()) view_.deleteEnabled = true;
   state_ = FullClearState::kIdle;
   Changed();
 }
@@ -172,85 +144,47 @@ void FullClear::SetRecommendedCategories() {
 }
 
 void FullClear::SetRowChecked(std::size_t row, bool checked) {
-  if (row < rows_.size()) rows_[row].checked = checked;
+  list_.SetRowChecked(row, checked);
 }
 
 void FullClear::SelectRow(std::optional<std::size_t> row) {
-  if (row && *row >= rows_.size()) row.reset();
-  view_.selectedRow = row;
+  list_.SelectRow(row);
 }
 
 bool FullClear::BeginDelete() {
-  if (!view_.deleteEnabled || state_ != FullClearState::kIdle || search_->Busy()) return false;
-  view_.deletePanelVisible = true;
-  view_.listVisible = false;
-  view_.deleteProgressMax = rows_.size();
-  view_.deleteProgressPosition = 0;
-  state_ = FullClearState::kDeleting;
-  tally_.Clear();
-  deletion_ =
-      std::make_unique<Deletion>(context_.fileSystem, roots_.folders, filters_, rows_.size());
-  Changed();
-  return true;
-}
-
-bool FullClear::DeleteStep(std::size_t maxRows) {
-  if (!deletion_) return false;
-  Deletion& d = *deletion_;
+  if (state_ != FullClearState::kIdle || search_->Busy()) return false;
   platform::FileSystem& fs = context_.fileSystem;
-  try {
-    for (std::size_t n = 0; n < maxRows && d.next < d.removed.size(); ++n, ++d.next) {
-      ++view_.deleteProgressPosition;
-      const FileRow& row = rows_[d.next];
-      if (!row.checked) continue;
-      const std::string path = row.FullPath();
-      const bool deleted = fs.DeleteFile(path, row.id);
-      tally_.Record(path, deleted);
-      if (deleted) d.sweep.FileDeleted(row.Location());
-      // The empty folders below the file's folder go too; the sweep walks a tree again only
-      // when something below it changed.
-      d.sweep.Sweep(row.Location());
-      d.removed[d.next] = true;
-    }
-    if (d.next < d.removed.size()) {
-      Changed();
-      return true;
-    }
-  } catch (const std::exception&) {
-    // Deletion failures are silent; the rows handled so far leave the list all the same.
-  }
-  EndDeletion();
-  return false;
-}
-
-void FullClear::EndDeletion() {
-  std::unique_ptr<Deletion> d = std::move(deletion_);
-  FileRows kept;
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (!d->removed[i]) kept.push_back(std::move(rows_[i]));
-  }
-  d.reset();
-  ResetRows(std::move(kept));
-  view_.selectedRow.reset();
-  if (rows_.empty()) view_.deleteEnabled = false;
-  view_.deletePanelVisible = false;
-  view_.listVisible = true;
-  state_ = FullClearState::kIdle;
-  Changed();
+  // The empty folders below a deleted file's folder go too; the sweep walks a tree again only
+  // when something below it changed.
+  auto sweep = std::make_shared<EmptyFolderSweep>(fs, SweepExclusion(filters_));
+  ResultList<FileRows>::Deletion deletion;
+  deletion.deleteRow = [&fs, sweep](FileRow& row, DeletionTally& tally) {
+    if (!row.checked) return false;
+    const std::string path = row.FullPath();
+    const bool deleted = fs.DeleteFile(path, row.id);
+    tally.Record(path, deleted);
+    if (deleted) sweep->FileDeleted(row.Location());
+    sweep->Sweep(row.Location());
+    return true;
+  };
+  if (!list_.BeginDeletion(fs, roots_.folders, std::move(deletion))) return false;
+  state_ = FullClearState::kDeleting;
+  return true;
 }
 
 void FullClear::DeleteAll() {
   if (!BeginDelete()) return;
-  while (DeleteStep(4096)) {
+  while (DeleteStep()) {
   }
 }
 
 void FullClear::ShowProperties(std::size_t row) {
-  if (row < rows_.size()) fsutil::ShowFileProperties(context_.shell, rows_[row].FullPath());
+  list_.ShowProperties(context_.shell, row, [](const FileRow& r) { return r.FullPath(); });
 }
 
 ToolCloseResult FullClear::CloseQuery(const std::vector<std::int32_t>& columnWidths) {
   ToolCloseResult result;
+  list_.StopDeletion();
   search_->Abort();
   try {
     settings::ConfigStore config(context_.configIni, context_.fileSystem);
@@ -266,16 +200,6 @@ ToolCloseResult FullClear::CloseQuery(const std::vector<std::int32_t>& columnWid
   result.endProgram = context_.endsProgram;
   state_ = FullClearState::kClosed;
   return result;
-}
-
-void FullClear::ResetRows(FileRows rows) {
-  if (listener_ != nullptr) listener_->BeginResetRows();
-  rows_ = std::move(rows);
-  if (listener_ != nullptr) listener_->EndResetRows();
-}
-
-void FullClear::Changed() {
-  if (listener_ != nullptr) listener_->StateChanged();
 }
 
 }  // namespace ostrel::tools

@@ -23,6 +23,7 @@
 #include "settings/config_store.h"
 #include "tools/deletion_tally.h"
 #include "tools/file_row.h"
+#include "tools/result_list.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_batches.h"
 #include "tools/scan_roots.h"
@@ -35,26 +36,11 @@ namespace ostrel::tools {
 enum class FullClearState { kIdle, kSearching, kDeleting, kClosed };
 
 // What the window shows besides the rows and the two check-lists.
-struct FullClearView {
-  bool plainList = false;  // "Main" "StyleTable" 1: names only
-  std::vector<std::int32_t> columnWidths;
-  std::vector<lang::TextAssignment> texts;  // of the last ApplyLanguage("FullClear")
-  bool startEnabled = true;                 // Action_Start
-  bool stopEnabled = false;                 // Action_Stop
-  bool deleteEnabled = false;               // Action_Delete
-  bool drivesEnabled = true;                // sCheckListBox_Drives
-  bool categoriesEnabled = true;            // sCheckListBox_Ext
-  bool setDefaultEnabled = true;            // sBitBtn_SetDefaultExt
-  bool listVisible = true;
-  bool deletePanelVisible = false;
-  int workingBar = 0;          // sProgressBar_Working, 0 to 99
-  std::string folderLabel;     // sLabel_DirFind
-  std::string statisticLabel;  // sLabel_Statistic
-  std::size_t deleteProgressMax = 0;
-  std::size_t deleteProgressPosition = 0;
-  // The selected row. While it is the last one (or the list is empty and nothing is selected)
-  // it follows the newest find, and the window scrolls to it.
-  std::optional<std::size_t> selectedRow;
+// The statistic (sLabel_Statistic) is the count and total of the finds.
+struct FullClearView : ResultListView {
+  bool drivesEnabled = true;      // sCheckListBox_Drives
+  bool categoriesEnabled = true;  // sCheckListBox_Ext
+  bool setDefaultEnabled = true;  // sBitBtn_SetDefaultExt
 };
 
 class FullClear {
@@ -66,7 +52,9 @@ class FullClear {
   FullClear(const FullClear&) = delete;
   FullClear& operator=(const FullClear&) = delete;
 
-  void SetListener(ResultListListener* listener) { listener_ = listener; }
+  void SetListener(ResultListListener* listener) { list_.SetListener(listener); }
+  // The clock that cuts the deletion into slices (tests pass a stand-in).
+  void SetDeletionClock(SliceClock clock) { list_.SetClock(std::move(clock)); }
   // The age limit in days for the next scans, in place of the "FC" "MinAgeDays" setting (see
   // ApplyAgeLimit).
   void SetMinAgeDays(std::int32_t days) { minAgeDays_ = days; }
@@ -100,21 +88,22 @@ class FullClear {
   // disabled). The window then calls DeleteStep, letting its events run between calls, until
   // it returns false.
   bool BeginDelete();
-  // Processes up to `maxRows` rows; false when the pass has ended.
-  bool DeleteStep(std::size_t maxRows);
+  // One slice of the pass (see ResultList::DeleteStep); false when the pass has ended.
+  bool DeleteStep(std::size_t maxRows = SIZE_MAX) { return list_.DeleteStep(maxRows); }
   // The whole pass at once.
   void DeleteAll();
 
-  // Double-click on a row: the shell's property sheet of its file.
+  // Double-click on a row: the shell's property sheet of its file (not while deleting).
   void ShowProperties(std::size_t row);
 
-  // Close query, with the list's current column widths: stops the search, stores the category
-  // marks in Config.ini and the widths in the per-user store. The window always closes.
+  // Close query, with the list's current column widths: stops the search (a running deletion
+  // stops at its current row, the rows not yet handled stay), stores the category marks in
+  // Config.ini and the widths in the per-user store. The window always closes.
   ToolCloseResult CloseQuery(const std::vector<std::int32_t>& columnWidths);
 
   FullClearState State() const { return state_; }
   const FullClearView& View() const { return view_; }
-  const FileRows& Rows() const { return rows_; }
+  const FileRows& Rows() const { return list_.Rows(); }
   // The sum of the sizes of the rows found since the last start (not reduced by deletion).
   std::int64_t TotalSize() const { return totalSize_; }
   const std::vector<std::string>& Filters() const { return filters_; }
@@ -123,33 +112,26 @@ class FullClear {
   const ScanRoots& Roots() const { return roots_; }
   const std::string& NameMasks() const { return nameMasks_; }
   bool Busy() const { return search_->Busy(); }
-  const DeletionSummary& Deleted() const { return tally_.Summary(); }
+  const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }
 
  private:
   void SearchBegin();
   void SearchFinish();
   void DeliverBatch(ScanBatch& batch);
-  void EndDeletion();
-  void ResetRows(FileRows rows);
-  void Changed();
+  void Changed() { list_.Changed(); }
 
   ToolContext& context_;
   std::int32_t minAgeDays_ = 0;
-  ResultListListener* listener_ = nullptr;
   FullClearState state_ = FullClearState::kIdle;
   FullClearView view_;
+  ResultList<FileRows> list_{view_};
   fsutil::CheckList drives_;
   settings::FullClearCategories categories_{};
   std::vector<std::string> filters_;
-  FileRows rows_;
   std::int64_t totalSize_ = 0;
   ScanRoots roots_;
   std::string nameMasks_;
-
-  struct Deletion;
-  std::unique_ptr<Deletion> deletion_;
-  DeletionTally tally_;
 
   // Declared last: the search is destroyed first, waiting for its worker, which feeds these.
   ScanBatches batches_;

@@ -14,15 +14,6 @@
 
 namespace ostrel::tools {
 
-struct InvalidShortcuts::Deletion {
-  Deletion(platform::FileSystem& fs, const std::vector<std::string>& roots, std::size_t rows)
-      : pass(fs, roots), removed(rows, false) {}
-
-  platform::DeletionPass pass;  // bound to the searched folders
-  std::vector<bool> removed;    // per row: it leaves the list
-  std::size_t next = 0;
-};
-
 InvalidShortcuts::InvalidShortcuts(ToolContext& context, platform::ShortcutTargets& shortcuts)
     : context_(context),
       shortcuts_(shortcuts),
@@ -44,6 +35,10 @@ InvalidShortcuts::InvalidShortcuts(ToolContext& context, platform::ShortcutTarge
     FileMatched(details);
   };
   search_->OnSearchFinish = [this](search::TFindFile&) { SearchFinish(); };
+  list_.OnDeletionEnded([this] {
+    deleted_.shortcuts = list_.Deleted();
+    state_ = InvalidShortcutsState::kIdle;
+  });
 }
 
 InvalidShortcuts::~InvalidShortcuts() = default;
@@ -61,18 +56,18 @@ void InvalidShortcuts::TimerFired(const std::function<void()>& processEvents) {
     return;
   }
   state_ = InvalidShortcutsState::kNoLocation;
-  view_.updateEnabled = false;
+  view_.startEnabled = false;
   ShowInfo(context_.language.shared[lang::SharedText::kCheckImpossible]);
 }
 
 bool InvalidShortcuts::Update(const std::function<void()>& processEvents) {
-  if (folders_.empty() || !view_.updateEnabled || search_->Busy()) return false;
+  if (folders_.empty() || !view_.startEnabled || search_->Busy()) return false;
   if (state_ != InvalidShortcutsState::kOpening && state_ != InvalidShortcutsState::kIdle) {
     return false;
   }
   roots_ = ResolveScanRoots(context_.fileSystem, folders_, RootGuard::kRefuseToEmpty);
   search_->Criteria().Files().SetFolders(roots_.folders);
-  view_.updateEnabled = false;
+  view_.startEnabled = false;
   view_.deleteEnabled = false;
   view_.infoVisible = false;
   Changed();
@@ -92,10 +87,8 @@ void InvalidShortcuts::Quit() {
 
 void InvalidShortcuts::SearchBegin() {
   state_ = InvalidShortcutsState::kSearching;
-  ResetRows({});
-  view_.selectedRow.reset();
-  view_.workingBar = 0;
-  view_.updateEnabled = false;
+  list_.SearchBegun();
+  view_.stopEnabled = false;  // the quit button stops this search
   Changed();
 }
 
@@ -115,19 +108,16 @@ void InvalidShortcuts::FileMatched(const search::TFileDetails& details) {
   row.fileName = details.Name;
   row.id = details.Id;
   row.checked = true;
-  if (listener_ != nullptr) listener_->BeginAppendRows(rows_.size(), 1);
-  rows_.push_back(std::move(row));
-  if (listener_ != nullptr) listener_->EndAppendRows();
+  list_.AppendOne(std::move(row));
   Changed();
 }
 
 void InvalidShortcuts::SearchFinish() {
-  view_.workingBar = 0;
-  view_.updateEnabled = true;
+  list_.SearchEnded();
+  view_.stopEnabled = false;
   // A window closed while the search ran (from its pending events) stays closed.
   if (state_ != InvalidShortcutsState::kClosed) state_ = InvalidShortcutsState::kIdle;
-  if (!rows_.empty()) {
-    view_.deleteEnabled = true;
+  if (!Rows().empty()) {
     Changed();
   } else {
     ShowInfo(context_.language.shared[lang::SharedText::kNoErrors]);
@@ -141,102 +131,49 @@ void InvalidShortcuts::ShowInfo(std::string text) {
 }
 
 void InvalidShortcuts::SetRowChecked(std::size_t row, bool checked) {
-  if (row < rows_.size() && state_ != InvalidShortcutsState::kDeleting) {
-    rows_[row].checked = checked;
-  }
+  list_.SetRowChecked(row, checked);
 }
 
 void InvalidShortcuts::SelectRow(std::optional<std::size_t> row) {
-  if (row && *row >= rows_.size()) row.reset();
-  view_.selectedRow = row;
+  list_.SelectRow(row);
 }
 
 bool InvalidShortcuts::BeginDelete() {
-  if (!view_.deleteEnabled || state_ != InvalidShortcutsState::kIdle || search_->Busy()) {
-    return false;
-  }
-  state_ = InvalidShortcutsState::kDeleting;
-  view_.deletePanelVisible = true;
-  view_.listVisible = false;
-  view_.deleteProgressMax = rows_.size();
-  view_.deleteProgressPosition = 0;
-  // Nothing but the deletion may touch the list until it ends.
-  view_.updateEnabled = false;
-  view_.quitEnabled = false;
-  tally_.Clear();
-  deleted_ = {};
-  deletion_ = std::make_unique<Deletion>(context_.fileSystem, roots_.folders, rows_.size());
-  Changed();
-  return true;
-}
-
-bool InvalidShortcuts::DeleteStep(std::size_t maxRows) {
-  if (!deletion_) return false;
-  Deletion& d = *deletion_;
+  if (state_ != InvalidShortcutsState::kIdle || search_->Busy()) return false;
   platform::FileSystem& fs = context_.fileSystem;
-  try {
-    for (std::size_t n = 0; n < maxRows && d.next < d.removed.size(); ++n, ++d.next) {
-      ++view_.deleteProgressPosition;
-      const ShortcutRow& row = rows_[d.next];
-      if (!row.checked) continue;
-      const std::string path = row.FullPath();
-      tally_.Record(path, fs.DeleteFile(path, row.id));
-      // A start-menu group emptied by the deletion goes too; the searched folders themselves
-      // stay even when empty.
-      const bool isRoot = std::find(roots_.folders.begin(), roots_.folders.end(), row.folder) !=
-                          roots_.folders.end();
-      if (!isRoot && fs.RemoveFolder(platform::WithoutTrailingSeparator(row.folder))) {
-        ++deleted_.foldersRemoved;
-      }
-      d.removed[d.next] = true;
+  ResultList<ShortcutRows>::Deletion deletion;
+  deletion.deleteRow = [this, &fs](ShortcutRow& row, DeletionTally& tally) {
+    if (!row.checked) return false;
+    const std::string path = row.FullPath();
+    tally.Record(path, fs.DeleteFile(path, row.id));
+    // A start-menu group emptied by the deletion goes too; the searched folders themselves
+    // stay even when empty.
+    const bool isRoot =
+        std::find(roots_.folders.begin(), roots_.folders.end(), row.folder) != roots_.folders.end();
+    if (!isRoot && fs.RemoveFolder(platform::WithoutTrailingSeparator(row.folder))) {
+      ++deleted_.foldersRemoved;
     }
-    if (d.next < d.removed.size()) {
-      Changed();
-      return true;
-    }
-  } catch (const std::exception&) {
-    // Deletion failures are silent; the rows handled so far leave the list all the same.
-  }
-  EndDeletion();
-  return false;
-}
-
-void InvalidShortcuts::EndDeletion() {
-  std::unique_ptr<Deletion> d = std::move(deletion_);
-  ShortcutRows kept;
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (!d->removed[i]) kept.push_back(std::move(rows_[i]));
-  }
-  d.reset();
-  ResetRows(std::move(kept));
-  view_.selectedRow.reset();
-  if (rows_.empty()) view_.deleteEnabled = false;
-  view_.deletePanelVisible = false;
-  view_.listVisible = true;
-  view_.updateEnabled = true;
-  view_.quitEnabled = true;
-  deleted_.shortcuts = tally_.Summary();
-  state_ = InvalidShortcutsState::kIdle;
-  Changed();
+    return true;
+  };
+  deleted_ = {};
+  if (!list_.BeginDeletion(fs, roots_.folders, std::move(deletion))) return false;
+  state_ = InvalidShortcutsState::kDeleting;
+  return true;
 }
 
 void InvalidShortcuts::DeleteAll() {
   if (!BeginDelete()) return;
-  while (DeleteStep(4096)) {
+  while (DeleteStep()) {
   }
 }
 
 void InvalidShortcuts::ShowProperties(std::size_t row) {
-  if (state_ == InvalidShortcutsState::kDeleting || row >= rows_.size()) return;
-  try {
-    fsutil::ShowFileProperties(context_.shell, rows_[row].FullPath());
-  } catch (...) {
-    // The property sheet is a courtesy; nothing about it is reported.
-  }
+  list_.ShowProperties(context_.shell, row, [](const ShortcutRow& r) { return r.FullPath(); });
 }
 
 ToolCloseResult InvalidShortcuts::CloseQuery(const std::vector<std::int32_t>& columnWidths) {
   ToolCloseResult result;
+  list_.StopDeletion();
   search_->Abort();
   try {
     settings::WriteColumnWidths(context_.userStore, settings::ToolWindow::kInvalidShortcuts,
@@ -247,16 +184,6 @@ ToolCloseResult InvalidShortcuts::CloseQuery(const std::vector<std::int32_t>& co
   result.endProgram = context_.endsProgram;
   state_ = InvalidShortcutsState::kClosed;
   return result;
-}
-
-void InvalidShortcuts::ResetRows(ShortcutRows rows) {
-  if (listener_ != nullptr) listener_->BeginResetRows();
-  rows_ = std::move(rows);
-  if (listener_ != nullptr) listener_->EndResetRows();
-}
-
-void InvalidShortcuts::Changed() {
-  if (listener_ != nullptr) listener_->StateChanged();
 }
 
 }  // namespace ostrel::tools

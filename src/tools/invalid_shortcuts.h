@@ -25,6 +25,7 @@
 #include "platform/shortcut_target.h"
 #include "search/find_file.h"
 #include "tools/deletion_tally.h"
+#include "tools/result_list.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_roots.h"
 #include "tools/tool_context.h"
@@ -50,23 +51,12 @@ struct ShortcutRow {
 
 using ShortcutRows = std::vector<ShortcutRow>;
 
-// What the window shows besides the rows.
-struct InvalidShortcutsView {
-  bool plainList = false;  // "Main" "StyleTable" 1: plain list style
-  std::vector<std::int32_t> columnWidths;
-  std::vector<lang::TextAssignment> texts;  // of the last ApplyLanguage("EL")
-  bool timerEnabled = true;                 // Timer_FR, until its first tick
-  bool updateEnabled = true;                // Action_Update (F5)
-  bool deleteEnabled = false;               // Action_Delete
-  bool quitEnabled = true;                  // sBitBtn_Quit; off while a deletion runs
-  bool listVisible = true;
-  bool deletePanelVisible = false;
+// What the window shows besides the rows; the search action (startEnabled) is Action_Update
+// (F5), and there is no statistic.
+struct InvalidShortcutsView : ResultListView {
+  bool timerEnabled = true;  // Timer_FR, until its first tick
   bool infoVisible = false;  // sPanel_Info
   std::string infoText;      // sLabel_Info
-  int workingBar = 0;        // sProgressBar_Working, 0 to 99
-  std::size_t deleteProgressMax = 0;
-  std::size_t deleteProgressPosition = 0;
-  std::optional<std::size_t> selectedRow;
 };
 
 // What a deletion achieved: shortcut files deleted and left, emptied folders removed.
@@ -86,7 +76,9 @@ class InvalidShortcuts {
   InvalidShortcuts(const InvalidShortcuts&) = delete;
   InvalidShortcuts& operator=(const InvalidShortcuts&) = delete;
 
-  void SetListener(ResultListListener* listener) { listener_ = listener; }
+  void SetListener(ResultListListener* listener) { list_.SetListener(listener); }
+  // The clock that cuts the deletion into slices (tests pass a stand-in).
+  void SetDeletionClock(SliceClock clock) { list_.SetClock(std::move(clock)); }
 
   // FormShow: the texts of the window (and the two messages of the information panel).
   void Show();
@@ -114,8 +106,8 @@ class InvalidShortcuts {
   // it returns false. Each deleted shortcut's folder is removed when that leaves it empty,
   // unless it is one of the searched folders themselves.
   bool BeginDelete();
-  // Processes up to `maxRows` rows; false when the pass has ended.
-  bool DeleteStep(std::size_t maxRows);
+  // One slice of the pass (see ResultList::DeleteStep); false when the pass has ended.
+  bool DeleteStep(std::size_t maxRows = SIZE_MAX) { return list_.DeleteStep(maxRows); }
   // The whole pass at once.
   void DeleteAll();
 
@@ -123,15 +115,14 @@ class InvalidShortcuts {
   // deleting); failures are swallowed.
   void ShowProperties(std::size_t row);
 
-  // The window may close: always, except while a deletion runs.
-  bool CanClose() const { return state_ != InvalidShortcutsState::kDeleting; }
-  // Close query, with the list's current column widths: stops the search and stores the
-  // widths in the per-user store.
+  // Close query, with the list's current column widths: stops the search (a running deletion
+  // stops at its current row, the shortcuts not yet handled stay listed) and stores the widths
+  // in the per-user store.
   ToolCloseResult CloseQuery(const std::vector<std::int32_t>& columnWidths);
 
   InvalidShortcutsState State() const { return state_; }
   const InvalidShortcutsView& View() const { return view_; }
-  const ShortcutRows& Rows() const { return rows_; }
+  const ShortcutRows& Rows() const { return list_.Rows(); }
   // The chosen folders, as named (ShortcutFolders).
   const std::vector<std::string>& Folders() const { return folders_; }
   // What they resolved to at the last update: the folders searched (the roots that a deletion
@@ -145,23 +136,16 @@ class InvalidShortcuts {
   void FileMatched(const search::TFileDetails& details);
   void SearchFinish();
   void ShowInfo(std::string text);
-  void EndDeletion();
-  void ResetRows(ShortcutRows rows);
-  void Changed();
+  void Changed() { list_.Changed(); }
 
   ToolContext& context_;
   platform::ShortcutTargets& shortcuts_;
-  ResultListListener* listener_ = nullptr;
   InvalidShortcutsState state_ = InvalidShortcutsState::kOpening;
   InvalidShortcutsView view_;
+  ResultList<ShortcutRows> list_{view_};
   std::vector<std::string> folders_;
   ScanRoots roots_;
-  ShortcutRows rows_;
   std::function<void()> processEvents_;  // during Update
-
-  struct Deletion;
-  std::unique_ptr<Deletion> deletion_;
-  DeletionTally tally_;
   ShortcutDeletionSummary deleted_;
 
   std::unique_ptr<search::TFindFile> search_;

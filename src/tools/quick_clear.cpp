@@ -13,17 +13,6 @@
 
 namespace ostrel::tools {
 
-struct QuickClear::Deletion {
-  Deletion(platform::FileSystem& fs, const std::vector<std::string>& roots,
-           std::vector<std::string> filters)
-      : pass(fs, roots), sweep(fs, SweepExclusion(std::move(filters))) {}
-
-  platform::DeletionPass pass;  // bound to the scanned folders
-  EmptyFolderSweep sweep;
-  std::size_t nextRow = 0;
-  std::size_t nextFolder = 0;
-};
-
 QuickClear::QuickClear(ToolContext& context)
     : context_(context),
       batches_(context.shell, context.dispatcher,
@@ -36,8 +25,12 @@ QuickClear::QuickClear(ToolContext& context)
   search_->OnSearchBegin = [this](search::TFindFile&) { SearchBegin(); };
   search_->OnSearchFinish = [this](search::TFindFile&) { SearchFinish(); };
   search_->OnSearchError = [this](search::TFindFile&, const std::string& message) {
-    if (listener_ != nullptr) listener_->SearchFailed(message);
+    list_.SearchFailed(message);
   };
+  list_.OnDeletionEnded([this] { DeletionEnded(); });
+  view_.startEnabled = false;
+  // The list is hidden while the scan runs; it is reviewed from its top.
+  list_.SetFollowNewest(false);
 }
 
 QuickClear::~QuickClear() = default;
@@ -83,96 +76,75 @@ void QuickClear::SearchBegin() {
 }
 
 void QuickClear::DeliverBatch(ScanBatch& batch) {
-  if (batch.rows.empty()) return;
-  const std::size_t first = rows_.size();
-  if (listener_ != nullptr) listener_->BeginAppendRows(first, batch.rows.size());
-  for (FileRow& row : batch.rows) {
+  for (const FileRow& row : batch.rows) {
     ++totals_.count;
     totals_.bytes += row.size;
-    rows_.push_back(std::move(row));
   }
-  if (listener_ != nullptr) listener_->EndAppendRows();
+  list_.Append(batch.rows);
 }
 
 void QuickClear::SearchFinish() {
   batches_.Finish();
   view_.listVisible = true;
   view_.deleteButtonVisible = true;
-  view_.deleteButtonEnabled = !rows_.empty();
+  view_.deleteEnabled = !Rows().empty();
   view_.analysingPanelVisible = false;
   const std::string& format = context_.language.shared[lang::SharedText::kTotalsFormat];
-  if (auto line = QuickClearTotalsLine(format, totals_)) view_.totalsLine = std::move(*line);
+  if (auto line = QuickClearTotalsLine(format, totals_)) view_.statisticLabel = std::move(*line);
   if (state_ == QuickClearState::kScanning) state_ = QuickClearState::kReviewed;
   Changed();
 }
 
 bool QuickClear::BeginDelete() {
-  if (state_ != QuickClearState::kReviewed || search_->Busy() || rows_.empty()) return false;
-  view_.deletePanelVisible = true;
+  if (state_ != QuickClearState::kReviewed || search_->Busy()) return false;
+  platform::FileSystem& fs = context_.fileSystem;
+  auto sweep = std::make_shared<EmptyFolderSweep>(fs, SweepExclusion(filters_));
+  auto nextFolder = std::make_shared<std::size_t>(0);
+  ResultList<FileRows>::Deletion deletion;
+  // The files, in list order: each scanned folder's files before those of its sub-folders.
+  deletion.deleteRow = [&fs, sweep](FileRow& row, DeletionTally& tally) {
+    const std::string path = row.FullPath();
+    const bool deleted = fs.DeleteFile(path, row.id);
+    tally.Record(path, deleted);
+    if (deleted) sweep->FileDeleted(row.Location());
+    return true;
+  };
+  // Then the folders left empty: one sweep per scanned folder, which itself stays.
+  deletion.afterRows = [this, sweep, nextFolder] {
+    if (*nextFolder >= roots_.folders.size()) return false;
+    sweep->Sweep(roots_.folders[(*nextFolder)++]);
+    return true;
+  };
+  if (!list_.BeginDeletion(fs, roots_.folders, std::move(deletion))) return false;
   view_.deleteButtonVisible = false;
-  view_.listVisible = false;
-  view_.deleteProgressMax = rows_.size();
-  view_.deleteProgressPosition = 0;
   state_ = QuickClearState::kDeleting;
-  tally_.Clear();
-  deletion_ = std::make_unique<Deletion>(context_.fileSystem, roots_.folders, filters_);
   Changed();
   return true;
 }
 
-bool QuickClear::DeleteStep(std::size_t maxFiles) {
-  if (!deletion_) return false;
-  Deletion& d = *deletion_;
-  platform::FileSystem& fs = context_.fileSystem;
-  try {
-    if (d.nextRow < rows_.size()) {
-      // The files, in list order: each scanned folder's files before those of its sub-folders.
-      for (std::size_t n = 0; n < maxFiles && d.nextRow < rows_.size(); ++n, ++d.nextRow) {
-        const FileRow& row = rows_[d.nextRow];
-        ++view_.deleteProgressPosition;
-        const std::string path = row.FullPath();
-        const bool deleted = fs.DeleteFile(path, row.id);
-        tally_.Record(path, deleted);
-        if (deleted) d.sweep.FileDeleted(row.Location());
-      }
-      Changed();
-      return true;
-    }
-    // Then the folders left empty: one sweep per scanned folder, which itself stays.
-    if (d.nextFolder < roots_.folders.size()) {
-      d.sweep.Sweep(roots_.folders[d.nextFolder++]);
-      return true;
-    }
-  } catch (const std::exception&) {
-    // Deletion failures are silent; whatever broke the pass, the window still ends it.
+void QuickClear::DeletionEnded() {
+  if (!list_.DeletionCompleted()) {
+    // Stopped by closing the window: the files not yet handled stay listed.
+    state_ = QuickClearState::kReviewed;
+    return;
   }
-  EndDeletion();
-  return false;
-}
-
-void QuickClear::EndDeletion() {
-  deletion_.reset();
-  if (listener_ != nullptr) listener_->BeginResetRows();
-  rows_.clear();
-  rows_.shrink_to_fit();
-  if (listener_ != nullptr) listener_->EndResetRows();
   view_.deleteProgressPosition = view_.deleteProgressMax;
   view_.closeRequested = true;
-  Changed();
 }
 
 void QuickClear::DeleteAll() {
   if (!BeginDelete()) return;
-  while (DeleteStep(4096)) {
+  while (DeleteStep()) {
   }
 }
 
 void QuickClear::ShowProperties(std::size_t row) {
-  if (row < rows_.size()) fsutil::ShowFileProperties(context_.shell, rows_[row].FullPath());
+  list_.ShowProperties(context_.shell, row, [](const FileRow& r) { return r.FullPath(); });
 }
 
 ToolCloseResult QuickClear::CloseQuery(const std::vector<std::int32_t>& columnWidths) {
   ToolCloseResult result;
+  list_.StopDeletion();
   search_->Abort();
   try {
     settings::WriteColumnWidths(context_.userStore, settings::ToolWindow::kQuickClear,
@@ -183,10 +155,6 @@ ToolCloseResult QuickClear::CloseQuery(const std::vector<std::int32_t>& columnWi
   result.endProgram = context_.endsProgram;
   state_ = QuickClearState::kClosed;
   return result;
-}
-
-void QuickClear::Changed() {
-  if (listener_ != nullptr) listener_->StateChanged();
 }
 
 }  // namespace ostrel::tools

@@ -22,6 +22,7 @@
 #include "tools/empty_folder_sweep.h"
 #include "tools/file_row.h"
 #include "tools/quick_clear_locations.h"
+#include "tools/result_list.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_batches.h"
 #include "tools/scan_roots.h"
@@ -35,18 +36,11 @@ namespace ostrel::tools {
 enum class QuickClearState { kCreated, kShown, kScanning, kReviewed, kDeleting, kClosed };
 
 // What the window shows besides the rows.
-struct QuickClearView {
-  bool plainList = false;  // "Main" "StyleTable" 1: names only
-  std::vector<std::int32_t> columnWidths;
-  std::vector<lang::TextAssignment> texts;  // of the last ApplyLanguage("QuickClear")
-  bool listVisible = true;
+// The statistic (sLabel_FindSize) is the totals line; there is no start or stop action: the
+// scan runs when the window is shown, and its Cancel is on the analysis panel.
+struct QuickClearView : ResultListView {
   bool deleteButtonVisible = false;
-  bool deleteButtonEnabled = false;
   bool analysingPanelVisible = false;
-  bool deletePanelVisible = false;
-  std::string totalsLine;  // sLabel_FindSize
-  std::size_t deleteProgressMax = 0;
-  std::size_t deleteProgressPosition = 0;
   bool closeRequested = false;  // the deletion has ended: the window closes itself
 };
 
@@ -58,7 +52,9 @@ class QuickClear {
   QuickClear(const QuickClear&) = delete;
   QuickClear& operator=(const QuickClear&) = delete;
 
-  void SetListener(ResultListListener* listener) { listener_ = listener; }
+  void SetListener(ResultListListener* listener) { list_.SetListener(listener); }
+  // The clock that cuts the deletion into slices (tests pass a stand-in).
+  void SetDeletionClock(SliceClock clock) { list_.SetClock(std::move(clock)); }
   // The age limit in days for the next Show, in place of the "QC" "MinAgeDays" setting (see
   // ApplyAgeLimit).
   void SetMinAgeDays(std::int32_t days) { minAgeDays_ = days; }
@@ -74,22 +70,24 @@ class QuickClear {
   // Delete: starts the deletion pass (false when there is nothing to delete). The window then
   // calls DeleteStep, letting its events run between calls, until it returns false.
   bool BeginDelete();
-  // Deletes up to `maxFiles` files, or sweeps one location once the files are done. False when
-  // the pass has ended (the delete bar is full and closeRequested is set).
-  bool DeleteStep(std::size_t maxFiles);
+  // One slice of the pass (see ResultList::DeleteStep): files, then one sweep per scanned
+  // location once the files are done. False when the pass has ended (the delete bar is full
+  // and closeRequested is set).
+  bool DeleteStep(std::size_t maxFiles = SIZE_MAX) { return list_.DeleteStep(maxFiles); }
   // The whole pass at once.
   void DeleteAll();
 
-  // Double-click on a row: the shell's property sheet of its file.
+  // Double-click on a row: the shell's property sheet of its file (not while deleting).
   void ShowProperties(std::size_t row);
 
-  // FormCloseQuery, with the list's current column widths: stops the scan, stores the widths.
-  // The window always closes.
+  // FormCloseQuery, with the list's current column widths: stops the scan (a running deletion
+  // stops at its current row, the files not yet handled stay), stores the widths. The window
+  // always closes.
   ToolCloseResult CloseQuery(const std::vector<std::int32_t>& columnWidths);
 
   QuickClearState State() const { return state_; }
   const QuickClearView& View() const { return view_; }
-  const FileRows& Rows() const { return rows_; }
+  const FileRows& Rows() const { return list_.Rows(); }
   const QuickClearTotals& Totals() const { return totals_; }
   // The chosen folders of the last Show, as named (ChosenQuickClearFolders).
   const std::vector<std::string>& Folders() const { return chosen_; }
@@ -97,32 +95,25 @@ class QuickClear {
   const ScanRoots& Roots() const { return roots_; }
   bool Busy() const { return search_->Busy(); }
   // What the last deletion pass did.
-  const DeletionSummary& Deleted() const { return tally_.Summary(); }
+  const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }
 
  private:
   void SearchBegin();
   void SearchFinish();
   void DeliverBatch(ScanBatch& batch);
-  void EndDeletion();
-  void Changed();
-  bool Excluded(const std::string& folder) const;
+  void DeletionEnded();
+  void Changed() { list_.Changed(); }
 
   ToolContext& context_;
   std::optional<std::int32_t> minAgeDays_;
-  ResultListListener* listener_ = nullptr;
   QuickClearState state_ = QuickClearState::kCreated;
   QuickClearView view_;
-  FileRows rows_;
+  ResultList<FileRows> list_{view_};
   QuickClearTotals totals_;
   std::vector<std::string> chosen_;
   ScanRoots roots_;
   std::vector<std::string> filters_;
-
-  // The deletion pass.
-  struct Deletion;
-  std::unique_ptr<Deletion> deletion_;
-  DeletionTally tally_;
 
   // Declared last: the search is destroyed first, waiting for its worker, which feeds these.
   ScanBatches batches_;

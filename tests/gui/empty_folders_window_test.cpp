@@ -73,14 +73,13 @@ TEST_F(EmptyFoldersWindowTest, ShowsItsTextsSearchesAndDeletes) {
   ASSERT_EQ(services.shell.shown.size(), 1u);
   EXPECT_EQ(services.shell.shown[0], scratch_ / "drive/a/b");
 
-  // While the folders go, only the deletion works on the list: Start, Quit and closing wait.
+  // While the folders go, only the deletion works on the list: Start, Delete and Quit wait.
   Control<QPushButton>(window, "sBitBtn_Delete")->click();
   EXPECT_TRUE(Control<QFrame>(window, "sPanel_Delete")->isVisible());
   EXPECT_FALSE(list->isVisible());
   EXPECT_FALSE(Control<QPushButton>(window, "sBitBtn_Quit")->isEnabled());
   EXPECT_FALSE(Control<QPushButton>(window, "sBitBtn_Start")->isEnabled());
-  window.close();
-  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(Control<QPushButton>(window, "sBitBtn_Delete")->isEnabled());
   ASSERT_TRUE(gui::test::WaitUntil([&] { return list->model()->rowCount() == 0; }));
   EXPECT_FALSE(ostrel::test::Exists(scratch_ / "drive/a/b"));
   EXPECT_FALSE(ostrel::test::Exists(scratch_ / "drive/c"));
@@ -95,6 +94,31 @@ TEST_F(EmptyFoldersWindowTest, ShowsItsTextsSearchesAndDeletes) {
   gui::test::ProcessEvents();
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(services.userStore->ReadBool("PP", "Saved", false));
+}
+
+// The close box during the removal stops it at the current row: the folders it did not reach
+// stay, and the window closes at once.
+TEST_F(EmptyFoldersWindowTest, ClosingDuringTheRemovalStopsItAndCloses) {
+  scratch_.MakeFolder("drive/a");
+  scratch_.MakeFolder("drive/b");
+  gui::test::WindowServices services(scratch_, {{scratch_ / "drive", platform::DriveKind::kFixed}});
+  EmptyFoldersWindow window(*services.context, nullptr);
+  window.show();
+  gui::test::ProcessEvents();
+  Control<QPushButton>(window, "sBitBtn_Start")->click();
+  ASSERT_TRUE(gui::test::WaitUntil(
+      [&] { return window.Logic().State() == tools::EmptyFoldersState::kIdle; }));
+  ASSERT_EQ(window.Logic().Rows().size(), 2u);
+
+  Control<QPushButton>(window, "sBitBtn_Delete")->click();  // no slice has run yet
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.Logic().State(), tools::EmptyFoldersState::kClosed);
+  EXPECT_EQ(window.Logic().Rows().size(), 2u);
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "drive/a"));
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "drive/b"));
+  gui::test::ProcessEvents();
+  EXPECT_TRUE(ostrel::test::Exists(scratch_ / "drive/a"));  // nothing runs after the close
 }
 
 TEST_F(EmptyFoldersWindowTest, PlainListStyleHidesTheHeader) {

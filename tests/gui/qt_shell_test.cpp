@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <thread>
 
@@ -70,6 +71,47 @@ TEST(QtShellTest, WithoutAFileManagerTheProgramsOwnPropertiesWindowOpens) {
   EXPECT_TRUE(showsSize);
   window->close();
   gui::test::ProcessEvents();
+}
+
+// The properties window belongs to the window that asked: on top of it, not modal (the tool
+// stays usable and can be closed), one per file; a second request raises the open one.
+TEST(QtShellTest, OwnPropertiesWindowBelongsToTheAskingWindowOnePerFile) {
+  ScratchFolder scratch;
+  const std::string file = scratch.MakeFile("a.log", "1");
+  const std::string other = scratch.MakeFile("b.log", "22");
+  auto* tool = new QWidget;
+  tool->setObjectName(QStringLiteral("Form_Tool"));
+  tool->show();
+  QtShell shell;
+  shell.SetUseFileManager(false);
+  shell.SetOwnerWindow(tool);  // no window is active offscreen: the owner asks
+  shell.ShowProperties(file);
+  shell.ShowProperties(file);
+  gui::test::ProcessEvents();
+  QList<QDialog*> windows = tool->findChildren<QDialog*>(QStringLiteral("Form_Properties"));
+  ASSERT_EQ(windows.size(), 1);
+  EXPECT_TRUE(windows[0]->isVisible());
+  EXPECT_FALSE(windows[0]->isModal());
+  EXPECT_EQ(windows[0]->windowModality(), Qt::NonModal);
+  EXPECT_TRUE(windows[0]->isWindow());
+
+  shell.ShowProperties(other);
+  gui::test::ProcessEvents();
+  EXPECT_EQ(tool->findChildren<QDialog*>(QStringLiteral("Form_Properties")).size(), 2);
+
+  // Closed, it goes; asked again, it comes back.
+  windows[0]->close();
+  gui::test::ProcessEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(tool->findChildren<QDialog*>(QStringLiteral("Form_Properties")).size(), 1);
+  shell.ShowProperties(file);
+  gui::test::ProcessEvents();
+  EXPECT_EQ(tool->findChildren<QDialog*>(QStringLiteral("Form_Properties")).size(), 2);
+
+  // The tool closes with its properties windows open, and they go with it.
+  delete tool;
+  gui::test::ProcessEvents();
+  EXPECT_EQ(gui::test::VisibleWindow(QStringLiteral("Form_Properties")), nullptr);
 }
 
 TEST(QtShellTest, AddressesGoToTheDesktopHandlerFromAnyThread) {

@@ -200,10 +200,23 @@ TEST_F(QuickClearWindowTest, ResizingKeepsTheControlsOnTheirEdges) {
   ShowAndWait(window);
   window.resize(992, 667);
   test::ProcessEvents();
-  EXPECT_EQ(window.List()->geometry(), QRect(8, 63, 976, 557));
-  EXPECT_EQ(Child<QPushButton>(window, "sBitBtn_Delete")->geometry(), QRect(8, 626, 290, 33));
-  EXPECT_EQ(Child<QLabel>(window, "sLabel_FindSize")->geometry(), QRect(304, 626, 680, 33));
-  EXPECT_EQ(Child<QWidget>(window, "sPanel_Delete")->geometry(), QRect(251, 303, 489, 60));
+  // The list takes what the window grew by; the Delete button stays at the bottom left, the
+  // totals fill the rest of the bottom line, the removal panel stays over the list's middle.
+  const QRect list = window.List()->geometry();
+  const QRect button = Child<QPushButton>(window, "sBitBtn_Delete")->geometry();
+  const QRect totals = Child<QLabel>(window, "sLabel_FindSize")->geometry();
+  const QRect panel = Child<QWidget>(window, "sPanel_Delete")->geometry();
+  EXPECT_EQ(list.left(), 8);
+  EXPECT_EQ(list.right(), 992 - 8 - 1);
+  EXPECT_GE(list.height(), 557);
+  EXPECT_EQ(button.size(), QSize(290, 33));
+  EXPECT_EQ(button.left(), 8);
+  EXPECT_EQ(button.bottom(), 667 - 8 - 1);
+  EXPECT_GT(button.top(), list.bottom());
+  EXPECT_EQ(totals.right(), 992 - 8 - 1);
+  EXPECT_GT(totals.left(), button.right());
+  EXPECT_EQ(panel.size(), QSize(489, 60));
+  EXPECT_LE((panel.center() - list.center()).manhattanLength(), 2);
 }
 
 }  // namespace

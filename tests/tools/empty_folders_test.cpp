@@ -177,7 +177,6 @@ TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
   // Nothing but the deletion works on the list meanwhile.
   EXPECT_FALSE(tool.View().startEnabled);
   EXPECT_FALSE(tool.View().quitEnabled);
-  EXPECT_FALSE(tool.CanClose());
   EXPECT_FALSE(tool.Start());
   tool.ShowProperties(0);
   EXPECT_THAT(services.shell.shown, IsEmpty());
@@ -200,6 +199,29 @@ TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
 
   RunSearch(tool, services);
   EXPECT_THAT(Paths(tool.Rows()), ElementsAre(InDrive("A")));
+}
+
+// The close box during a removal: it stops at the current row, the folders not yet handled stay
+// on disk and listed, and the window closes.
+TEST_F(EmptyFoldersTest, ClosingDuringARemovalStopsItAtTheCurrentRow) {
+  scratch_.MakeFolder("drive/A");
+  scratch_.MakeFolder("drive/B");
+  scratch_.MakeFolder("drive/C");
+  test::ToolServices services(scratch_, {{Drive(), platform::DriveKind::kFixed}});
+  EmptyFolders tool(*services.context);
+  RunSearch(tool, services);
+  ASSERT_EQ(tool.Rows().size(), 3u);
+  ASSERT_TRUE(tool.BeginDelete());
+  ASSERT_TRUE(tool.DeleteStep(1));
+
+  tool.CloseQuery();
+  EXPECT_EQ(tool.State(), EmptyFoldersState::kClosed);
+  EXPECT_FALSE(ostrel::test::Exists(InDrive("A")));
+  EXPECT_TRUE(ostrel::test::Exists(InDrive("B")));
+  EXPECT_TRUE(ostrel::test::Exists(InDrive("C")));
+  EXPECT_THAT(Paths(tool.Rows()), ElementsAre(InDrive("B"), InDrive("C")));
+  EXPECT_EQ(tool.Deleted(), (DeletionSummary{1, 0}));
+  EXPECT_FALSE(tool.DeleteStep(10));
 }
 
 // Holds the listing of one folder until the test lets it go.

@@ -319,6 +319,11 @@ TEST_F(FullClearTest, DeleteTakesTheCheckedRowsKeepsTheOthersAndTheReadOnlyFile)
   EXPECT_TRUE(tool.View().deletePanelVisible);
   EXPECT_FALSE(tool.View().listVisible);
   EXPECT_EQ(tool.View().deleteProgressMax, 4u);
+  // Start and Delete show that they cannot be used while the deletion runs.
+  EXPECT_FALSE(tool.View().startEnabled);
+  EXPECT_FALSE(tool.View().deleteEnabled);
+  EXPECT_FALSE(tool.Start());
+  EXPECT_FALSE(tool.BeginDelete());
   while (tool.DeleteStep(1)) {
   }
   EXPECT_EQ(tool.View().deleteProgressPosition, 4u);

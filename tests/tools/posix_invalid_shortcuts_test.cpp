@@ -98,7 +98,7 @@ TEST_F(InvalidShortcutsTest, ListsTheShortcutsWhoseTargetIsGone) {
   EXPECT_EQ(tool->Roots().folders,
             (std::vector<std::string>{s + "/menu/", s + "/Desktop/", s + "/common-menu/"}));
   EXPECT_EQ(tool->State(), InvalidShortcutsState::kIdle);
-  EXPECT_TRUE(tool->View().updateEnabled);
+  EXPECT_TRUE(tool->View().startEnabled);
   EXPECT_TRUE(tool->View().deleteEnabled);
   EXPECT_FALSE(tool->View().infoVisible);
   EXPECT_EQ(tool->View().workingBar, 0);
@@ -119,9 +119,8 @@ TEST_F(InvalidShortcutsTest, DeletesTheCheckedShortcutsAndTheGroupsTheyEmpty) {
   ASSERT_TRUE(tool->BeginDelete());
   EXPECT_TRUE(tool->View().deletePanelVisible);
   EXPECT_FALSE(tool->View().listVisible);
-  EXPECT_FALSE(tool->View().updateEnabled);
+  EXPECT_FALSE(tool->View().startEnabled);
   EXPECT_FALSE(tool->View().quitEnabled);
-  EXPECT_FALSE(tool->CanClose());
   EXPECT_FALSE(tool->Update());
   EXPECT_EQ(tool->View().deleteProgressMax, 4u);
   while (tool->DeleteStep(1)) {
@@ -138,7 +137,7 @@ TEST_F(InvalidShortcutsTest, DeletesTheCheckedShortcutsAndTheGroupsTheyEmpty) {
   ASSERT_EQ(tool->Rows().size(), 1u);  // the unchecked row stays
   EXPECT_EQ(tool->Rows()[0].caption, "kept");
   EXPECT_TRUE(tool->View().deleteEnabled);
-  EXPECT_TRUE(tool->View().updateEnabled);
+  EXPECT_TRUE(tool->View().startEnabled);
   EXPECT_TRUE(tool->View().quitEnabled);
   EXPECT_TRUE(tool->View().listVisible);
   EXPECT_FALSE(tool->View().deletePanelVisible);
@@ -173,7 +172,7 @@ TEST_F(InvalidShortcutsTest, NoLocationChosenMakesVerificationImpossible) {
   EXPECT_EQ(tool->State(), InvalidShortcutsState::kNoLocation);
   EXPECT_TRUE(tool->View().infoVisible);
   EXPECT_EQ(tool->View().infoText, "Verification is impossible. Check your utilities.");
-  EXPECT_FALSE(tool->View().updateEnabled);
+  EXPECT_FALSE(tool->View().startEnabled);
   EXPECT_FALSE(tool->Update());
   EXPECT_THAT(tool->Rows(), IsEmpty());
   tool->TimerFired();  // it fires once
@@ -190,7 +189,7 @@ TEST_F(InvalidShortcutsTest, NothingFoundSaysNoErrorsWereDetected) {
   EXPECT_EQ(tool->State(), InvalidShortcutsState::kIdle);
   EXPECT_TRUE(tool->View().infoVisible);
   EXPECT_EQ(tool->View().infoText, "No errors were detected");
-  EXPECT_TRUE(tool->View().updateEnabled);
+  EXPECT_TRUE(tool->View().startEnabled);
   EXPECT_FALSE(tool->View().deleteEnabled);
 
   // Valid shortcuts only: the same. An update hides the panel while it runs.

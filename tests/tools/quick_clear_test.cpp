@@ -155,10 +155,10 @@ TEST_F(QuickClearTest, ListsEveryFileWithItsColumnsAndTotalsButNeverDesktopIni) 
   EXPECT_EQ(tool.Totals().count, 4u);
   EXPECT_EQ(tool.Totals().bytes, 2009);
   const QuickClearView& view = tool.View();
-  EXPECT_EQ(view.totalsLine, "Total files: 4. Total size: 1.96 Kb");
+  EXPECT_EQ(view.statisticLabel, "Total files: 4. Total size: 1.96 Kb");
   EXPECT_TRUE(view.listVisible);
   EXPECT_TRUE(view.deleteButtonVisible);
-  EXPECT_TRUE(view.deleteButtonEnabled);
+  EXPECT_TRUE(view.deleteEnabled);
   EXPECT_FALSE(view.analysingPanelVisible);
   EXPECT_EQ(listener.appendedRows, 4u);
   EXPECT_EQ(view.columnWidths, (std::vector<std::int32_t>{180, 310, 180, 84}));
@@ -180,7 +180,7 @@ TEST_F(QuickClearTest, NothingChosenScansNothingAndShowsNoDeleteButton) {
   EXPECT_TRUE(tool.Rows().empty());
   EXPECT_FALSE(tool.View().deleteButtonVisible);
   EXPECT_FALSE(tool.View().analysingPanelVisible);
-  EXPECT_EQ(tool.View().totalsLine, "");
+  EXPECT_EQ(tool.View().statisticLabel, "");
   EXPECT_TRUE(tool.View().plainList);
   EXPECT_FALSE(tool.BeginDelete());
 }
@@ -193,8 +193,8 @@ TEST_F(QuickClearTest, OnlyAMissingFolderChosenFinishesAtOnceWithZeroTotals) {
   EXPECT_EQ(tool.State(), QuickClearState::kReviewed);
   EXPECT_TRUE(tool.Rows().empty());
   EXPECT_TRUE(tool.View().deleteButtonVisible);
-  EXPECT_FALSE(tool.View().deleteButtonEnabled);
-  EXPECT_EQ(tool.View().totalsLine, "Total files: 0. Total size: 0 b");
+  EXPECT_FALSE(tool.View().deleteEnabled);
+  EXPECT_EQ(tool.View().statisticLabel, "Total files: 0. Total size: 0 b");
 }
 
 TEST_F(QuickClearTest, TheSameFolderNamedTwiceIsListedOnce) {
@@ -213,7 +213,7 @@ TEST_F(QuickClearTest, TotalsAbove32BitsAreSummedInFull) {
   QuickClear tool(context);
   ShowAndWait(tool);
   EXPECT_EQ(tool.Totals().bytes, 5368709120);
-  EXPECT_EQ(tool.View().totalsLine, "Total files: 2. Total size: 5 Gb");
+  EXPECT_EQ(tool.View().statisticLabel, "Total files: 2. Total size: 5 Gb");
 }
 
 TEST_F(QuickClearTest, TypeNamesAreAskedOncePerExtension) {
@@ -395,7 +395,7 @@ TEST_F(QuickClearTest, CancelKeepsWhatWasFoundAndDeleteTakesOnlyThat) {
   EXPECT_EQ(Names(tool.Rows()), (std::vector<std::string>{"1.txt", "2.hold"}));
   EXPECT_EQ(tool.Totals().count, 2u);
   EXPECT_EQ(tool.Totals().bytes, 3);
-  EXPECT_EQ(tool.View().totalsLine, "Total files: 2. Total size: 3 b");
+  EXPECT_EQ(tool.View().statisticLabel, "Total files: 2. Total size: 3 b");
   tool.DeleteAll();
   EXPECT_FALSE(Exists(scratch / "tmp/1.txt"));
   EXPECT_FALSE(Exists(scratch / "tmp/2.hold"));
@@ -410,7 +410,7 @@ TEST_F(QuickClearTest, ALanguageFormatThatDoesNotFitLeavesTheTotalsLineAlone) {
   QuickClear tool(context);
   ShowAndWait(tool);
   EXPECT_EQ(tool.Rows().size(), 1u);
-  EXPECT_EQ(tool.View().totalsLine, "");
+  EXPECT_EQ(tool.View().statisticLabel, "");
 }
 
 TEST_F(QuickClearTest, ClosingStoresTheWidthsAndSaysWhetherTheProgramEnds) {
