@@ -66,6 +66,7 @@ void EmptyFolders::UseDriveRoots(const std::vector<std::string>& roots) {
 }
 
 void EmptyFolders::SearchBegin() {
+  progress_ = {};
   state_ = EmptyFoldersState::kSearching;
   ResetRows({});
   view_.selectedRow.reset();
@@ -77,6 +78,7 @@ void EmptyFolders::SearchBegin() {
 }
 
 void EmptyFolders::DeliverBatch(EmptyFolderBatch& batch) {
+  progress_.Add(batch.folders, batch.lastFolder);
   if (!batch.rows.empty()) {
     // The selection follows the newest find while it is on the last row.
     const bool follow = view_.selectedRow ? *view_.selectedRow + 1 == rows_.size() : rows_.empty();

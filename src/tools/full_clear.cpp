@@ -89,6 +89,7 @@ void FullClear::Stop() {
 }
 
 void FullClear::SearchBegin() {
+  progress_ = {};
   state_ = FullClearState::kSearching;
   ResetRows({});
   view_.selectedRow.reset();
@@ -103,6 +104,7 @@ void FullClear::SearchBegin() {
 }
 
 void FullClear::DeliverBatch(ScanBatch& batch) {
+  progress_.Add(batch.folders, batch.lastFolder);
   if (!batch.rows.empty()) {
     // The selection follows the newest find while it is on the last row.
     const bool follow = view_.selectedRow ? *view_.selectedRow + 1 == rows_.size() : rows_.empty();

@@ -25,6 +25,7 @@
 #include "tools/file_row.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_batches.h"
+#include "tools/scan_progress.h"
 #include "tools/scan_roots.h"
 #include "tools/tool_context.h"
 
@@ -122,6 +123,8 @@ class FullClear {
   // deletion), and the checked roots that were left out.
   const ScanRoots& Roots() const { return roots_; }
   const std::string& NameMasks() const { return nameMasks_; }
+  // The folders the scan since the last start has entered, and the last of them.
+  const ScanProgress& Progress() const { return progress_; }
   bool Busy() const { return search_->Busy(); }
   const DeletionSummary& Deleted() const { return tally_.Summary(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }
@@ -135,6 +138,7 @@ class FullClear {
   void Changed();
 
   ToolContext& context_;
+  ScanProgress progress_;
   std::int32_t minAgeDays_ = 0;
   ResultListListener* listener_ = nullptr;
   FullClearState state_ = FullClearState::kIdle;

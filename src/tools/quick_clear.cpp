@@ -78,11 +78,13 @@ void QuickClear::Cancel() {
 }
 
 void QuickClear::SearchBegin() {
+  progress_ = {};
   view_.listVisible = false;
   Changed();
 }
 
 void QuickClear::DeliverBatch(ScanBatch& batch) {
+  progress_.Add(batch.folders, batch.lastFolder);
   if (batch.rows.empty()) return;
   const std::size_t first = rows_.size();
   if (listener_ != nullptr) listener_->BeginAppendRows(first, batch.rows.size());

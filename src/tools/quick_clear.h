@@ -24,6 +24,7 @@
 #include "tools/quick_clear_locations.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_batches.h"
+#include "tools/scan_progress.h"
 #include "tools/scan_roots.h"
 #include "tools/tool_context.h"
 
@@ -95,6 +96,8 @@ class QuickClear {
   const std::vector<std::string>& Folders() const { return chosen_; }
   // What they resolved to: the folders scanned (and bounding the deletion), and those left out.
   const ScanRoots& Roots() const { return roots_; }
+  // The folders the scan since the last start has entered, and the last of them.
+  const ScanProgress& Progress() const { return progress_; }
   bool Busy() const { return search_->Busy(); }
   // What the last deletion pass did.
   const DeletionSummary& Deleted() const { return tally_.Summary(); }
@@ -109,6 +112,7 @@ class QuickClear {
   bool Excluded(const std::string& folder) const;
 
   ToolContext& context_;
+  ScanProgress progress_;
   std::optional<std::int32_t> minAgeDays_;
   ResultListListener* listener_ = nullptr;
   QuickClearState state_ = QuickClearState::kCreated;
