@@ -93,7 +93,7 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   std::unique_ptr<RowWriter> writer;
   if (format == ListingFormat::kText) {
     for (const tools::EmptyFolderRow& row : tool.Rows()) context.out << row.path << '\n';
-    context.out << tool.View().statisticLabel << '\n';
+    if (!tool.View().statisticLabel.empty()) context.out << tool.View().statisticLabel << '\n';
   } else {
     writer = MakeRowWriter(format, [&](std::string_view block) {
       context.out.write(block.data(), static_cast<std::streamsize>(block.size()));

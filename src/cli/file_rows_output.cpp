@@ -49,7 +49,8 @@ FileListing PrintFileListing(std::ostream& out, platform::FileSystem& fs, Listin
   FileListing listing;
   if (format == ListingFormat::kText) {
     PrintFileRows(out, rows);
-    out << totalsLine << '\n';
+    // No line at all when nothing was searched (every folder given was missing).
+    if (!totalsLine.empty()) out << totalsLine << '\n';
     return listing;
   }
   listing.writer = MakeRowWriter(format, StreamSink(out));
