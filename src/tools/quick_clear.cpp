@@ -1,10 +1,12 @@
 #include "tools/quick_clear.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "fsutil/shell_info.h"
 #include "lang/catalogue.h"
+#include "platform/path.h"
 #include "platform/user_store.h"
 #include "settings/column_widths.h"
 #include "settings/config_store.h"
@@ -51,6 +53,8 @@ void QuickClear::Show() {
   const QuickClearFolders folders = ResolveQuickClearFolders(context_.specialFolders, fs);
   chosen_ = ChosenQuickClearFolders(config.QuickClear(), folders);
   roots_ = {};
+  fileFolders_.clear();
+  search_->Criteria().Files().ClearPaths();
   filters_ = QuickClearFilters(RealQuickClearFolders(fs, folders));
   SetUpQuickClearSearch(*search_, filters_);
   ApplyAgeLimit(*search_, minAgeDays_.value_or(config.QuickClearMinAgeDays()), CurrentFileTime());
@@ -66,11 +70,31 @@ void QuickClear::Show() {
   // The scan walks the real folders, each once; the sweep after the deletion walks them again.
   roots_ = ResolveScanRoots(fs, chosen_, RootGuard::kRefuseToEmpty);
   search_->Criteria().Files().SetFolders(roots_.folders);
+  AddChosenFiles(ChosenQuickClearFiles(config.QuickClear(), folders));
   view_.analysingPanelVisible = true;
   state_ = QuickClearState::kScanning;
   Changed();
   batches_.Reset();
   search_->Execute();
+}
+
+void QuickClear::AddChosenFiles(const std::vector<std::string>& files) {
+  platform::FileSystem& fs = context_.fileSystem;
+  for (const std::string& file : files) {
+    const std::size_t cut = file.find_last_of(platform::kPathSeparator);
+    if (cut == std::string::npos) continue;
+    const std::optional<std::string> folder = fs.RealFolder(file.substr(0, cut + 1));
+    const std::string name = file.substr(cut + 1);
+    // A Paths line reads a depth prefix and masks: a folder with '<' or '>' or a name with a
+    // wildcard would name something else, and is passed over.
+    if (!folder || folder->find_first_of("<>") != std::string::npos ||
+        name.find_first_of("*?;") != std::string::npos) {
+      continue;
+    }
+    // "<": this folder only, never the folders below it.
+    search_->Criteria().Files().AddPathLine("<" + *folder + name);
+    fileFolders_.push_back(*folder);
+  }
 }
 
 void QuickClear::Cancel() {
@@ -117,7 +141,9 @@ bool QuickClear::BeginDelete() {
   view_.deleteProgressPosition = 0;
   state_ = QuickClearState::kDeleting;
   tally_.Clear();
-  deletion_ = std::make_unique<Deletion>(context_.fileSystem, roots_.folders, filters_);
+  std::vector<std::string> bounds = roots_.folders;
+  bounds.insert(bounds.end(), fileFolders_.begin(), fileFolders_.end());
+  deletion_ = std::make_unique<Deletion>(context_.fileSystem, bounds, filters_);
   Changed();
   return true;
 }

@@ -110,6 +110,8 @@ class QuickClear {
   void EndDeletion();
   void Changed();
   bool Excluded(const std::string& folder) const;
+  // Adds the single files to the scan, each as a target of its folder alone.
+  void AddChosenFiles(const std::vector<std::string>& files);
 
   ToolContext& context_;
   ScanProgress progress_;
@@ -121,6 +123,9 @@ class QuickClear {
   QuickClearTotals totals_;
   std::vector<std::string> chosen_;
   ScanRoots roots_;
+  // The real folders of the single files scanned besides the roots (the list of recent files):
+  // they bound the deletion too, but are never swept.
+  std::vector<std::string> fileFolders_;
   std::vector<std::string> filters_;
 
   // The deletion pass.
