@@ -31,7 +31,8 @@ constexpr OptionSpec kOptions[] = {
 CommandHelp QuickClearCommandHelp() {
   return {.description =
               "Scans the folders that Quick clear empties (the temporary, cache and "
-              "recent-documents folders chosen in Config.ini, section QC), as its window does, "
+              "recent-documents folders and the trash, as chosen in Config.ini, section QC), as "
+              "its window does, "
               "and prints one line per file: name, folder, type and size, separated by tabs; "
               "then the totals line.\n"
               "A folder that is the root, the home folder or a folder above it, or a system "

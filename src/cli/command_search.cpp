@@ -332,7 +332,9 @@ CommandHelp SearchCommandHelp() {
   return {.description =
               "Walks the folders of --location and --path and prints each matching "
               "entry: its full path, or with --details also its attribute bits, its "
-              "size and its three times, separated by tabs.",
+              "size and its three times, separated by tabs. A search without a folder is a "
+              "usage error (status 2); one that finds nothing prints nothing (with --json only the "
+              "summary object).",
           .options = kOptions};
 }
 
