@@ -58,6 +58,8 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
     context.err << "ostrel-clean el: " << tools::NotScannedMessage(folder) << '\n';
   }
   std::unique_ptr<RowWriter> writer;
+  // Counted as listed: a deletion pass may empty the tool's list afterwards.
+  const std::size_t rows = tool.Rows().size();
   std::int64_t bytes = 0;
   if (format == ListingFormat::kText) {
     for (const tools::ShortcutRow& row : tool.Rows()) {
@@ -103,7 +105,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   }
   if (writer != nullptr) {
     writer->Summary(
-        {.rows = tool.Rows().size(),
+        {.rows = rows,
          .bytes = bytes,
          .deleted = deletes ? &tool.Deleted().shortcuts : nullptr,
          .foldersRemoved =

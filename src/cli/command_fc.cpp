@@ -144,7 +144,7 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
                                            tool.View().deleteProgressMax);
                         });
   }
-  EndFileListing(context, listing, tool.Rows().size(), deletes ? &tool.Deleted() : nullptr);
+  EndFileListing(context, listing, deletes ? &tool.Deleted() : nullptr);
   if (const int status = InterruptedStatus(context, "fc", scanStopped)) return status;
   context.out.flush();
   return errors.failed || !missing.empty() ? 1 : 0;

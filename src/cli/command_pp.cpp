@@ -91,6 +91,8 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   // A scan stopped by Ctrl-C lists what it found, and nothing is removed.
   const bool scanStopped = platform::InterruptRequested();
   std::unique_ptr<RowWriter> writer;
+  // Counted as listed: a deletion pass may empty the tool's list afterwards.
+  const std::size_t rows = tool.Rows().size();
   if (format == ListingFormat::kText) {
     for (const tools::EmptyFolderRow& row : tool.Rows()) context.out << row.path << '\n';
     if (!tool.View().statisticLabel.empty()) context.out << tool.View().statisticLabel << '\n';
@@ -125,7 +127,7 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
     }
   }
   if (writer != nullptr) {
-    writer->Summary({.rows = tool.Rows().size(), .deleted = deletes ? &tool.Deleted() : nullptr});
+    writer->Summary({.rows = rows, .deleted = deletes ? &tool.Deleted() : nullptr});
   }
   if (const int status = InterruptedStatus(context, "pp", scanStopped)) return status;
   context.out.flush();

@@ -83,7 +83,7 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
                                            tool.View().deleteProgressMax);
                         });
   }
-  EndFileListing(context, listing, tool.Rows().size(), deletes ? &tool.Deleted() : nullptr);
+  EndFileListing(context, listing, deletes ? &tool.Deleted() : nullptr);
   if (const int status = InterruptedStatus(context, "qc", scanStopped)) return status;
   context.out.flush();
   return errors.failed || !refused.empty() ? 1 : 0;

@@ -47,6 +47,7 @@ RowWriter::Sink StreamSink(std::ostream& out) {
 FileListing PrintFileListing(std::ostream& out, platform::FileSystem& fs, ListingFormat format,
                              const tools::FileRows& rows, std::string_view totalsLine) {
   FileListing listing;
+  listing.rows = rows.size();
   if (format == ListingFormat::kText) {
     PrintFileRows(out, rows);
     // No line at all when nothing was searched (every folder given was missing).
@@ -59,13 +60,13 @@ FileListing PrintFileListing(std::ostream& out, platform::FileSystem& fs, Listin
   return listing;
 }
 
-void EndFileListing(CommandContext& context, FileListing& listing, std::size_t rows,
+void EndFileListing(CommandContext& context, FileListing& listing,
                     const tools::DeletionSummary* deleted) {
   if (listing.writer == nullptr) {
     if (deleted != nullptr) PrintDeletionSummary(context.out, *deleted);
     return;
   }
-  listing.writer->Summary({.rows = rows, .bytes = listing.bytes, .deleted = deleted});
+  listing.writer->Summary({.rows = listing.rows, .bytes = listing.bytes, .deleted = deleted});
   // The NUL form's summary is its (empty) last block: the counts go to the messages.
   if (deleted != nullptr && listing.writer->Form() == ListingFormat::kNull) {
     PrintDeletionSummary(context.err, *deleted);

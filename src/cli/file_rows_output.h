@@ -30,13 +30,14 @@ RowWriter::Sink StreamSink(std::ostream& out);
 struct FileListing {
   std::unique_ptr<RowWriter> writer;  // null for the text form
   std::int64_t bytes = 0;
+  std::size_t rows = 0;  // as listed: a deletion pass may empty the tool's list afterwards
 };
 FileListing PrintFileListing(std::ostream& out, platform::FileSystem& fs, ListingFormat format,
                              const tools::FileRows& rows, std::string_view totalsLine);
 
 // After the deletion of a listing's files: the text summary line, on standard output, or on
 // standard error in the NUL form (whose standard output holds paths only); the JSON summary.
-void EndFileListing(CommandContext& context, FileListing& listing, std::size_t rows,
+void EndFileListing(CommandContext& context, FileListing& listing,
                     const tools::DeletionSummary* deleted);
 
 // "Deleted 3 files, 1 left."

@@ -133,9 +133,12 @@ TEST_F(QcFcCommandTest, QcEmptiesTheTrashAndTheListOfRecentFiles) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(paths, expected);
 
-  const Outcome deleted = Run({"qc", "--delete"});
+  // The JSON summary counts the rows as listed, though the deletion empties the list.
+  const Outcome deleted = Run({"qc", "--delete", "--json"});
   EXPECT_EQ(deleted.status, 0) << deleted.err;
-  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 6 files, 0 left.");
+  EXPECT_EQ(Lines(deleted.out).size(), 7u);
+  EXPECT_EQ(Lines(deleted.out).back(),
+            R"({"summary":true,"rows":6,"bytes":37,"deleted":6,"left":0})");
   for (const std::string& path : listed) EXPECT_FALSE(Exists(path)) << path;
   EXPECT_FALSE(Exists(scratch_ / "data/Trash/files/dir"));
   for (const std::string& path : kept) EXPECT_TRUE(Exists(path)) << path;
