@@ -41,6 +41,10 @@ struct CommandContext {
   // command runs in a test with streams of its own.
   std::FILE* outFile = nullptr;
   std::FILE* errFile = nullptr;
+  // The file descriptor of the messages' stream (2 in the program) on which a long scan or
+  // deletion draws its progress line when it is a terminal; -1: none. Tests pass a
+  // pseudo-terminal or a pipe.
+  int progressFd = -1;
 };
 
 // A command's own help, printed for "ostrel-clean <name> --help" (help_text.h) and read by the

@@ -1,9 +1,14 @@
 #include "cli/command_el.h"
 
+#include <memory>
 #include <ostream>
 
 #include "cli/arguments.h"
+#include "cli/listed_entry.h"
 #include "cli/listing_end.h"
+#include "cli/listing_format.h"
+#include "cli/progress_line.h"
+#include "cli/row_writer.h"
 #include "cli/tool_session.h"
 #include "platform/shortcut_target.h"
 #include "tools/invalid_shortcuts.h"
@@ -16,6 +21,9 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--delete",
      .help = "then delete every listed shortcut (and a start-menu folder it leaves empty), and "
              "tell what was deleted and what was left"},
+    kJsonOption,
+    kNullOption,
+    kQuietOption,
 };
 
 }  // namespace
@@ -38,6 +46,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   if (!parsed.positionals().empty()) {
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
+  const ListingFormat format = ListingFormatOf(parsed);
 
   ToolSession session(context);
   const auto shortcuts = platform::CreateNativeShortcutTargets(*context.services.fileSystem);
@@ -48,18 +57,61 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   for (const std::string& folder : refused) {
     context.err << "ostrel-clean el: " << tools::NotScannedMessage(folder) << '\n';
   }
-  for (const tools::ShortcutRow& row : tool.Rows()) {
-    context.out << row.caption << '\t' << row.folder << '\t' << row.target << '\n';
+  std::unique_ptr<RowWriter> writer;
+  // Counted as listed: a deletion pass may empty the tool's list afterwards.
+  const std::size_t rows = tool.Rows().size();
+  std::int64_t bytes = 0;
+  if (format == ListingFormat::kText) {
+    for (const tools::ShortcutRow& row : tool.Rows()) {
+      context.out << row.caption << '\t' << row.folder << '\t' << row.target << '\n';
+    }
+    if (tool.View().infoVisible) context.out << tool.View().infoText << '\n';
+  } else {
+    writer = MakeRowWriter(format, [&](std::string_view block) {
+      context.out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    });
+    ListedEntries entries(*context.services.fileSystem);
+    for (const tools::ShortcutRow& row : tool.Rows()) {
+      const platform::DirEntry* entry = entries.Find(row.folder, row.fileName);
+      const std::int64_t size = entry != nullptr ? entry->size : 0;
+      bytes += size;
+      writer->Row({.folder = row.folder,
+                   .name = row.fileName,
+                   .type = "shortcut",
+                   .size = size,
+                   .entry = entry,
+                   .target = row.target});
+    }
+    writer->Flush();
   }
-  if (tool.View().infoVisible) context.out << tool.View().infoText << '\n';
   if (!ListingWritten(context, "el")) return 1;
-  if (parsed.Has("--delete")) {
-    tool.DeleteAll();
-    const tools::ShortcutDeletionSummary& summary = tool.Deleted();
-    context.out << "Deleted " << summary.shortcuts.deleted << " shortcuts, "
-                << summary.shortcuts.left << " left; removed " << summary.foldersRemoved
-                << " emptied folders.\n";
+  const bool deletes = parsed.Has("--delete");
+  ProgressLine progress(parsed.Has("--quiet") ? -1 : context.progressFd);
+  if (deletes && tool.BeginDelete()) {
+    session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
+                        [&] {
+                          return std::pair(tool.View().deleteProgressPosition,
+                                           tool.View().deleteProgressMax);
+                        });
   }
+  if (deletes) {
+    const tools::ShortcutDeletionSummary& summary = tool.Deleted();
+    // The NUL form keeps standard output for the paths.
+    if (format != ListingFormat::kJson) {
+      (format == ListingFormat::kNull ? context.err : context.out)
+          << "Deleted " << summary.shortcuts.deleted << " shortcuts, " << summary.shortcuts.left
+          << " left; removed " << summary.foldersRemoved << " emptied folders.\n";
+    }
+  }
+  if (writer != nullptr) {
+    writer->Summary(
+        {.rows = rows,
+         .bytes = bytes,
+         .deleted = deletes ? &tool.Deleted().shortcuts : nullptr,
+         .foldersRemoved =
+             deletes ? std::optional<std::size_t>(tool.Deleted().foldersRemoved) : std::nullopt});
+  }
+  if (const int status = InterruptedStatus(context, "el", false)) return status;
   context.out.flush();
   return refused.empty() ? 0 : 1;
 }

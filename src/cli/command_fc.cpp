@@ -9,7 +9,10 @@
 #include "cli/file_rows_output.h"
 #include "cli/help_text.h"
 #include "cli/listing_end.h"
+#include "cli/listing_format.h"
+#include "cli/progress_line.h"
 #include "cli/tool_session.h"
+#include "platform/interrupt.h"
 #include "tools/full_clear.h"
 #include "tools/full_clear_search.h"
 #include "tools/scan_roots.h"
@@ -38,6 +41,9 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--delete",
      .help = "then delete every listed file, remove the empty folders left below their folders, "
              "and tell how many files were deleted and how many were left"},
+    kJsonOption,
+    kNullOption,
+    kQuietOption,
 };
 
 static_assert(kOptions[1].name == "--category");
@@ -96,6 +102,7 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
     if (root.empty()) throw UsageError("--drive needs a folder");
   }
   const std::optional<std::int32_t> olderThan = OlderThanDays(parsed);
+  const ListingFormat format = ListingFormatOf(parsed);
 
   ToolSession session(context);
   tools::FullClear tool(session.Context());
@@ -116,14 +123,29 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
   for (const std::string& root : missing) {
     context.err << "ostrel-clean fc: " << tools::NoFolderMessage(root) << '\n';
   }
-  session.RunUntil([&] { return !tool.Busy(); });
-  PrintFileRows(context.out, tool.Rows());
-  context.out << tool.View().statisticLabel << '\n';
+  ProgressLine progress(parsed.Has("--quiet") ? -1 : context.progressFd);
+  session.RunUntil([&] { return !tool.Busy(); }, [&] { tool.Stop(); }, &progress,
+                   [&] {
+                     return ProgressFigures{.folders = tool.Progress().folders,
+                                            .finds = tool.Rows().size(),
+                                            .bytes = tool.TotalSize(),
+                                            .folder = tool.Progress().lastFolder};
+                   });
+  // A scan stopped by Ctrl-C lists what it found, and nothing is deleted.
+  const bool scanStopped = platform::InterruptRequested();
+  FileListing listing = PrintFileListing(context.out, *context.services.fileSystem, format,
+                                         tool.Rows(), tool.View().statisticLabel);
   if (!ListingWritten(context, "fc")) return 1;
-  if (parsed.Has("--delete")) {
-    tool.DeleteAll();
-    PrintDeletionSummary(context.out, tool.Deleted());
+  const bool deletes = parsed.Has("--delete") && !scanStopped;
+  if (deletes && tool.BeginDelete()) {
+    session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
+                        [&] {
+                          return std::pair(tool.View().deleteProgressPosition,
+                                           tool.View().deleteProgressMax);
+                        });
   }
+  EndFileListing(context, listing, deletes ? &tool.Deleted() : nullptr);
+  if (const int status = InterruptedStatus(context, "fc", scanStopped)) return status;
   context.out.flush();
   return errors.failed || !missing.empty() ? 1 : 0;
 }

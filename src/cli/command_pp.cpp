@@ -1,11 +1,17 @@
 #include "cli/command_pp.h"
 
+#include <memory>
 #include <ostream>
 
 #include "cli/arguments.h"
 #include "cli/drive_option.h"
+#include "cli/listed_entry.h"
 #include "cli/listing_end.h"
+#include "cli/listing_format.h"
+#include "cli/progress_line.h"
+#include "cli/row_writer.h"
 #include "cli/tool_session.h"
+#include "platform/interrupt.h"
 #include "tools/empty_folders.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_roots.h"
@@ -18,6 +24,9 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--delete",
      .help = "then remove every listed folder that is still empty, and tell what was removed and "
              "what was left"},
+    kJsonOption,
+    kNullOption,
+    kQuietOption,
 };
 
 // Reports an error that ended the search, as the window shows it in a message box.
@@ -54,6 +63,7 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   for (const std::string& root : roots) {
     if (root.empty()) throw UsageError("--drive needs a folder");
   }
+  const ListingFormat format = ListingFormatOf(parsed);
 
   ToolSession session(context);
   tools::EmptyFolders tool(session.Context());
@@ -62,6 +72,7 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   tool.Show();
   if (!roots.empty()) tool.UseDriveRoots(roots);
   bool missing = false;
+  ProgressLine progress(parsed.Has("--quiet") ? -1 : context.progressFd);
   if (tool.Start()) {
     // A drive of the list that is gone (a stick pulled out) is passed over, as the window does;
     // a root the user named is an error.
@@ -70,18 +81,55 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
       context.err << "ostrel-clean pp: " << tools::NoFolderMessage(root) << '\n';
       missing = true;
     }
-    session.RunUntil([&] { return !tool.Busy(); });
+    session.RunUntil([&] { return !tool.Busy(); }, [&] { tool.Stop(); }, &progress,
+                     [&] {
+                       return ProgressFigures{.folders = tool.Progress().folders,
+                                              .finds = tool.Rows().size(),
+                                              .folder = tool.Progress().lastFolder};
+                     });
   }
-  for (const tools::EmptyFolderRow& row : tool.Rows()) context.out << row.path << '\n';
-  context.out << tool.View().statisticLabel << '\n';
+  // A scan stopped by Ctrl-C lists what it found, and nothing is removed.
+  const bool scanStopped = platform::InterruptRequested();
+  std::unique_ptr<RowWriter> writer;
+  // Counted as listed: a deletion pass may empty the tool's list afterwards.
+  const std::size_t rows = tool.Rows().size();
+  if (format == ListingFormat::kText) {
+    for (const tools::EmptyFolderRow& row : tool.Rows()) context.out << row.path << '\n';
+    if (!tool.View().statisticLabel.empty()) context.out << tool.View().statisticLabel << '\n';
+  } else {
+    writer = MakeRowWriter(format, [&](std::string_view block) {
+      context.out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    });
+    ListedEntries entries(*context.services.fileSystem);
+    for (const tools::EmptyFolderRow& row : tool.Rows()) {
+      const auto [parent, name] = SplitLastName(row.path);
+      writer->Row(
+          {.folder = parent, .name = name, .type = "folder", .entry = entries.Find(parent, name)});
+    }
+    writer->Flush();
+  }
   if (!ListingWritten(context, "pp")) return 1;
-  if (parsed.Has("--delete")) {
-    tool.DeleteAll();
+  const bool deletes = parsed.Has("--delete") && !scanStopped;
+  if (deletes) {
+    if (tool.BeginDelete()) {
+      session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
+                          [&] {
+                            return std::pair(tool.View().deleteProgressPosition,
+                                             tool.View().deleteProgressMax);
+                          });
+    }
     const tools::DeletionSummary& summary = tool.Deleted();
-    context.out << "Removed " << summary.deleted
-                << (summary.deleted == 1 ? " folder, " : " folders, ") << summary.left
-                << " left.\n";
+    // The NUL form keeps standard output for the paths.
+    if (format != ListingFormat::kJson) {
+      (format == ListingFormat::kNull ? context.err : context.out)
+          << "Removed " << summary.deleted << (summary.deleted == 1 ? " folder, " : " folders, ")
+          << summary.left << " left.\n";
+    }
   }
+  if (writer != nullptr) {
+    writer->Summary({.rows = rows, .deleted = deletes ? &tool.Deleted() : nullptr});
+  }
+  if (const int status = InterruptedStatus(context, "pp", scanStopped)) return status;
   context.out.flush();
   return errors.failed || missing ? 1 : 0;
 }

@@ -6,7 +6,10 @@
 #include "cli/arguments.h"
 #include "cli/file_rows_output.h"
 #include "cli/listing_end.h"
+#include "cli/listing_format.h"
+#include "cli/progress_line.h"
 #include "cli/tool_session.h"
+#include "platform/interrupt.h"
 #include "tools/quick_clear.h"
 #include "tools/scan_roots.h"
 
@@ -18,6 +21,9 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--delete",
      .help = "then delete every listed file and remove the empty folders left below the scanned "
              "folders, and tell how many files were deleted and how many were left"},
+    kJsonOption,
+    kNullOption,
+    kQuietOption,
 };
 
 }  // namespace
@@ -25,7 +31,8 @@ constexpr OptionSpec kOptions[] = {
 CommandHelp QuickClearCommandHelp() {
   return {.description =
               "Scans the folders that Quick clear empties (the temporary, cache and "
-              "recent-documents folders chosen in Config.ini, section QC), as its window does, "
+              "recent-documents folders and the trash, as chosen in Config.ini, section QC), as "
+              "its window does, "
               "and prints one line per file: name, folder, type and size, separated by tabs; "
               "then the totals line.\n"
               "A folder that is the root, the home folder or a folder above it, or a system "
@@ -40,6 +47,7 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
   const std::optional<std::int32_t> olderThan = OlderThanDays(parsed);
+  const ListingFormat format = ListingFormatOf(parsed);
   ToolSession session(context);
   tools::QuickClear tool(session.Context());
   if (olderThan) tool.SetMinAgeDays(*olderThan);
@@ -54,14 +62,29 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
   for (const std::string& folder : refused) {
     context.err << "ostrel-clean qc: " << tools::NotScannedMessage(folder) << '\n';
   }
-  session.RunUntil([&] { return !tool.Busy(); });
-  PrintFileRows(context.out, tool.Rows());
-  context.out << tool.View().statisticLabel << '\n';
+  ProgressLine progress(parsed.Has("--quiet") ? -1 : context.progressFd);
+  session.RunUntil([&] { return !tool.Busy(); }, [&] { tool.Cancel(); }, &progress,
+                   [&] {
+                     return ProgressFigures{.folders = tool.Progress().folders,
+                                            .finds = tool.Rows().size(),
+                                            .bytes = tool.Totals().bytes,
+                                            .folder = tool.Progress().lastFolder};
+                   });
+  // A scan stopped by Ctrl-C lists what it found, and nothing is deleted.
+  const bool scanStopped = platform::InterruptRequested();
+  FileListing listing = PrintFileListing(context.out, *context.services.fileSystem, format,
+                                         tool.Rows(), tool.View().statisticLabel);
   if (!ListingWritten(context, "qc")) return 1;
-  if (parsed.Has("--delete")) {
-    tool.DeleteAll();
-    PrintDeletionSummary(context.out, tool.Deleted());
+  const bool deletes = parsed.Has("--delete") && !scanStopped;
+  if (deletes && tool.BeginDelete()) {
+    session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
+                        [&] {
+                          return std::pair(tool.View().deleteProgressPosition,
+                                           tool.View().deleteProgressMax);
+                        });
   }
+  EndFileListing(context, listing, deletes ? &tool.Deleted() : nullptr);
+  if (const int status = InterruptedStatus(context, "qc", scanStopped)) return status;
   context.out.flush();
   return errors.failed || !refused.empty() ? 1 : 0;
 }

@@ -8,14 +8,23 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "cli/arguments.h"
+#include "cli/listing_format.h"
+#include "cli/progress_line.h"
+#include "cli/row_writer.h"
+#include "platform/attributes.h"
 #include "platform/dispatcher.h"
+#include "platform/interrupt.h"
 #include "platform/local_time.h"
 #include "search/find_file.h"
+#include "search/target_paths.h"
+#include "tools/scan_roots.h"
 
 namespace ostrel::cli {
 namespace {
@@ -31,12 +40,15 @@ constexpr OptionSpec kOptions[] = {
      .takesValue = true,
      .valueName = "TEXT",
      .help = "folders separated by ';', each with an optional depth prefix ('3>dir', '2-4>dir', "
-             "'<dir')",
-     .kind = ValueKind::kFolder},
+             "'<dir'); may be repeated. One that is no folder is named on standard error, the "
+             "others are searched, and the status is 1",
+     .kind = ValueKind::kFolder,
+     .repeatable = true},
     {.name = "--name",
      .takesValue = true,
      .valueName = "MASKS",
-     .help = "name masks separated by ';' (default: every name)"},
+     .help = "name masks separated by ';' (default: every name); may be repeated",
+     .repeatable = true},
     {.name = "--path",
      .takesValue = true,
      .valueName = "LINE",
@@ -87,6 +99,9 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--negate", .help = "report only files that do not contain the phrase"},
     {.name = "--threaded", .help = "run the walk on a worker thread"},
     {.name = "--details", .help = "also print attributes (hex), size and the three times"},
+    kJsonOption,
+    kNullOption,
+    kQuietOption,
 };
 
 // Output gathered in a large buffer and written in big blocks: one search may print hundreds
@@ -205,9 +220,20 @@ void ParseAttribute(TSearchCriteria& criteria, std::string_view text) {
   criteria.Attributes().SetStatus(*index, ParseStatus(text.substr(equals + 1)));
 }
 
+std::string JoinedValues(const ParsedArguments& parsed, std::string_view name) {
+  std::string joined;
+  for (const std::string& value : parsed.Values(name)) {
+    if (!joined.empty()) joined.push_back(';');
+    joined.append(value);
+  }
+  return joined;
+}
+
 struct Options {
   bool threaded = false;
   bool details = false;
+  ListingFormat format = ListingFormat::kText;
+  bool quiet = false;
 };
 
 void ApplyArguments(const ParsedArguments& parsed, TSearchCriteria& criteria, Options& options) {
@@ -215,8 +241,9 @@ void ApplyArguments(const ParsedArguments& parsed, TSearchCriteria& criteria, Op
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
   auto& files = criteria.Files();
-  if (auto value = parsed.Value("--location")) files.SetLocation(*value);
-  if (auto value = parsed.Value("--name")) files.SetFileName(*value);
+  // Repeated, they add up as one list would.
+  if (parsed.Has("--location")) files.SetLocation(JoinedValues(parsed, "--location"));
+  if (parsed.Has("--name")) files.SetFileName(JoinedValues(parsed, "--name"));
   for (const auto& line : parsed.Values("--path")) files.AddPathLine(line);
   for (const auto& line : parsed.Values("--filter")) files.AddFilter(line);
   if (parsed.Has("--no-subfolders")) files.SetSubfolders(false);
@@ -254,6 +281,8 @@ void ApplyArguments(const ParsedArguments& parsed, TSearchCriteria& criteria, Op
   criteria.Content().SetOptions(contentOptions);
   options.threaded = parsed.Has("--threaded");
   options.details = parsed.Has("--details");
+  options.format = ListingFormatOf(parsed);
+  options.quiet = parsed.Has("--quiet");
 }
 
 // A local date-time value as "YYYY-MM-DD HH:MM:SS".
@@ -303,7 +332,9 @@ CommandHelp SearchCommandHelp() {
   return {.description =
               "Walks the folders of --location and --path and prints each matching "
               "entry: its full path, or with --details also its attribute bits, its "
-              "size and its three times, separated by tabs.",
+              "size and its three times, separated by tabs. A search without a folder is a "
+              "usage error (status 2); one that finds nothing prints nothing (with --json only the "
+              "summary object).",
           .options = kOptions};
 }
 
@@ -314,15 +345,64 @@ int RunSearchCommand(CommandContext& context, std::span<const std::string> args)
   Options options;
   ApplyArguments(parsed, finder.Criteria(), options);
   finder.SetThreaded(options.threaded);
+  platform::FileSystem& fs = *context.services.fileSystem;
+  const search::TTargetPaths& targets = finder.Criteria().Files().TargetPaths(fs);
+  if (targets.Empty()) throw UsageError("no folder to search: give --location or --path");
+  // A folder that is not there is named; the others are still searched.
+  std::vector<std::string> missing;
+  for (const search::TTargetPath& target : targets) {
+    if (!fs.FolderExists(target.Folder)) missing.push_back(target.Folder);
+  }
   return RunWithCFiles(context, [&](std::FILE* out, std::FILE* err) {
+    for (const std::string& folder : missing) {
+      std::fprintf(err, "ostrel-clean search: %s\n", tools::NoFolderMessage(folder).c_str());
+    }
+    // The walk's progress and Ctrl-C are looked at on entering each folder and at each find,
+    // on whichever thread walks.
+    ProgressLine progress(options.quiet ? -1 : context.progressFd);
+    std::uint64_t folders = 0;
+    std::uint64_t finds = 0;
+    std::int64_t found = 0;
+    finder.OnFolderChange = [&](search::TFindFile& sender, const std::string& folder,
+                                search::TFolderIgnore&) {
+      ++folders;
+      if (platform::InterruptRequested()) sender.Abort();
+      progress.Show({.folders = folders, .finds = finds, .bytes = found, .folder = folder});
+    };
     OutputBuffer buffer(out);
     std::string failure;
-    finder.OnFileMatch = [&](search::TFindFile&, const search::TFileDetails& details) {
-      buffer.Append(details.Location);
-      buffer.Append(details.Name);
-      if (options.details) AppendDetails(buffer, details);
-      buffer.Push('\n');
-    };
+    std::unique_ptr<RowWriter> writer;
+    std::size_t rows = 0;
+    std::int64_t bytes = 0;
+    if (options.format == ListingFormat::kText) {
+      finder.OnFileMatch = [&](search::TFindFile&, const search::TFileDetails& details) {
+        buffer.Append(details.Location);
+        buffer.Append(details.Name);
+        if (options.details) AppendDetails(buffer, details);
+        buffer.Push('\n');
+        ++finds;
+        found += details.Size;
+      };
+    } else {
+      writer = MakeRowWriter(options.format, [&](std::string_view block) { buffer.Append(block); });
+      finder.OnFileMatch = [&](search::TFindFile&, const search::TFileDetails& details) {
+        platform::DirEntry entry;
+        entry.attributes = details.Attributes;
+        entry.created = details.CreatedUtc;
+        entry.modified = details.ModifiedUtc;
+        entry.accessed = details.AccessedUtc;
+        const bool folder = (details.Attributes & platform::kAttrDirectory) != 0;
+        writer->Row({.folder = details.Location,
+                     .name = details.Name,
+                     .type = folder ? "folder" : "file",
+                     .size = details.Size,
+                     .entry = &entry});
+        ++rows;
+        bytes += details.Size;
+        ++finds;
+        found += details.Size;
+      };
+    }
     finder.OnSearchError = [&](search::TFindFile&, const std::string& message) {
       failure = message;
     };
@@ -333,13 +413,22 @@ int RunSearchCommand(CommandContext& context, std::span<const std::string> args)
     } catch (const std::exception& error) {
       failure = error.what();
     }
+    progress.Erase();
+    const bool interrupted = platform::InterruptRequested();
+    if (writer != nullptr) writer->Summary({.rows = rows, .bytes = bytes});
     buffer.Flush();
+    std::fflush(out);
     if (!failure.empty()) {
-      std::fflush(out);
       std::fprintf(err, "ostrel-clean search: %s\n", failure.c_str());
       return 1;
     }
-    return 0;
+    if (interrupted) {
+      std::fprintf(err,
+                   "ostrel-clean search: interrupted; %" PRIu64 " found in %" PRIu64 " folders.\n",
+                   finds, folders);
+      return platform::kInterruptedStatus;
+    }
+    return missing.empty() ? 0 : 1;
   });
 }
 

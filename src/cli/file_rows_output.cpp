@@ -24,6 +24,55 @@ void PrintFileRows(std::ostream& out, const tools::FileRows& rows) {
   out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
+std::int64_t WriteFileRows(RowWriter& writer, ListedEntries& entries, const tools::FileRows& rows) {
+  std::int64_t bytes = 0;
+  for (const tools::FileRow& row : rows) {
+    writer.Row({.folder = row.Location(),
+                .name = row.name,
+                .type = row.TypeName(),
+                .size = row.size,
+                .entry = entries.Find(row.Location(), row.name)});
+    bytes += row.size;
+  }
+  writer.Flush();
+  return bytes;
+}
+
+RowWriter::Sink StreamSink(std::ostream& out) {
+  return [&out](std::string_view block) {
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  };
+}
+
+FileListing PrintFileListing(std::ostream& out, platform::FileSystem& fs, ListingFormat format,
+                             const tools::FileRows& rows, std::string_view totalsLine) {
+  FileListing listing;
+  listing.rows = rows.size();
+  if (format == ListingFormat::kText) {
+    PrintFileRows(out, rows);
+    // No line at all when nothing was searched (every folder given was missing).
+    if (!totalsLine.empty()) out << totalsLine << '\n';
+    return listing;
+  }
+  listing.writer = MakeRowWriter(format, StreamSink(out));
+  ListedEntries entries(fs);
+  listing.bytes = WriteFileRows(*listing.writer, entries, rows);
+  return listing;
+}
+
+void EndFileListing(CommandContext& context, FileListing& listing,
+                    const tools::DeletionSummary* deleted) {
+  if (listing.writer == nullptr) {
+    if (deleted != nullptr) PrintDeletionSummary(context.out, *deleted);
+    return;
+  }
+  listing.writer->Summary({.rows = listing.rows, .bytes = listing.bytes, .deleted = deleted});
+  // The NUL form's summary is its (empty) last block: the counts go to the messages.
+  if (deleted != nullptr && listing.writer->Form() == ListingFormat::kNull) {
+    PrintDeletionSummary(context.err, *deleted);
+  }
+}
+
 void PrintDeletionSummary(std::ostream& out, const tools::DeletionSummary& summary) {
   out << "Deleted " << summary.deleted << (summary.deleted == 1 ? " file, " : " files, ")
       << summary.left << " left.\n";

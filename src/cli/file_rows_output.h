@@ -3,9 +3,13 @@
 // of a whole disk may list hundreds of thousands of rows.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "cli/command.h"
+#include "cli/listed_entry.h"
+#include "cli/row_writer.h"
 #include "tools/deletion_tally.h"
 #include "tools/file_row.h"
 #include "tools/result_list_listener.h"
@@ -13,6 +17,28 @@
 namespace ostrel::cli {
 
 void PrintFileRows(std::ostream& out, const tools::FileRows& rows);
+
+// The rows in a script form (row_writer.h), with the times and attributes each file has now;
+// returns the sum of their sizes.
+std::int64_t WriteFileRows(RowWriter& writer, ListedEntries& entries, const tools::FileRows& rows);
+
+// A sink of a row writer that writes to `out`.
+RowWriter::Sink StreamSink(std::ostream& out);
+
+// The listing of a Quick clear or Full clear result in `format`: the text lines ending with
+// `totalsLine`, or the rows of a script form, whose writer is returned for the summary.
+struct FileListing {
+  std::unique_ptr<RowWriter> writer;  // null for the text form
+  std::int64_t bytes = 0;
+  std::size_t rows = 0;  // as listed: a deletion pass may empty the tool's list afterwards
+};
+FileListing PrintFileListing(std::ostream& out, platform::FileSystem& fs, ListingFormat format,
+                             const tools::FileRows& rows, std::string_view totalsLine);
+
+// After the deletion of a listing's files: the text summary line, on standard output, or on
+// standard error in the NUL form (whose standard output holds paths only); the JSON summary.
+void EndFileListing(CommandContext& context, FileListing& listing,
+                    const tools::DeletionSummary* deleted);
 
 // "Deleted 3 files, 1 left."
 void PrintDeletionSummary(std::ostream& out, const tools::DeletionSummary& summary);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "platform/interrupt.h"
+
 namespace ostrel::cli {
 
 bool ListingWritten(CommandContext& context, std::string_view command) {
@@ -19,6 +21,16 @@ bool ListingWritten(CommandContext& context, std::string_view command) {
     context.err.flush();
   }
   return written;
+}
+
+int InterruptedStatus(CommandContext& context, std::string_view command, bool scanStopped) {
+  if (!platform::InterruptRequested()) return 0;
+  context.out.flush();
+  context.err << "ostrel-clean " << command << ": interrupted"
+              << (scanStopped ? "; the list holds what was found until then.\n"
+                              : "; the summary counts what was done until then.\n");
+  context.err.flush();
+  return platform::kInterruptedStatus;
 }
 
 }  // namespace ostrel::cli

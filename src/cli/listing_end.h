@@ -3,6 +3,7 @@
 // before anything is deleted.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "cli/command.h"
@@ -12,5 +13,12 @@ namespace ostrel::cli {
 // Flushes the listing and tells whether all of it was written. When not, says so on the error
 // stream ("ostrel-clean <command>: ..."); the command then ends with status 1.
 bool ListingWritten(CommandContext& context, std::string_view command);
+
+// After Ctrl-C stopped a command's scan or deletion: says so on the error stream and gives the
+// status the command ends with (platform::kInterruptedStatus); 0 when there was no Ctrl-C.
+int InterruptedStatus(CommandContext& context, std::string_view command, bool scanStopped);
+
+// How many rows a deletion step takes: small, so that Ctrl-C is seen soon after a file.
+inline constexpr std::size_t kDeletionStep = 8;
 
 }  // namespace ostrel::cli

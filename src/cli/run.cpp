@@ -8,6 +8,7 @@
 #include "cli/command.h"
 #include "cli/help_text.h"
 #include "ostrel/program_info.h"
+#include "platform/interrupt.h"
 
 namespace ostrel::cli {
 namespace {
@@ -76,9 +77,10 @@ int RunWith(const std::vector<std::string>& args, CommandContext& context, Globa
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        platform::Services& services) {
+        platform::Services& services, int progressFd) {
   GlobalOptions options;
   CommandContext context{out, err, services, options};
+  context.progressFd = progressFd;
   return RunWith(args, context, options);
 }
 
@@ -86,7 +88,9 @@ int Run(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   platform::Services services = platform::CreateNativeServices();
   GlobalOptions options;
-  CommandContext context{std::cout, std::cerr, services, options, stdout, stderr};
+  CommandContext context{std::cout, std::cerr, services, options, stdout, stderr, 2};
+  // Ctrl-C stops a scan or a deletion; a second one ends the program (interrupt.h).
+  platform::InstallInterruptHandler();
   try {
     const int status = RunWith(args, context, options);
     std::cout.flush();

@@ -15,7 +15,8 @@ int Run(int argc, char** argv);
 
 // Runs the arguments after the program name with the given services and streams, so that
 // tests run commands in-process.
+// `progressFd`: where a progress line may be drawn (CommandContext::progressFd).
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        platform::Services& services);
+        platform::Services& services, int progressFd = -1);
 
 }  // namespace ostrel::cli

@@ -1,6 +1,7 @@
 #include "cli/tool_session.h"
 
 #include "cli/command_language.h"
+#include "platform/interrupt.h"
 
 namespace ostrel::cli {
 
@@ -24,9 +25,33 @@ ToolSession::ToolSession(CommandContext& command)
                                                                      false});
 }
 
-void ToolSession::RunUntil(const std::function<bool()>& done) {
-  while (!done()) dispatcher_.WaitAndRun(std::chrono::milliseconds(20));
+void ToolSession::RunUntil(const std::function<bool()>& done, const std::function<void()>& stop,
+                           ProgressLine* progress,
+                           const std::function<ProgressFigures()>& figures) {
+  bool stopped = false;
+  while (!done()) {
+    if (!stopped && stop && platform::InterruptRequested()) {
+      stop();
+      stopped = true;
+    }
+    if (progress != nullptr && figures) progress->Show(figures());
+    dispatcher_.WaitAndRun(std::chrono::milliseconds(20));
+  }
   dispatcher_.RunPending();
+  if (progress != nullptr) progress->Erase();
+}
+
+void ToolSession::RunDeletion(
+    const std::function<bool()>& step, ProgressLine* progress,
+    const std::function<std::pair<std::size_t, std::size_t>()>& position) {
+  // Small steps, so that Ctrl-C ends the pass soon after the file being deleted.
+  while (!platform::InterruptRequested() && step()) {
+    if (progress != nullptr && position) {
+      const auto [done, total] = position();
+      progress->Show({.done = done, .total = total});
+    }
+  }
+  if (progress != nullptr) progress->Erase();
 }
 
 }  // namespace ostrel::cli

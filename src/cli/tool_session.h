@@ -7,8 +7,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "cli/command.h"
+#include "cli/progress_line.h"
 #include "lang/apply_language.h"
 #include "platform/dispatcher.h"
 #include "platform/user_store.h"
@@ -26,8 +28,18 @@ class ToolSession {
   tools::ToolContext& Context() { return *context_; }
   const settings::ProgramFolders& Folders() const { return folders_; }
 
-  // Runs what the tool's search hands to its thread until `done` holds.
-  void RunUntil(const std::function<bool()>& done);
+  // Runs what the tool's search hands to its thread until `done` holds. At the first Ctrl-C
+  // (platform/interrupt.h) it calls `stop` once, the tool's own Stop, and runs on until the
+  // search has wound down. `figures` feeds `progress` at every turn; the line is erased at the end.
+  void RunUntil(const std::function<bool()>& done, const std::function<void()>& stop = {},
+                ProgressLine* progress = nullptr,
+                const std::function<ProgressFigures()>& figures = {});
+
+  // A tool's deletion pass in steps (`step` until it returns false), ended early by Ctrl-C:
+  // what was done is kept and counted. `position` gives the rows done and the total for the
+  // progress line.
+  void RunDeletion(const std::function<bool()>& step, ProgressLine* progress = nullptr,
+                   const std::function<std::pair<std::size_t, std::size_t>()>& position = {});
 
  private:
   settings::ProgramFolders folders_;

@@ -135,6 +135,7 @@ constexpr CatalogueEntry kConfigRun[] = {
     ToControl("Config", "24", kStyleTableDesignTable, Item("sRadioGroup_StyleTable", 0)),
     ToControl("Config", "25", kStyleTableDesignList, Item("sRadioGroup_StyleTable", 1)),
     ToControl("Config", "22", "Default", Caption("sSpeedButton_Default")),
+    ToControl("Config", "26", "Empty the trash", Caption("sCheckBox_Trash")),
 };
 
 constexpr CatalogueEntry kAboutRun[] = {

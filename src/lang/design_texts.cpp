@@ -33,6 +33,7 @@ constexpr DesignText kConfig[] = {
     {Caption("sCheckBox_History"), "Очищать историю посещения сайтов"},
     {Caption("sCheckBox_Cookies"), "Удалять кукисы"},
     {Caption("sCheckBox_Recent"), "Очищать историю документов"},
+    {Caption("sCheckBox_Trash"), "Очищать корзину"},
     {Caption("sTabSheet_FC"), "Полная очистка"},
     {Caption("sGroupBox_IgnorList"), "Список исключений (неприкосаемые папки)"},
     {Caption("sSpeedButton_EditListIgnor"), "Редактировать"},

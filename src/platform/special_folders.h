@@ -6,6 +6,8 @@
 //   Personal          the documents directory of user-dirs.dirs
 //   Cache             $XDG_CACHE_HOME
 //   Recent            $XDG_DATA_HOME/RecentDocuments
+//   Trash             $XDG_DATA_HOME/Trash (the user's trash of the freedesktop.org rules)
+//   Recent File List  $XDG_DATA_HOME/recently-used.xbel (GTK's list of recent files; a file)
 //   History, Cookies  none
 //   Common Start Menu, Common Programs  /usr/share/applications
 //   Common Startup    /etc/xdg/autostart

@@ -150,6 +150,9 @@ void TFindFile::DoFileMatch(const std::string& folder, const platform::DirEntry&
   details_.CreatedTime = platform::FileTimeToLocalDateTime(entry.created);
   details_.ModifiedTime = platform::FileTimeToLocalDateTime(entry.modified);
   details_.AccessedTime = platform::FileTimeToLocalDateTime(entry.accessed);
+  details_.CreatedUtc = entry.created;
+  details_.ModifiedUtc = entry.modified;
+  details_.AccessedUtc = entry.accessed;
   details_.Id = entry.id;
   handler(*this, details_);
 }

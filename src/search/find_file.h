@@ -53,6 +53,10 @@ struct TFileDetails {
   double CreatedTime = 0;  // local date-time values (days since 30 December 1899)
   double ModifiedTime = 0;
   double AccessedTime = 0;
+  // The same three times as the listing gives them, in UTC (for output that names the offset).
+  platform::FileTime CreatedUtc;
+  platform::FileTime ModifiedUtc;
+  platform::FileTime AccessedUtc;
   platform::FileId Id;  // which file the listing saw (a deletion checks it is still there)
 };
 

@@ -95,6 +95,7 @@ QuickClearLocations ConfigStore::QuickClear() const {
   l.history = ini_.ReadBool(kQuickClear, "History", d.history);
   l.cookies = ini_.ReadBool(kQuickClear, "Cookies", d.cookies);
   l.recent = ini_.ReadBool(kQuickClear, "Recent", d.recent);
+  l.trash = ini_.ReadBool(kQuickClear, "Trash", d.trash);
   return l;
 }
 
@@ -106,6 +107,7 @@ void ConfigStore::WriteQuickClear(const QuickClearLocations& l) {
   ini_.WriteBool(kQuickClear, "History", l.history);
   ini_.WriteBool(kQuickClear, "Cookies", l.cookies);
   ini_.WriteBool(kQuickClear, "Recent", l.recent);
+  ini_.WriteBool(kQuickClear, "Trash", l.trash);
 }
 
 FullClearCategories ConfigStore::FullClear() const {

@@ -4,7 +4,7 @@
 //   "Skin"  "Name" text "default", "LevelDetail" integer 1
 //   "Main"  "Lang" text "", "StyleTable" integer 0
 //   "QC"    "TempDir" "WindowsTempDir" "Cache" "History" flags true, "Cookies" false,
-//           "Recent" true
+//           "Recent" true, "Trash" false
 //   "FC"    "tmp" "old" "log" "sdk" "err" true, "idx" "prm" "arh" false
 //   "EL"    "ProgramsCurrentUser" "DesktopCurrentUser" "ProgramsAllUsers" "DesktopAllUsers" true
 //
@@ -40,6 +40,7 @@ struct QuickClearLocations {  // "QC"
   bool history = true;
   bool cookies = false;
   bool recent = true;
+  bool trash = false;  // the user's trash (POSIX)
   friend bool operator==(const QuickClearLocations&, const QuickClearLocations&) = default;
 };
 
@@ -80,7 +81,7 @@ class ConfigStore {
   void WriteStyleTable(std::int32_t style);
 
   QuickClearLocations QuickClear() const;
-  // The six keys in the order TempDir, WindowsTempDir, Cache, History, Cookies, Recent.
+  // The seven keys in the order TempDir, WindowsTempDir, Cache, History, Cookies, Recent, Trash.
   void WriteQuickClear(const QuickClearLocations& locations);
 
   // "QC" or "FC" "MinAgeDays": only files whose last write is at least that many days ago are

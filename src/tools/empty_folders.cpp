@@ -67,12 +67,14 @@ void EmptyFolders::UseDriveRoots(const std::vector<std::string>& roots) {
 }
 
 void EmptyFolders::SearchBegin() {
+  progress_ = {};
   state_ = EmptyFoldersState::kSearching;
   list_.SearchBegun();
   Changed();
 }
 
 void EmptyFolders::DeliverBatch(EmptyFolderBatch& batch) {
+  progress_.Add(batch.folders, batch.lastFolder);
   if (!batch.rows.empty()) {
     list_.Append(batch.rows);
     view_.statisticLabel = std::to_string(Rows().size());

@@ -20,6 +20,7 @@
 #include "tools/empty_folders_search.h"
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"
+#include "tools/scan_progress.h"
 #include "tools/scan_roots.h"
 #include "tools/tool_context.h"
 
@@ -90,6 +91,8 @@ class EmptyFolders {
   // and the roots left out.
   const ScanRoots& Roots() const { return roots_; }
   const std::vector<std::string>& Filters() const { return filters_; }
+  // The folders the scan since the last start has entered, and the last of them.
+  const ScanProgress& Progress() const { return progress_; }
   bool Busy() const { return scan_.Search().Busy(); }
   // What the last deletion removed and what it left on disk.
   const DeletionSummary& Deleted() const { return list_.Deleted(); }
@@ -102,6 +105,7 @@ class EmptyFolders {
   void Changed() { list_.Changed(); }
 
   ToolContext& context_;
+  ScanProgress progress_;
   EmptyFoldersState state_ = EmptyFoldersState::kIdle;
   EmptyFoldersView view_;
   ResultList<std::vector<EmptyFolderRow>> list_{view_};

@@ -79,6 +79,7 @@ void FullClear::Stop() {
 }
 
 void FullClear::SearchBegin() {
+  progress_ = {};
   state_ = FullClearState::kSearching;
   list_.SearchBegun();
   view_.drivesEnabled = false;
@@ -88,6 +89,7 @@ void FullClear::SearchBegin() {
 }
 
 void FullClear::DeliverBatch(ScanBatch& batch) {
+  progress_.Add(batch.folders, batch.lastFolder);
   if (!batch.rows.empty()) {
     for (FileRow& row : batch.rows) {
       row.checked = true;

@@ -26,6 +26,7 @@
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_batches.h"
+#include "tools/scan_progress.h"
 #include "tools/scan_roots.h"
 #include "tools/tool_context.h"
 
@@ -111,6 +112,8 @@ class FullClear {
   // deletion), and the checked roots that were left out.
   const ScanRoots& Roots() const { return roots_; }
   const std::string& NameMasks() const { return nameMasks_; }
+  // The folders the scan since the last start has entered, and the last of them.
+  const ScanProgress& Progress() const { return progress_; }
   bool Busy() const { return search_->Busy(); }
   const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }
@@ -122,6 +125,7 @@ class FullClear {
   void Changed() { list_.Changed(); }
 
   ToolContext& context_;
+  ScanProgress progress_;
   std::int32_t minAgeDays_ = 0;
   FullClearState state_ = FullClearState::kIdle;
   FullClearView view_;

@@ -1,10 +1,12 @@
 #include "tools/quick_clear.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "fsutil/shell_info.h"
 #include "lang/catalogue.h"
+#include "platform/path.h"
 #include "platform/user_store.h"
 #include "settings/column_widths.h"
 #include "settings/config_store.h"
@@ -44,6 +46,8 @@ void QuickClear::Show() {
   const QuickClearFolders folders = ResolveQuickClearFolders(context_.specialFolders, fs);
   chosen_ = ChosenQuickClearFolders(config.QuickClear(), folders);
   roots_ = {};
+  fileFolders_.clear();
+  search_->Criteria().Files().ClearPaths();
   filters_ = QuickClearFilters(RealQuickClearFolders(fs, folders));
   SetUpQuickClearSearch(*search_, filters_);
   ApplyAgeLimit(*search_, minAgeDays_.value_or(config.QuickClearMinAgeDays()), CurrentFileTime());
@@ -59,6 +63,7 @@ void QuickClear::Show() {
   // The scan walks the real folders, each once; the sweep after the deletion walks them again.
   roots_ = ResolveScanRoots(fs, chosen_, RootGuard::kRefuseToEmpty);
   search_->Criteria().Files().SetFolders(roots_.folders);
+  AddChosenFiles(ChosenQuickClearFiles(config.QuickClear(), folders));
   view_.analysingPanelVisible = true;
   state_ = QuickClearState::kScanning;
   Changed();
@@ -66,16 +71,37 @@ void QuickClear::Show() {
   search_->Execute();
 }
 
+void QuickClear::AddChosenFiles(const std::vector<std::string>& files) {
+  platform::FileSystem& fs = context_.fileSystem;
+  for (const std::string& file : files) {
+    const std::size_t cut = file.find_last_of(platform::kPathSeparator);
+    if (cut == std::string::npos) continue;
+    const std::optional<std::string> folder = fs.RealFolder(file.substr(0, cut + 1));
+    const std::string name = file.substr(cut + 1);
+    // A Paths line reads a depth prefix and masks: a folder with '<' or '>' or a name with a
+    // wildcard would name something else, and is passed over.
+    if (!folder || folder->find_first_of("<>") != std::string::npos ||
+        name.find_first_of("*?;") != std::string::npos) {
+      continue;
+    }
+    // "<": this folder only, never the folders below it.
+    search_->Criteria().Files().AddPathLine("<" + *folder + name);
+    fileFolders_.push_back(*folder);
+  }
+}
+
 void QuickClear::Cancel() {
   search_->Abort();
 }
 
 void QuickClear::SearchBegin() {
+  progress_ = {};
   view_.listVisible = false;
   Changed();
 }
 
 void QuickClear::DeliverBatch(ScanBatch& batch) {
+  progress_.Add(batch.folders, batch.lastFolder);
   for (const FileRow& row : batch.rows) {
     ++totals_.count;
     totals_.bytes += row.size;
@@ -115,7 +141,10 @@ bool QuickClear::BeginDelete() {
     sweep->Sweep(roots_.folders[(*nextFolder)++]);
     return true;
   };
-  if (!list_.BeginDeletion(fs, roots_.folders, std::move(deletion))) return false;
+  // The single files' folders bound the deletion too, but are never swept.
+  std::vector<std::string> bounds = roots_.folders;
+  bounds.insert(bounds.end(), fileFolders_.begin(), fileFolders_.end());
+  if (!list_.BeginDeletion(fs, bounds, std::move(deletion))) return false;
   view_.deleteButtonVisible = false;
   state_ = QuickClearState::kDeleting;
   Changed();

@@ -25,6 +25,7 @@
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_batches.h"
+#include "tools/scan_progress.h"
 #include "tools/scan_roots.h"
 #include "tools/tool_context.h"
 
@@ -93,6 +94,8 @@ class QuickClear {
   const std::vector<std::string>& Folders() const { return chosen_; }
   // What they resolved to: the folders scanned (and bounding the deletion), and those left out.
   const ScanRoots& Roots() const { return roots_; }
+  // The folders the scan since the last start has entered, and the last of them.
+  const ScanProgress& Progress() const { return progress_; }
   bool Busy() const { return search_->Busy(); }
   // What the last deletion pass did.
   const DeletionSummary& Deleted() const { return list_.Deleted(); }
@@ -104,8 +107,11 @@ class QuickClear {
   void DeliverBatch(ScanBatch& batch);
   void DeletionEnded();
   void Changed() { list_.Changed(); }
+  // Adds the single files to the scan, each as a target of its folder alone.
+  void AddChosenFiles(const std::vector<std::string>& files);
 
   ToolContext& context_;
+  ScanProgress progress_;
   std::optional<std::int32_t> minAgeDays_;
   QuickClearState state_ = QuickClearState::kCreated;
   QuickClearView view_;
@@ -113,6 +119,9 @@ class QuickClear {
   QuickClearTotals totals_;
   std::vector<std::string> chosen_;
   ScanRoots roots_;
+  // The real folders of the single files scanned besides the roots (the list of recent files):
+  // they bound the deletion too, but are never swept.
+  std::vector<std::string> fileFolders_;
   std::vector<std::string> filters_;
 
   // Declared last: the search is destroyed first, waiting for its worker, which feeds these.

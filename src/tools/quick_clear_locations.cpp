@@ -32,6 +32,11 @@ QuickClearFolders ResolveQuickClearFolders(platform::SpecialFolders& folders,
   result.history = GetShellFolder(folders, fs, kSfHistory, false);
   result.cookies = GetShellFolder(folders, fs, kSfCookies, false);
   result.recent = GetShellFolder(folders, fs, kSfRecent, false);
+  const std::string trash = folders.ShellFolderValue(false, "Trash");
+  if (!trash.empty() && fs.FolderExists(trash))
+    result.trash = platform::WithTrailingSeparator(trash);
+  const std::string recentList = folders.ShellFolderValue(false, "Recent File List");
+  if (!recentList.empty() && fs.FileExists(recentList)) result.recentList = recentList;
   return result;
 }
 
@@ -44,6 +49,8 @@ QuickClearFolders RealQuickClearFolders(platform::FileSystem& fs,
   real.history = RealOrEmpty(fs, folders.history);
   real.cookies = RealOrEmpty(fs, folders.cookies);
   real.recent = RealOrEmpty(fs, folders.recent);
+  real.trash = RealOrEmpty(fs, folders.trash);
+  real.recentList = folders.recentList;
   return real;
 }
 
@@ -56,7 +63,24 @@ std::vector<std::string> ChosenQuickClearFolders(const settings::QuickClearLocat
   AppendChosen(list, chosen.history, folders.history);
   AppendChosen(list, chosen.cookies, folders.cookies);
   AppendChosen(list, chosen.recent, folders.recent);
+  if (chosen.trash) {
+    // What the trash holds: the trashed entries and their descriptions (the freedesktop.org
+    // trash rules); the scan and the sweep leave the two folders themselves in place.
+    if (folders.trash.empty()) {
+      list.emplace_back();
+    } else {
+      list.push_back(folders.trash + "files" + platform::kPathSeparator);
+      list.push_back(folders.trash + "info" + platform::kPathSeparator);
+    }
+  }
   return list;
+}
+
+std::vector<std::string> ChosenQuickClearFiles(const settings::QuickClearLocations& chosen,
+                                               const QuickClearFolders& folders) {
+  std::vector<std::string> files;
+  if (chosen.recent && !folders.recentList.empty()) files.push_back(folders.recentList);
+  return files;
 }
 
 std::vector<std::string> QuickClearFilters([[maybe_unused]] const QuickClearFolders& folders) {

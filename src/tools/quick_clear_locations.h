@@ -16,8 +16,8 @@ class TFindFile;
 
 namespace ostrel::tools {
 
-// The six folders Quick clear can empty, each ending with the separator, or empty when the
-// platform has no such folder (or it does not exist).
+// The folders Quick clear can empty, each ending with the separator, or empty when the
+// platform has no such folder (or it does not exist); and the files it can delete.
 struct QuickClearFolders {
   std::string temp;         // the user's temporary folder
   std::string windowsTemp;  // the Windows folder's "Temp"; the system-wide /var/tmp on POSIX
@@ -25,6 +25,8 @@ struct QuickClearFolders {
   std::string history;      // the browsing history (none on POSIX)
   std::string cookies;      // the cookies (none on POSIX)
   std::string recent;       // the recently used documents
+  std::string trash;        // the user's trash, whose "files" and "info" are emptied (POSIX)
+  std::string recentList;   // GTK's list of recent files, a file of its own (POSIX)
 };
 
 // The folders of the current user, as the platform has them now.
@@ -35,11 +37,17 @@ QuickClearFolders ResolveQuickClearFolders(platform::SpecialFolders& folders,
 QuickClearFolders RealQuickClearFolders(platform::FileSystem& fs, const QuickClearFolders& folders);
 
 // The chosen folders, in the order temporary, Windows temporary, cache, history, cookies,
-// recent. A chosen folder that the platform lacks is an empty entry (the scan skips it), except
-// the Windows temporary folder, which is then left out. All six unchosen: an empty list, and
-// nothing is scanned.
+// recent, then the trash's "files" and "info" folders (the trash folder itself and those two
+// stay; only what they hold goes). A chosen folder that the platform lacks is an empty entry
+// (the scan skips it), except the Windows temporary folder, which is then left out. All seven
+// unchosen: an empty list, and nothing is scanned.
 std::vector<std::string> ChosenQuickClearFolders(const settings::QuickClearLocations& chosen,
                                                  const QuickClearFolders& folders);
+
+// The single files the chosen locations add to the scan (the list of recent files with
+// "Recent"), each a full path; only files that exist.
+std::vector<std::string> ChosenQuickClearFiles(const settings::QuickClearLocations& chosen,
+                                               const QuickClearFolders& folders);
 
 // The scan's exclusion filters: "*desktop.ini" (a desktop.ini is never listed nor deleted),
 // and on POSIX what a running desktop session keeps in the temporary folders (X authority and

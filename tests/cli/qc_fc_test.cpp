@@ -96,6 +96,58 @@ TEST_F(QcFcCommandTest, QcListsTheRowsAndTotalsAndDeletesOnlyWhenAsked) {
   EXPECT_FALSE(Exists(scratch_ / "config/Config.ini"));  // the command never writes it
 }
 
+// "Trash" empties what the trash holds and keeps its folders; "Recent" also deletes the list of
+// recent files, and nothing else of the folder that holds it.
+TEST_F(QcFcCommandTest, QcEmptiesTheTrashAndTheListOfRecentFiles) {
+  auto* folders = static_cast<fsutil::test::FakeSpecialFolders*>(services_.specialFolders.get());
+  folders->userValues["Trash"] = scratch_ / "data/Trash";
+  folders->userValues["Recent File List"] = scratch_ / "data/recently-used.xbel";
+  folders->userValues["Recent"] = scratch_.MakeFolder("data/RecentDocuments");
+  const std::vector<std::string> listed = {
+      scratch_.MakeFile("data/Trash/files/old.txt", "1"),
+      scratch_.MakeFile("data/Trash/files/dir/inner.txt", "22"),
+      scratch_.MakeFile("data/Trash/info/old.txt.trashinfo", "[Trash Info]\n"),
+      scratch_.MakeFile("data/Trash/info/dir.trashinfo", "[Trash Info]\n"),
+      scratch_.MakeFile("data/RecentDocuments/doc.desktop", "d"),
+      scratch_.MakeFile("data/recently-used.xbel", "<xbel/>"),
+  };
+  const std::vector<std::string> kept = {
+      scratch_.MakeFile("data/Trash/directorysizes", "0"),
+      scratch_.MakeFile("data/keep.txt", "k"),
+      scratch_.MakeFile("data/other/recently-used.xbel", "x"),
+  };
+  const std::string all = "[QC]\nTempDir=0\nWindowsTempDir=0\nCache=0\nHistory=0\nCookies=0\n";
+  // Trash is off unless chosen.
+  scratch_.MakeFile("config/Config.ini", all + "Recent=0\n");
+  EXPECT_EQ(Run({"qc", "--null"}).out, "");
+  scratch_.MakeFile("config/Config.ini", all + "Recent=1\nTrash=1\n");
+  const Outcome preview = Run({"qc", "--null"});
+  EXPECT_EQ(preview.status, 0) << preview.err;
+  std::vector<std::string> paths;
+  for (std::size_t start = 0, end; (end = preview.out.find('\0', start)) != std::string::npos;
+       start = end + 1) {
+    paths.push_back(preview.out.substr(start, end - start));
+  }
+  std::sort(paths.begin(), paths.end());
+  std::vector<std::string> expected = listed;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(paths, expected);
+
+  // The JSON summary counts the rows as listed, though the deletion empties the list.
+  const Outcome deleted = Run({"qc", "--delete", "--json"});
+  EXPECT_EQ(deleted.status, 0) << deleted.err;
+  EXPECT_EQ(Lines(deleted.out).size(), 7u);
+  EXPECT_EQ(Lines(deleted.out).back(),
+            R"({"summary":true,"rows":6,"bytes":37,"deleted":6,"left":0})");
+  for (const std::string& path : listed) EXPECT_FALSE(Exists(path)) << path;
+  EXPECT_FALSE(Exists(scratch_ / "data/Trash/files/dir"));
+  for (const std::string& path : kept) EXPECT_TRUE(Exists(path)) << path;
+  for (const char* folder :
+       {"data/Trash", "data/Trash/files", "data/Trash/info", "data/RecentDocuments"}) {
+    EXPECT_TRUE(Exists(scratch_ / folder)) << folder;
+  }
+}
+
 TEST_F(QcFcCommandTest, QcFollowsTheSettingsAndTheLanguage) {
   scratch_.MakeFile("config/Config.ini",
                     "[Main]\nLang=Test\n[QC]\nTempDir=0\nWindowsTempDir=0\nCache=1\n");

@@ -194,15 +194,24 @@ TEST_F(SearchCommandTest, SymbolicLinksAreNeverEntered) {
 }
 #endif
 
-TEST_F(SearchCommandTest, UnreadableFoldersAndMissingTargetsYieldNothing) {
+// An unreadable folder yields nothing; a missing target is named on standard error, the others
+// are still searched, and the status is 1.
+TEST_F(SearchCommandTest, UnreadableFoldersYieldNothingAndMissingTargetsAreNamed) {
   std::vector<std::string> expected = {"/a.log", "/sub/c.log"};
 #ifndef _WIN32  // a folder closed by its mode bits (POSIX)
   scratch.MakeFile("top/closed/x.log");
   ASSERT_EQ(chmod((root + "/closed").c_str(), 0), 0);
   if (geteuid() == 0) expected.insert(expected.begin() + 1, "/closed/x.log");  // root reads all
 #endif
-  EXPECT_EQ(Paths({"--location", root + ";" + root + NativePath("/missing"), "--name", "*.log"}),
-            expected);
+  EXPECT_EQ(Paths({"--location", root, "--name", "*.log"}), expected);
+  const Outcome outcome =
+      Search({"--location", root + ";" + root + NativePath("/missing"), "--name", "*.log"});
+  EXPECT_EQ(outcome.status, 1);
+  std::vector<std::string> paths;
+  for (auto& line : Lines(outcome.out)) paths.push_back(SlashPath(line.substr(root.size())));
+  EXPECT_EQ(paths, expected);
+  EXPECT_NE(outcome.err.find(root + NativePath("/missing")), std::string::npos) << outcome.err;
+  EXPECT_EQ(Lines(outcome.err).size(), 1u) << outcome.err;
 #ifndef _WIN32
   chmod((root + "/closed").c_str(), 0755);
 #endif

@@ -40,6 +40,8 @@ TEST_F(PosixSpecialFoldersTest, UserFoldersFollowTheXdgRules) {
       {"Startup", scratch / "config/autostart"},
       {"Cache", h + "/.cache"},
       {"Recent", h + "/.local/share/RecentDocuments"},
+      {"Trash", h + "/.local/share/Trash"},
+      {"Recent File List", h + "/.local/share/recently-used.xbel"},
       {"History", ""},
       {"Cookies", ""},
       {"Common Desktop", ""},

@@ -104,13 +104,14 @@ TEST_F(ConfigStoreTest, KeysAreWrittenInTheirOrder) {
   config.WriteQuickClear({});
   config.WriteShortcuts({});
   config.WriteFullClear(kDefaultFullClearCategories);
-  EXPECT_EQ(fs.files[kConfig],
-            test::WithNativeLineEnds(
-                "[Skin]\nLevelDetail=1\n\n[Main]\nStyleTable=0\n\n"
-                "[QC]\nTempDir=1\nWindowsTempDir=1\nCache=1\nHistory=1\nCookies=0\nRecent=1\n\n"
-                "[EL]\nProgramsCurrentUser=1\nProgramsAllUsers=1\nDesktopCurrentUser=1\n"
-                "DesktopAllUsers=1\n\n"
-                "[FC]\ntmp=1\nold=1\nlog=1\nsdk=1\nerr=1\nidx=0\nprm=0\narh=0\n"));
+  EXPECT_EQ(
+      fs.files[kConfig],
+      test::WithNativeLineEnds(
+          "[Skin]\nLevelDetail=1\n\n[Main]\nStyleTable=0\n\n"
+          "[QC]\nTempDir=1\nWindowsTempDir=1\nCache=1\nHistory=1\nCookies=0\nRecent=1\nTrash=0\n\n"
+          "[EL]\nProgramsCurrentUser=1\nProgramsAllUsers=1\nDesktopCurrentUser=1\n"
+          "DesktopAllUsers=1\n\n"
+          "[FC]\ntmp=1\nold=1\nlog=1\nsdk=1\nerr=1\nidx=0\nprm=0\narh=0\n"));
 }
 
 TEST_F(ConfigStoreTest, WriteCreatesTheSettingsFolder) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path.h"
 #include "search/file_criteria.h"
 #include "tools/file_tool_fixture.h"
 #include "tools/quick_clear_locations.h"
@@ -35,7 +36,8 @@ std::vector<std::string> Names(const FileRows& rows) {
 // --- The chosen folders -------------------------------------------------------------------
 
 TEST(QuickClearLocationsTest, ChosenFoldersInTheirOrder) {
-  const QuickClearFolders folders{"/t/", "/var/tmp/", "/c;x/", "", "", "/r/"};
+  const QuickClearFolders folders{"/t/", "/var/tmp/", "/c;x/", "", "", "/r/", "/d/Trash/", ""};
+  const std::string sep(1, platform::kPathSeparator);
   struct Case {
     QuickClearLocations chosen;
     std::vector<std::string> expected;
@@ -46,14 +48,38 @@ TEST(QuickClearLocationsTest, ChosenFoldersInTheirOrder) {
       {{false, false, false, false, true, false}, {""}},  // no cookies folder: an empty entry
       {{true, false, false, false, false, false}, {"/t/"}},
       {{false, true, false, false, false, true}, {"/var/tmp/", "/r/"}},
+      // The trash: what its two folders hold, after the others.
+      {{false, false, false, false, false, true, true},
+       {"/r/", "/d/Trash/files" + sep, "/d/Trash/info" + sep}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChosenQuickClearFolders(c.chosen, folders), c.expected);
   }
   // Without a Windows temporary folder its entry is left out altogether.
-  const QuickClearFolders noWindows{"/t/", "", "", "", "", ""};
+  const QuickClearFolders noWindows{"/t/", "", "", "", "", "", "", ""};
   EXPECT_EQ(ChosenQuickClearFolders({true, true, false, false, false, false}, noWindows),
             std::vector<std::string>{"/t/"});
+  // Without a trash, a chosen trash is an empty entry like any missing folder.
+  EXPECT_EQ(ChosenQuickClearFolders({false, false, false, false, false, false, true}, noWindows),
+            std::vector<std::string>{""});
+}
+
+TEST(QuickClearLocationsTest, TheListOfRecentFilesGoesWithRecent) {
+  const QuickClearFolders folders{"", "", "", "", "", "/r/", "", "/d/recently-used.xbel"};
+  const QuickClearFolders none{"", "", "", "", "", "/r/", "", ""};
+  struct Case {
+    QuickClearLocations chosen;
+    const QuickClearFolders& folders;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{true, true, true, true, true, true, true}, folders, {"/d/recently-used.xbel"}},
+      {{true, true, true, true, true, false, true}, folders, {}},
+      {{true, true, true, true, true, true, true}, none, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChosenQuickClearFiles(c.chosen, c.folders), c.expected);
+  }
 }
 
 TEST(QuickClearLocationsTest, TotalsLineTakesTheFormatOrLeavesTheLineAlone) {
@@ -67,7 +93,7 @@ TEST(QuickClearLocationsTest, TotalsLineTakesTheFormatOrLeavesTheLineAlone) {
 
 TEST(QuickClearLocationsTest, FiltersKeepDesktopIniAndTheSessionFiles) {
   const QuickClearFolders folders{
-      NativePath("/t/"), NativePath("/var/tmp/"), NativePath("/c/"), "", "", ""};
+      NativePath("/t/"), NativePath("/var/tmp/"), NativePath("/c/"), "", "", "", "", ""};
   search::TFileCriteria criteria;
   criteria.SetFilters(QuickClearFilters(folders));
   struct Case {

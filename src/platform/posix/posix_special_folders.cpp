@@ -28,6 +28,10 @@ std::string UserFolder(std::string_view name) {
   if (SameName(name, "Recent")) {
     return XdgBaseFolder("XDG_DATA_HOME", ".local/share") + "/RecentDocuments";
   }
+  if (SameName(name, "Trash")) return XdgBaseFolder("XDG_DATA_HOME", ".local/share") + "/Trash";
+  if (SameName(name, "Recent File List")) {
+    return XdgBaseFolder("XDG_DATA_HOME", ".local/share") + "/recently-used.xbel";
+  }
   return {};  // History, Cookies and unknown names have no counterpart
 }
 
