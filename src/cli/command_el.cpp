@@ -1,4 +1,6 @@
 #include "cli/command_el.h"
+#include "cli/file_rows_output.h"
+#include "cli/trash_option.h"
 
 #include <ostream>
 
@@ -15,7 +17,9 @@ namespace {
 constexpr OptionSpec kOptions[] = {
     {.name = "--delete",
      .help = "then delete every listed shortcut (and a start-menu folder it leaves empty), and "
-             "tell what was deleted and what was left"},
+             "tell what was deleted and what was left (with the reason for each on standard "
+             "error)"},
+    kTrashOption,
 };
 
 }  // namespace
@@ -53,12 +57,16 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   }
   if (tool.View().infoVisible) context.out << tool.View().infoText << '\n';
   if (!ListingWritten(context, "el")) return 1;
-  if (parsed.Has("--delete")) {
+  if (const DeletionRequest deletion = RequestedDeletion(parsed); deletion.run) {
+    tool.SetTrashState(deletion.trashState);
     tool.DeleteAll();
     const tools::ShortcutDeletionSummary& summary = tool.Deleted();
-    context.out << "Deleted " << summary.shortcuts.deleted << " shortcuts, "
+    context.out << (summary.shortcuts.toTrash ? "Moved " : "Deleted ") << summary.shortcuts.deleted
+                << (summary.shortcuts.toTrash ? " shortcuts to the Trash, " : " shortcuts, ")
                 << summary.shortcuts.left << " left; removed " << summary.foldersRemoved
-                << " emptied folders.\n";
+                << " emptied folders; " << summary.shortcuts.bytesDone
+                << (summary.shortcuts.toTrash ? " bytes moved.\n" : " bytes freed.\n");
+    PrintKeptEntries(context.err, "el", summary.shortcuts);
   }
   context.out.flush();
   return refused.empty() ? 0 : 1;

@@ -1,4 +1,5 @@
 #include "cli/command_fc.h"
+#include "cli/trash_option.h"
 
 #include <ostream>
 #include <string_view>
@@ -37,7 +38,9 @@ constexpr OptionSpec kOptions[] = {
     kOlderThanOption,
     {.name = "--delete",
      .help = "then delete every listed file, remove the empty folders left below their folders, "
-             "and tell how many files were deleted and how many were left"},
+             "and tell how many files were deleted and how many were left (with the reason "
+             "for each on standard error)"},
+    kTrashOption,
 };
 
 static_assert(kOptions[1].name == "--category");
@@ -120,9 +123,11 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
   PrintFileRows(context.out, tool.Rows());
   context.out << tool.View().statisticLabel << '\n';
   if (!ListingWritten(context, "fc")) return 1;
-  if (parsed.Has("--delete")) {
+  if (const DeletionRequest deletion = RequestedDeletion(parsed); deletion.run) {
+    tool.SetTrashState(deletion.trashState);
     tool.DeleteAll();
     PrintDeletionSummary(context.out, tool.Deleted());
+    PrintKeptEntries(context.err, "fc", tool.Deleted());
   }
   context.out.flush();
   return errors.failed || !missing.empty() ? 1 : 0;

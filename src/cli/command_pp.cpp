@@ -1,4 +1,6 @@
 #include "cli/command_pp.h"
+#include "cli/file_rows_output.h"
+#include "cli/trash_option.h"
 
 #include <ostream>
 
@@ -17,7 +19,8 @@ constexpr OptionSpec kOptions[] = {
     kDriveOption,
     {.name = "--delete",
      .help = "then remove every listed folder that is still empty, and tell what was removed and "
-             "what was left"},
+             "what was left (with the reason for each on standard error)"},
+    kTrashOption,
 };
 
 // Reports an error that ended the search, as the window shows it in a message box.
@@ -75,12 +78,14 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   for (const tools::EmptyFolderRow& row : tool.Rows()) context.out << row.path << '\n';
   context.out << tool.View().statisticLabel << '\n';
   if (!ListingWritten(context, "pp")) return 1;
-  if (parsed.Has("--delete")) {
+  if (const DeletionRequest deletion = RequestedDeletion(parsed); deletion.run) {
+    tool.SetTrashState(deletion.trashState);
     tool.DeleteAll();
     const tools::DeletionSummary& summary = tool.Deleted();
-    context.out << "Removed " << summary.deleted
-                << (summary.deleted == 1 ? " folder, " : " folders, ") << summary.left
-                << " left.\n";
+    context.out << (summary.toTrash ? "Moved " : "Removed ") << summary.deleted
+                << (summary.deleted == 1 ? " folder" : " folders")
+                << (summary.toTrash ? " to the Trash, " : ", ") << summary.left << " left.\n";
+    PrintKeptEntries(context.err, "pp", summary);
   }
   context.out.flush();
   return errors.failed || missing ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "cli/file_rows_output.h"
 #include "cli/listing_end.h"
 #include "cli/tool_session.h"
+#include "cli/trash_option.h"
 #include "tools/quick_clear.h"
 #include "tools/scan_roots.h"
 
@@ -17,7 +18,9 @@ constexpr OptionSpec kOptions[] = {
     kOlderThanOption,
     {.name = "--delete",
      .help = "then delete every listed file and remove the empty folders left below the scanned "
-             "folders, and tell how many files were deleted and how many were left"},
+             "folders, and tell how many files were deleted and how many were left (with the "
+             "reason for each on standard error)"},
+    kTrashOption,
 };
 
 }  // namespace
@@ -58,9 +61,11 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
   PrintFileRows(context.out, tool.Rows());
   context.out << tool.View().totalsLine << '\n';
   if (!ListingWritten(context, "qc")) return 1;
-  if (parsed.Has("--delete")) {
+  if (const DeletionRequest deletion = RequestedDeletion(parsed); deletion.run) {
+    tool.SetTrashState(deletion.trashState);
     tool.DeleteAll();
     PrintDeletionSummary(context.out, tool.Deleted());
+    PrintKeptEntries(context.err, "qc", tool.Deleted());
   }
   context.out.flush();
   return errors.failed || !refused.empty() ? 1 : 0;

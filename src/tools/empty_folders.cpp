@@ -120,23 +120,23 @@ bool EmptyFolders::BeginDelete() {
   // Nothing but the deletion may touch the list until it ends.
   view_.startEnabled = false;
   view_.quitEnabled = false;
-  tally_.Clear();
+  tally_.Clear(trashState_.has_value());
   nextToDelete_ = 0;
   deletionPass_ = std::make_unique<platform::DeletionPass>(context_.fileSystem, roots_.folders);
+  disposal_ = std::make_unique<Disposal>(context_.fileSystem, trashState_);
   Changed();
   return true;
 }
 
 bool EmptyFolders::DeleteStep(std::size_t maxRows) {
   if (state_ != EmptyFoldersState::kDeleting) return false;
-  platform::FileSystem& fs = context_.fileSystem;
   try {
     for (std::size_t n = 0; n < maxRows && nextToDelete_ < rows_.size(); ++n, ++nextToDelete_) {
       ++view_.deleteProgressPosition;
       // The folder goes only when it is still empty: one that received something since the
       // search stays, and so does everything in it.
       const std::string& path = rows_[nextToDelete_].path;
-      tally_.Record(path, fs.RemoveFolder(path));
+      tally_.Record(path, disposal_->Folder(path));
     }
     if (nextToDelete_ < rows_.size()) {
       Changed();
@@ -150,6 +150,8 @@ bool EmptyFolders::DeleteStep(std::size_t maxRows) {
 }
 
 void EmptyFolders::EndDeletion() {
+  if (disposal_) disposal_->Finish();
+  disposal_.reset();
   deletionPass_.reset();
   ResetRows({});
   view_.selectedRow.reset();

@@ -17,6 +17,7 @@
 
 #include "lang/control_ref.h"
 #include "tools/deletion_tally.h"
+#include "tools/disposal.h"
 #include "tools/empty_folders_search.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_roots.h"
@@ -106,6 +107,11 @@ class EmptyFolders {
   const std::vector<std::string>& Filters() const { return filters_; }
   bool Busy() const { return scan_.Search().Busy(); }
   // What the last deletion removed and what it left on disk.
+  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
+  // (trash_record.h), instead of deleting: nullopt deletes.
+  void SetTrashState(std::optional<std::string> stateFolder) {
+    trashState_ = std::move(stateFolder);
+  }
   const DeletionSummary& Deleted() const { return tally_.Summary(); }
   std::uint64_t SecondListings() const { return scan_.SecondListings(); }
 
@@ -128,6 +134,8 @@ class EmptyFolders {
   std::unique_ptr<platform::DeletionPass> deletionPass_;  // while a removal runs
   std::size_t nextToDelete_ = 0;
   DeletionTally tally_;
+  std::optional<std::string> trashState_;
+  std::unique_ptr<Disposal> disposal_;  // while a removal runs
 
   // Declared last: destroyed first, waiting for the worker, which feeds the members above.
   EmptyFolderScan scan_;

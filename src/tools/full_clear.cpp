@@ -18,11 +18,18 @@ namespace ostrel::tools {
 
 struct FullClear::Deletion {
   Deletion(platform::FileSystem& fs, const std::vector<std::string>& roots,
-           std::vector<std::string> filters, std::size_t rows)
-      : pass(fs, roots), sweep(fs, SweepExclusion(std::move(filters))), removed(rows, false) {}
+           std::vector<std::string> filters, std::size_t rows,
+           const std::optional<std::string>& trashState)
+      : pass(fs, roots),
+        sweep(fs, SweepExclusion(std::move(filters))),
+        disposal(fs, trashState),
+        removed(rows, false) {
+    sweep.OnRemoved([this](const std::string& folder) { disposal.FolderRemoved(folder); });
+  }
 
   platform::DeletionPass pass;  // bound to the searched roots
   EmptyFolderSweep sweep;
+  Disposal disposal;
   std::vector<bool> removed;  // per row: it leaves the list
   std::size_t next = 0;
 };
@@ -187,9 +194,9 @@ bool FullClear::BeginDelete() {
   view_.deleteProgressMax = rows_.size();
   view_.deleteProgressPosition = 0;
   state_ = FullClearState::kDeleting;
-  tally_.Clear();
-  deletion_ =
-      std::make_unique<Deletion>(context_.fileSystem, roots_.folders, filters_, rows_.size());
+  tally_.Clear(trashState_.has_value());
+  deletion_ = std::make_unique<Deletion>(context_.fileSystem, roots_.folders, filters_,
+                                         rows_.size(), trashState_);
   Changed();
   return true;
 }
@@ -204,9 +211,9 @@ bool FullClear::DeleteStep(std::size_t maxRows) {
       const FileRow& row = rows_[d.next];
       if (!row.checked) continue;
       const std::string path = row.FullPath();
-      const bool deleted = fs.DeleteFile(path, row.id);
-      tally_.Record(path, deleted);
-      if (deleted) d.sweep.FileDeleted(row.Location());
+      const platform::DeletionOutcome outcome = d.disposal.File(path, row.id);
+      tally_.Record(path, outcome, row.size);
+      if (outcome) d.sweep.FileDeleted(row.Location());
       // The empty folders below the file's folder go too; the sweep walks a tree again only
       // when something below it changed.
       d.sweep.Sweep(row.Location());
@@ -225,6 +232,7 @@ bool FullClear::DeleteStep(std::size_t maxRows) {
 
 void FullClear::EndDeletion() {
   std::unique_ptr<Deletion> d = std::move(deletion_);
+  d->disposal.Finish();
   FileRows kept;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (!d->removed[i]) kept.push_back(std::move(rows_[i]));

@@ -22,6 +22,7 @@
 #include "search/find_file.h"
 #include "settings/config_store.h"
 #include "tools/deletion_tally.h"
+#include "tools/disposal.h"
 #include "tools/file_row.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_batches.h"
@@ -123,6 +124,11 @@ class FullClear {
   const ScanRoots& Roots() const { return roots_; }
   const std::string& NameMasks() const { return nameMasks_; }
   bool Busy() const { return search_->Busy(); }
+  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
+  // (trash_record.h), instead of deleting: nullopt deletes.
+  void SetTrashState(std::optional<std::string> stateFolder) {
+    trashState_ = std::move(stateFolder);
+  }
   const DeletionSummary& Deleted() const { return tally_.Summary(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }
 
@@ -150,6 +156,7 @@ class FullClear {
   struct Deletion;
   std::unique_ptr<Deletion> deletion_;
   DeletionTally tally_;
+  std::optional<std::string> trashState_;
 
   // Declared last: the search is destroyed first, waiting for its worker, which feeds these.
   ScanBatches batches_;

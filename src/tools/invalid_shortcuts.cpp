@@ -15,11 +15,13 @@
 namespace ostrel::tools {
 
 struct InvalidShortcuts::Deletion {
-  Deletion(platform::FileSystem& fs, const std::vector<std::string>& roots, std::size_t rows)
-      : pass(fs, roots), removed(rows, false) {}
+  Deletion(platform::FileSystem& fs, const std::vector<std::string>& roots, std::size_t rows,
+           const std::optional<std::string>& trashState)
+      : pass(fs, roots), disposal(fs, trashState), removed(rows, false) {}
 
   platform::DeletionPass pass;  // bound to the searched folders
-  std::vector<bool> removed;    // per row: it leaves the list
+  Disposal disposal;
+  std::vector<bool> removed;  // per row: it leaves the list
   std::size_t next = 0;
 };
 
@@ -163,9 +165,10 @@ bool InvalidShortcuts::BeginDelete() {
   // Nothing but the deletion may touch the list until it ends.
   view_.updateEnabled = false;
   view_.quitEnabled = false;
-  tally_.Clear();
+  tally_.Clear(trashState_.has_value());
   deleted_ = {};
-  deletion_ = std::make_unique<Deletion>(context_.fileSystem, roots_.folders, rows_.size());
+  deletion_ =
+      std::make_unique<Deletion>(context_.fileSystem, roots_.folders, rows_.size(), trashState_);
   Changed();
   return true;
 }
@@ -180,12 +183,13 @@ bool InvalidShortcuts::DeleteStep(std::size_t maxRows) {
       const ShortcutRow& row = rows_[d.next];
       if (!row.checked) continue;
       const std::string path = row.FullPath();
-      tally_.Record(path, fs.DeleteFile(path, row.id));
+      tally_.Record(path, d.disposal.File(path, row.id), row.size);
       // A start-menu group emptied by the deletion goes too; the searched folders themselves
       // stay even when empty.
       const bool isRoot = std::find(roots_.folders.begin(), roots_.folders.end(), row.folder) !=
                           roots_.folders.end();
       if (!isRoot && fs.RemoveFolder(platform::WithoutTrailingSeparator(row.folder))) {
+        d.disposal.FolderRemoved(row.folder);
         ++deleted_.foldersRemoved;
       }
       d.removed[d.next] = true;

@@ -25,6 +25,7 @@
 #include "platform/shortcut_target.h"
 #include "search/find_file.h"
 #include "tools/deletion_tally.h"
+#include "tools/disposal.h"
 #include "tools/result_list_listener.h"
 #include "tools/scan_roots.h"
 #include "tools/tool_context.h"
@@ -138,6 +139,11 @@ class InvalidShortcuts {
   // never removes and never leaves), and those left out.
   const ScanRoots& Roots() const { return roots_; }
   bool Busy() const { return search_->Busy(); }
+  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
+  // (trash_record.h), instead of deleting: nullopt deletes.
+  void SetTrashState(std::optional<std::string> stateFolder) {
+    trashState_ = std::move(stateFolder);
+  }
   const ShortcutDeletionSummary& Deleted() const { return deleted_; }
 
  private:
@@ -162,6 +168,7 @@ class InvalidShortcuts {
   struct Deletion;
   std::unique_ptr<Deletion> deletion_;
   DeletionTally tally_;
+  std::optional<std::string> trashState_;
   ShortcutDeletionSummary deleted_;
 
   std::unique_ptr<search::TFindFile> search_;

@@ -15,11 +15,14 @@ namespace ostrel::tools {
 
 struct QuickClear::Deletion {
   Deletion(platform::FileSystem& fs, const std::vector<std::string>& roots,
-           std::vector<std::string> filters)
-      : pass(fs, roots), sweep(fs, SweepExclusion(std::move(filters))) {}
+           std::vector<std::string> filters, const std::optional<std::string>& trashState)
+      : pass(fs, roots), sweep(fs, SweepExclusion(std::move(filters))), disposal(fs, trashState) {
+    sweep.OnRemoved([this](const std::string& folder) { disposal.FolderRemoved(folder); });
+  }
 
   platform::DeletionPass pass;  // bound to the scanned folders
   EmptyFolderSweep sweep;
+  Disposal disposal;
   std::size_t nextRow = 0;
   std::size_t nextFolder = 0;
 };
@@ -114,8 +117,9 @@ bool QuickClear::BeginDelete() {
   view_.deleteProgressMax = rows_.size();
   view_.deleteProgressPosition = 0;
   state_ = QuickClearState::kDeleting;
-  tally_.Clear();
-  deletion_ = std::make_unique<Deletion>(context_.fileSystem, roots_.folders, filters_);
+  tally_.Clear(trashState_.has_value());
+  deletion_ =
+      std::make_unique<Deletion>(context_.fileSystem, roots_.folders, filters_, trashState_);
   Changed();
   return true;
 }
@@ -131,9 +135,9 @@ bool QuickClear::DeleteStep(std::size_t maxFiles) {
         const FileRow& row = rows_[d.nextRow];
         ++view_.deleteProgressPosition;
         const std::string path = row.FullPath();
-        const bool deleted = fs.DeleteFile(path, row.id);
-        tally_.Record(path, deleted);
-        if (deleted) d.sweep.FileDeleted(row.Location());
+        const platform::DeletionOutcome outcome = d.disposal.File(path, row.id);
+        tally_.Record(path, outcome, row.size);
+        if (outcome) d.sweep.FileDeleted(row.Location());
       }
       Changed();
       return true;
@@ -151,6 +155,7 @@ bool QuickClear::DeleteStep(std::size_t maxFiles) {
 }
 
 void QuickClear::EndDeletion() {
+  if (deletion_) deletion_->disposal.Finish();
   deletion_.reset();
   if (listener_ != nullptr) listener_->BeginResetRows();
   rows_.clear();

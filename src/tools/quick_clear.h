@@ -19,6 +19,7 @@
 #include "lang/control_ref.h"
 #include "search/find_file.h"
 #include "tools/deletion_tally.h"
+#include "tools/disposal.h"
 #include "tools/empty_folder_sweep.h"
 #include "tools/file_row.h"
 #include "tools/quick_clear_locations.h"
@@ -96,6 +97,11 @@ class QuickClear {
   // What they resolved to: the folders scanned (and bounding the deletion), and those left out.
   const ScanRoots& Roots() const { return roots_; }
   bool Busy() const { return search_->Busy(); }
+  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
+  // (trash_record.h), instead of deleting: nullopt deletes.
+  void SetTrashState(std::optional<std::string> stateFolder) {
+    trashState_ = std::move(stateFolder);
+  }
   // What the last deletion pass did.
   const DeletionSummary& Deleted() const { return tally_.Summary(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }
@@ -123,6 +129,7 @@ class QuickClear {
   struct Deletion;
   std::unique_ptr<Deletion> deletion_;
   DeletionTally tally_;
+  std::optional<std::string> trashState_;
 
   // Declared last: the search is destroyed first, waiting for its worker, which feeds these.
   ScanBatches batches_;
