@@ -204,7 +204,6 @@ bool FullClear::BeginDelete() {
 bool FullClear::DeleteStep(std::size_t maxRows) {
   if (!deletion_) return false;
   Deletion& d = *deletion_;
-  platform::FileSystem& fs = context_.fileSystem;
   try {
     for (std::size_t n = 0; n < maxRows && d.next < d.removed.size(); ++n, ++d.next) {
       ++view_.deleteProgressPosition;

@@ -183,7 +183,7 @@ bool InvalidShortcuts::DeleteStep(std::size_t maxRows) {
       const ShortcutRow& row = rows_[d.next];
       if (!row.checked) continue;
       const std::string path = row.FullPath();
-      tally_.Record(path, d.disposal.File(path, row.id), row.size);
+      tally_.Record(path, d.disposal.File(path, row.id));  // a shortcut row carries no size
       // A start-menu group emptied by the deletion goes too; the searched folders themselves
       // stay even when empty.
       const bool isRoot = std::find(roots_.folders.begin(), roots_.folders.end(), row.folder) !=

@@ -127,7 +127,6 @@ bool QuickClear::BeginDelete() {
 bool QuickClear::DeleteStep(std::size_t maxFiles) {
   if (!deletion_) return false;
   Deletion& d = *deletion_;
-  platform::FileSystem& fs = context_.fileSystem;
   try {
     if (d.nextRow < rows_.size()) {
       // The files, in list order: each scanned folder's files before those of its sub-folders.
