@@ -1,6 +1,8 @@
 #include "tools/trash_record.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <random>
 #include <set>
@@ -15,18 +17,24 @@ namespace {
 constexpr std::string_view kHeader = "[Trash pass]";
 constexpr std::string_view kSuffix = ".record";
 
-std::string LocalTime(const char* format) {
-  const std::time_t now = std::time(nullptr);
+std::string LocalTime(const char* format, std::time_t now = std::time(nullptr)) {
   char text[32] = {};
   if (const std::tm* local = std::localtime(&now)) std::strftime(text, sizeof text, format, local);
   return text;
 }
 
+// The time to the millisecond, so that ids sort as the passes began (undo without an id takes
+// the last), then random digits, so that two passes of one millisecond still differ.
 std::string NewPassId() {
   static constexpr char kHex[] = "0123456789abcdef";
   std::random_device random;
-  std::string id = LocalTime("%Y%m%d-%H%M%S-");
-  for (int i = 0; i < 6; ++i) id += kHex[random() % 16];
+  const auto now = std::chrono::system_clock::now();
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  char fraction[8];
+  std::snprintf(fraction, sizeof fraction, "%03d-", static_cast<int>(millis));
+  std::string id = LocalTime("%Y%m%d-%H%M%S", std::chrono::system_clock::to_time_t(now)) + fraction;
+  for (int i = 0; i < 4; ++i) id += kHex[random() % 16];
   return id;
 }
 
@@ -254,14 +262,17 @@ UndoResult UndoTrashPass(platform::FileSystem& fs, const std::string& stateFolde
   for (const std::string& folder : record.removedFolders) fs.CreateFolders(folder);
   DeletionTally tally;
   std::vector<platform::TrashedEntry> left;
-  for (const platform::TrashedEntry& entry : record.entries) {
+  // Last moved, first back: an empty folder moved after the folder inside it (the empty-folder
+  // search lists the inner one first) returns before it, so the inner one finds its parent
+  // rather than a folder made in its place.
+  for (auto entry = record.entries.rbegin(); entry != record.entries.rend(); ++entry) {
     platform::DeletionOutcome outcome = platform::OutcomeOf(false);
-    if (!entry.trashed.empty()) {
-      fs.CreateFolders(ParentOf(entry.original));
-      outcome = fs.RestoreFromTrash(entry);
+    if (!entry->trashed.empty()) {
+      fs.CreateFolders(ParentOf(entry->original));
+      outcome = fs.RestoreFromTrash(*entry);
     }
-    tally.Record(entry.original, outcome, entry.size);
-    if (!outcome) left.push_back(entry);
+    tally.Record(entry->original, outcome, entry->size);
+    if (!outcome) left.insert(left.begin(), *entry);
   }
   result.summary = tally.Summary();
   if (left.empty()) {
