@@ -187,8 +187,8 @@ TEST_F(TrashMountsTest, WithoutAUsableTrashOnItsFileSystemAFileIsKept) {
 }
 
 // The built program: `fc --trash` over a folder of the home file system and a mounted drive,
-// then `undo --list` and `undo`: every file back with its bytes and time, the folders the
-// sweep removed made again, and the record gone.
+// then `undo --list` and `undo`: every file back with its bytes and time, its missing folders
+// made again, and the record gone.
 TEST_F(TrashMountsTest, TheProgramMovesToBothTrashesAndUndoPutsEverythingBack) {
   SKIP_UNLESS_ROOT();
   CleanWorld world(scratch / "world");
@@ -215,7 +215,9 @@ TEST_F(TrashMountsTest, TheProgramMovesToBothTrashesAndUndoPutsEverythingBack) {
     r.Check(moved.out.find("Moved 2 files to the Trash, 0 left; 19 bytes moved.\n") !=
                 std::string::npos,
             "fc --trash said:\n" + moved.out + moved.err);
-    r.Check(!Exists(drive + "/deep") && !Exists(local + "/sub"), "the emptied folders stayed");
+    // The file's own folder stays (as with --delete); should the user remove it, undo makes it
+    // again.
+    r.Check(std::filesystem::remove_all(drive + "/deep") == 2, "the file's folder did not stay");
     r.Check(ReadFile(drive + "/.Trash-" + uid + "/files/a.tmp") == "on the drive",
             "not in the drive's Trash");
     r.Check(ReadFile(world.dataHome + "/Trash/files/b.tmp") == "at home", "not in the home Trash");
