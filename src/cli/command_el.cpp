@@ -1,4 +1,6 @@
 #include "cli/command_el.h"
+#include "cli/file_rows_output.h"
+#include "cli/trash_option.h"
 
 #include <memory>
 #include <ostream>
@@ -20,7 +22,9 @@ namespace {
 constexpr OptionSpec kOptions[] = {
     {.name = "--delete",
      .help = "then delete every listed shortcut (and a start-menu folder it leaves empty), and "
-             "tell what was deleted and what was left"},
+             "tell what was deleted and what was left (with the reason for each on standard "
+             "error)"},
+    kTrashOption,
     kJsonOption,
     kNullOption,
     kQuietOption,
@@ -85,7 +89,9 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
     writer->Flush();
   }
   if (!ListingWritten(context, "el")) return 1;
-  const bool deletes = parsed.Has("--delete");
+  const DeletionRequest deletion = RequestedDeletion(parsed);
+  const bool deletes = deletion.run;
+  if (deletes) tool.SetTrashState(deletion.trashState);
   ProgressLine progress(parsed.Has("--quiet") ? -1 : context.progressFd);
   if (deletes && tool.BeginDelete()) {
     session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
@@ -99,9 +105,13 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
     // The NUL form keeps standard output for the paths.
     if (format != ListingFormat::kJson) {
       (format == ListingFormat::kNull ? context.err : context.out)
-          << "Deleted " << summary.shortcuts.deleted << " shortcuts, " << summary.shortcuts.left
-          << " left; removed " << summary.foldersRemoved << " emptied folders.\n";
+          << (summary.shortcuts.toTrash ? "Moved " : "Deleted ") << summary.shortcuts.deleted
+          << (summary.shortcuts.toTrash ? " shortcuts to the Trash, " : " shortcuts, ")
+          << summary.shortcuts.left << " left; removed " << summary.foldersRemoved
+          << " emptied folders; " << summary.shortcuts.bytesDone
+          << (summary.shortcuts.toTrash ? " bytes moved.\n" : " bytes freed.\n");
     }
+    PrintKeptEntries(context.err, "el", summary.shortcuts);
   }
   if (writer != nullptr) {
     writer->Summary(

@@ -1,4 +1,5 @@
 #include "cli/command_fc.h"
+#include "cli/trash_option.h"
 
 #include <ostream>
 #include <string_view>
@@ -40,7 +41,9 @@ constexpr OptionSpec kOptions[] = {
     kOlderThanOption,
     {.name = "--delete",
      .help = "then delete every listed file, remove the empty folders left below their folders, "
-             "and tell how many files were deleted and how many were left"},
+             "and tell how many files were deleted and how many were left (with the reason "
+             "for each on standard error)"},
+    kTrashOption,
     kJsonOption,
     kNullOption,
     kQuietOption,
@@ -136,7 +139,9 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
   FileListing listing = PrintFileListing(context.out, *context.services.fileSystem, format,
                                          tool.Rows(), tool.View().statisticLabel);
   if (!ListingWritten(context, "fc")) return 1;
-  const bool deletes = parsed.Has("--delete") && !scanStopped;
+  const DeletionRequest deletion = RequestedDeletion(parsed);
+  const bool deletes = deletion.run && !scanStopped;
+  if (deletes) tool.SetTrashState(deletion.trashState);
   if (deletes && tool.BeginDelete()) {
     session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
                         [&] {
@@ -145,6 +150,7 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
                         });
   }
   EndFileListing(context, listing, deletes ? &tool.Deleted() : nullptr);
+  if (deletes) PrintKeptEntries(context.err, "fc", tool.Deleted());
   if (const int status = InterruptedStatus(context, "fc", scanStopped)) return status;
   context.out.flush();
   return errors.failed || !missing.empty() ? 1 : 0;

@@ -1,4 +1,6 @@
 #include "cli/command_pp.h"
+#include "cli/file_rows_output.h"
+#include "cli/trash_option.h"
 
 #include <memory>
 #include <ostream>
@@ -23,7 +25,8 @@ constexpr OptionSpec kOptions[] = {
     kDriveOption,
     {.name = "--delete",
      .help = "then remove every listed folder that is still empty, and tell what was removed and "
-             "what was left"},
+             "what was left (with the reason for each on standard error)"},
+    kTrashOption,
     kJsonOption,
     kNullOption,
     kQuietOption,
@@ -109,8 +112,10 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
     writer->Flush();
   }
   if (!ListingWritten(context, "pp")) return 1;
-  const bool deletes = parsed.Has("--delete") && !scanStopped;
+  const DeletionRequest deletion = RequestedDeletion(parsed);
+  const bool deletes = deletion.run && !scanStopped;
   if (deletes) {
+    tool.SetTrashState(deletion.trashState);
     if (tool.BeginDelete()) {
       session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
                           [&] {
@@ -122,9 +127,11 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
     // The NUL form keeps standard output for the paths.
     if (format != ListingFormat::kJson) {
       (format == ListingFormat::kNull ? context.err : context.out)
-          << "Removed " << summary.deleted << (summary.deleted == 1 ? " folder, " : " folders, ")
-          << summary.left << " left.\n";
+          << (summary.toTrash ? "Moved " : "Removed ") << summary.deleted
+          << (summary.deleted == 1 ? " folder" : " folders")
+          << (summary.toTrash ? " to the Trash, " : ", ") << summary.left << " left.\n";
     }
+    PrintKeptEntries(context.err, "pp", summary);
   }
   if (writer != nullptr) {
     writer->Summary({.rows = rows, .deleted = deletes ? &tool.Deleted() : nullptr});

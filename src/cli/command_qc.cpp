@@ -10,6 +10,7 @@
 #include "cli/progress_line.h"
 #include "cli/tool_session.h"
 #include "platform/interrupt.h"
+#include "cli/trash_option.h"
 #include "tools/quick_clear.h"
 #include "tools/scan_roots.h"
 
@@ -20,7 +21,9 @@ constexpr OptionSpec kOptions[] = {
     kOlderThanOption,
     {.name = "--delete",
      .help = "then delete every listed file and remove the empty folders left below the scanned "
-             "folders, and tell how many files were deleted and how many were left"},
+             "folders, and tell how many files were deleted and how many were left (with the "
+             "reason for each on standard error)"},
+    kTrashOption,
     kJsonOption,
     kNullOption,
     kQuietOption,
@@ -75,7 +78,9 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
   FileListing listing = PrintFileListing(context.out, *context.services.fileSystem, format,
                                          tool.Rows(), tool.View().statisticLabel);
   if (!ListingWritten(context, "qc")) return 1;
-  const bool deletes = parsed.Has("--delete") && !scanStopped;
+  const DeletionRequest deletion = RequestedDeletion(parsed);
+  const bool deletes = deletion.run && !scanStopped;
+  if (deletes) tool.SetTrashState(deletion.trashState);
   if (deletes && tool.BeginDelete()) {
     session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
                         [&] {
@@ -84,6 +89,7 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
                         });
   }
   EndFileListing(context, listing, deletes ? &tool.Deleted() : nullptr);
+  if (deletes) PrintKeptEntries(context.err, "qc", tool.Deleted());
   if (const int status = InterruptedStatus(context, "qc", scanStopped)) return status;
   context.out.flush();
   return errors.failed || !refused.empty() ? 1 : 0;

@@ -9,6 +9,7 @@
 #include "cli/command_pp.h"
 #include "cli/command_qc.h"
 #include "cli/command_search.h"
+#include "cli/command_undo.h"
 
 namespace ostrel::cli {
 
@@ -43,6 +44,8 @@ std::span<const Command> Commands() {
        &RunEmptyFoldersCommand},
       {"el", "search the desktop and start menu for invalid shortcuts (and delete them)",
        &InvalidShortcutsCommandHelp, &RunInvalidShortcutsCommand},
+      {"undo", "put back what the last pass with --trash (or pass ID) moved to the Trash",
+       &UndoCommandHelp, &RunUndoCommand},
       {"search", "walk folders with the search engine and print every match", &SearchCommandHelp,
        &RunSearchCommand},
       {"completions", "print the completion script of a shell: bash, zsh or fish",

@@ -74,8 +74,18 @@ void EndFileListing(CommandContext& context, FileListing& listing,
 }
 
 void PrintDeletionSummary(std::ostream& out, const tools::DeletionSummary& summary) {
-  out << "Deleted " << summary.deleted << (summary.deleted == 1 ? " file, " : " files, ")
-      << summary.left << " left.\n";
+  out << (summary.toTrash ? "Moved " : "Deleted ") << summary.deleted
+      << (summary.deleted == 1 ? " file" : " files") << (summary.toTrash ? " to the Trash, " : ", ")
+      << summary.left << " left; " << summary.bytesDone
+      << (summary.toTrash ? " bytes moved.\n" : " bytes freed.\n");
+}
+
+void PrintKeptEntries(std::ostream& err, std::string_view command,
+                      const tools::DeletionSummary& summary) {
+  for (const tools::KeptEntry& kept : summary.kept) {
+    err << "ostrel-clean " << command << ": kept " << kept.path << ": "
+        << platform::KeptReasonText(kept.reason) << '\n';
+  }
 }
 
 }  // namespace ostrel::cli

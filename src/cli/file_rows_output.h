@@ -40,8 +40,13 @@ FileListing PrintFileListing(std::ostream& out, platform::FileSystem& fs, Listin
 void EndFileListing(CommandContext& context, FileListing& listing,
                     const tools::DeletionSummary* deleted);
 
-// "Deleted 3 files, 1 left."
+// "Deleted 3 files, 1 left; 4096 bytes freed." ("Moved 3 files to the Trash, ..." for a pass
+// that used the Trash).
 void PrintDeletionSummary(std::ostream& out, const tools::DeletionSummary& summary);
+
+// One line per kept entry on `err`: "ostrel-clean qc: kept PATH: in use".
+void PrintKeptEntries(std::ostream& err, std::string_view command,
+                      const tools::DeletionSummary& summary);
 
 // Reports an error that ended a tool's search, as the window shows it in a message box.
 class SearchErrorReport : public tools::ResultListListener {

@@ -142,6 +142,12 @@ void AppendDeletionFields(std::string& object, const tools::DeletionSummary& sum
   AppendNumber(object, static_cast<std::int64_t>(summary.deleted));
   AppendField(object, "left");
   AppendNumber(object, static_cast<std::int64_t>(summary.left));
+  AppendField(object, "bytes_done");
+  AppendNumber(object, summary.bytesDone);
+  AppendField(object, "bytes_left");
+  AppendNumber(object, summary.bytesLeft);
+  AppendField(object, "to_trash");
+  object.append(summary.toTrash ? "true" : "false");
 }
 
 }  // namespace ostrel::cli

@@ -20,8 +20,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/deletion_outcome.h"
 #include "platform/dir_entry.h"
 #include "platform/path.h"
+#include "platform/trash_entry.h"
 
 namespace ostrel::platform {
 
@@ -84,8 +86,8 @@ class FileSystem {
   // symbolic link on the way: every folder of the path is opened without following links, so a
   // folder swapped for a link after a listing never sends a deletion elsewhere. Within a
   // deletion pass that names its roots, a file outside them, or below a mount point inside them,
-  // is refused.
-  bool DeleteFile(const std::string& path, const FileId& expected = {}) {
+  // is refused. The outcome tells why a file was kept.
+  DeletionOutcome DeleteFile(const std::string& path, const FileId& expected = {}) {
     return DeleteListedFile(path, expected);
   }
 
@@ -93,7 +95,31 @@ class FileSystem {
   // path walk and within the same roots as DeleteFile. Like a file, a Readonly folder and
   // another user's folder are refused, and so are the folders that are kept whatever their
   // content (protected_places.h).
-  virtual bool RemoveFolder(const std::string& path) = 0;
+  virtual DeletionOutcome RemoveFolder(const std::string& path) = 0;
+
+  // Moves one file to the Trash (the Recycle Bin on Windows) instead of deleting it, refused
+  // exactly where DeleteFile refuses, and kept (kNoTrash) where the file's own file system has
+  // no Trash that may be used: never copied to another file system, never deleted instead.
+  // `moved` receives where it went. The default has no Trash.
+  virtual DeletionOutcome TrashListedFile(const std::string& path, const FileId& expected,
+                                          const TrashRequest& request, TrashedEntry& moved) {
+    (void)path, (void)expected, (void)request, (void)moved;
+    return DeletionOutcome::Kept(KeptReason::kNoTrash);
+  }
+  // Moves one empty folder to the Trash, refused where RemoveFolder refuses.
+  virtual DeletionOutcome TrashFolder(const std::string& path, const TrashRequest& request,
+                                      TrashedEntry& moved) {
+    (void)path, (void)request, (void)moved;
+    return DeletionOutcome::Kept(KeptReason::kNoTrash);
+  }
+  // Puts an entry that TrashListedFile or TrashFolder moved back where it was, by a move within
+  // its file system (times and contents unchanged), and removes its information file. Never
+  // replaces an entry that has its name now (kInTheWay); the parent folder must exist. The
+  // default cannot.
+  virtual DeletionOutcome RestoreFromTrash(const TrashedEntry& entry) {
+    (void)entry;
+    return DeletionOutcome::Kept(KeptReason::kFailed);
+  }
 
   // The real path of the folder `path`, every symbolic link at it or above it followed, ending
   // with the separator; nullopt when it is missing or no folder. A tool resolves its roots
@@ -149,7 +175,7 @@ class FileSystem {
 
  protected:
   // DeleteFile's work, as DeleteFile describes it.
-  virtual bool DeleteListedFile(const std::string& path, const FileId& expected) = 0;
+  virtual DeletionOutcome DeleteListedFile(const std::string& path, const FileId& expected) = 0;
 };
 
 class DeletionPass {

@@ -15,4 +15,9 @@ bool IsFolderWritable(const std::string& folder);
 // without a trailing separator.
 std::string UserConfigFolder();
 
+// The folder for the per-user state the program keeps between runs (the records of the passes
+// that moved files to the Trash): $XDG_STATE_HOME (default ~/.local/state) on POSIX,
+// %LOCALAPPDATA% on Windows, without a trailing separator.
+std::string UserStateFolder();
+
 }  // namespace ostrel::platform

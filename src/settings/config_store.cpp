@@ -68,6 +68,15 @@ void ConfigStore::WriteStyleTable(std::int32_t style) {
   ini_.WriteInteger(kMain, "StyleTable", style);
 }
 
+bool ConfigStore::UseTrash() const {
+  return ini_.ReadInteger(kMain, "UseTrash", 0) != 0;
+}
+
+void ConfigStore::WriteUseTrash(bool on) {
+  PrepareWrite();
+  ini_.WriteInteger(kMain, "UseTrash", on ? 1 : 0);
+}
+
 std::int32_t ConfigStore::QuickClearMinAgeDays() const {
   return std::max(0, ini_.ReadInteger(kQuickClear, kMinAgeDays, 0));
 }

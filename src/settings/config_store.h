@@ -2,7 +2,7 @@
 //
 // Sections and keys (the names are fixed; files move between the Windows and POSIX builds):
 //   "Skin"  "Name" text "default", "LevelDetail" integer 1
-//   "Main"  "Lang" text "", "StyleTable" integer 0
+//   "Main"  "Lang" text "", "StyleTable" integer 0, "UseTrash" integer 0
 //   "QC"    "TempDir" "WindowsTempDir" "Cache" "History" flags true, "Cookies" false,
 //           "Recent" true, "Trash" false
 //   "FC"    "tmp" "old" "log" "sdk" "err" true, "idx" "prm" "arh" false
@@ -79,6 +79,11 @@ class ConfigStore {
   // "Main" "StyleTable", as stored (see kStyleTable).
   std::int32_t StyleTable() const;
   void WriteStyleTable(std::int32_t style);
+
+  // "Main" "UseTrash": the windows move what they clear to the Trash instead of deleting it
+  // (any value but 0 is on). The command line goes by its own --trash alone.
+  bool UseTrash() const;
+  void WriteUseTrash(bool on);
 
   QuickClearLocations QuickClear() const;
   // The seven keys in the order TempDir, WindowsTempDir, Cache, History, Cookies, Recent, Trash.

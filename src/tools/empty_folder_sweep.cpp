@@ -74,6 +74,7 @@ bool EmptyFolderSweep::SweepAndRemove(const std::string& folder) {
 bool EmptyFolderSweep::RemoveEmpty(const std::string& folder, Known& known) {
   if (fs_.RemoveFolder(platform::WithoutTrailingSeparator(folder))) {
     ++foldersRemoved_;
+    if (onRemoved_) onRemoved_(folder);
     known_.erase(folder);
     return true;
   }

@@ -40,6 +40,11 @@ class EmptyFolderSweep {
   // out of date.
   void FileDeleted(const std::string& folder);
 
+  // Called with each folder a sweep removes.
+  void OnRemoved(std::function<void(const std::string& folder)> removed) {
+    onRemoved_ = std::move(removed);
+  }
+
   // How many folders the sweeps have listed, and removed, so far.
   std::size_t FoldersListed() const { return foldersListed_; }
   std::size_t FoldersRemoved() const { return foldersRemoved_; }
@@ -66,6 +71,7 @@ class EmptyFolderSweep {
 
   platform::FileSystem& fs_;
   ExcludedTest excluded_;
+  std::function<void(const std::string& folder)> onRemoved_;
   std::unordered_map<std::string, Known> known_;
   std::size_t foldersListed_ = 0;
   std::size_t foldersRemoved_ = 0;

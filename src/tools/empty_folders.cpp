@@ -100,8 +100,8 @@ bool EmptyFolders::BeginDelete() {
   ResultList<std::vector<EmptyFolderRow>>::Deletion deletion;
   // The folder goes only when it is still empty: one that received something since the search
   // stays, and so does everything in it. Every row leaves the list.
-  deletion.deleteRow = [&fs](EmptyFolderRow& row, DeletionTally& tally) {
-    tally.Record(row.path, fs.RemoveFolder(row.path));
+  deletion.deleteRow = [this](EmptyFolderRow& row, DeletionTally& tally) {
+    tally.Record(row.path, list_.PassDisposal().Folder(row.path));
     return true;
   };
   if (!list_.BeginDeletion(fs, roots_.folders, std::move(deletion))) return false;

@@ -17,6 +17,7 @@
 
 #include "lang/control_ref.h"
 #include "tools/deletion_tally.h"
+#include "tools/disposal.h"
 #include "tools/empty_folders_search.h"
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"
@@ -95,6 +96,11 @@ class EmptyFolders {
   const ScanProgress& Progress() const { return progress_; }
   bool Busy() const { return scan_.Search().Busy(); }
   // What the last deletion removed and what it left on disk.
+  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
+  // (trash_record.h), instead of deleting: nullopt deletes.
+  void SetTrashState(std::optional<std::string> stateFolder) {
+    list_.SetTrashState(std::move(stateFolder));
+  }
   const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::uint64_t SecondListings() const { return scan_.SecondListings(); }
 

@@ -51,10 +51,27 @@ class ListingMemo final : public platform::FileSystem {
   bool ListFoldersAnd(const std::string& folder,
                       const std::function<bool(std::string_view name)>& wanted,
                       std::vector<platform::DirEntry>& entries) override;
-  bool DeleteListedFile(const std::string& path, const platform::FileId& expected) override {
+  platform::DeletionOutcome DeleteListedFile(const std::string& path,
+                                             const platform::FileId& expected) override {
     return inner_.DeleteFile(path, expected);
   }
-  bool RemoveFolder(const std::string& path) override { return inner_.RemoveFolder(path); }
+  platform::DeletionOutcome RemoveFolder(const std::string& path) override {
+    return inner_.RemoveFolder(path);
+  }
+  platform::DeletionOutcome TrashListedFile(const std::string& path,
+                                            const platform::FileId& expected,
+                                            const platform::TrashRequest& request,
+                                            platform::TrashedEntry& moved) override {
+    return inner_.TrashListedFile(path, expected, request, moved);
+  }
+  platform::DeletionOutcome TrashFolder(const std::string& path,
+                                        const platform::TrashRequest& request,
+                                        platform::TrashedEntry& moved) override {
+    return inner_.TrashFolder(path, request, moved);
+  }
+  platform::DeletionOutcome RestoreFromTrash(const platform::TrashedEntry& entry) override {
+    return inner_.RestoreFromTrash(entry);
+  }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
   bool FolderExists(const std::string& path) override { return inner_.FolderExists(path); }
   std::optional<std::string> RealFolder(const std::string& path) override {

@@ -160,16 +160,19 @@ bool FullClear::BeginDelete() {
   // when something below it changed.
   auto sweep = std::make_shared<EmptyFolderSweep>(fs, SweepExclusion(filters_));
   ResultList<FileRows>::Deletion deletion;
-  deletion.deleteRow = [&fs, sweep](FileRow& row, DeletionTally& tally) {
+  deletion.deleteRow = [this, sweep](FileRow& row, DeletionTally& tally) {
     if (!row.checked) return false;
     const std::string path = row.FullPath();
-    const bool deleted = fs.DeleteFile(path, row.id);
-    tally.Record(path, deleted);
+    const platform::DeletionOutcome outcome = list_.PassDisposal().File(path, row.id);
+    tally.Record(path, outcome, row.size);
+    const bool deleted = outcome.ok();
     if (deleted) sweep->FileDeleted(row.Location());
     sweep->Sweep(row.Location());
     return true;
   };
   if (!list_.BeginDeletion(fs, roots_.folders, std::move(deletion))) return false;
+  // The folders the sweeps remove are recorded with a pass that uses the Trash, for undo.
+  sweep->OnRemoved([this](const std::string& folder) { list_.PassDisposal().FolderRemoved(folder); });
   state_ = FullClearState::kDeleting;
   return true;
 }

@@ -22,6 +22,7 @@
 #include "search/find_file.h"
 #include "settings/config_store.h"
 #include "tools/deletion_tally.h"
+#include "tools/disposal.h"
 #include "tools/file_row.h"
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"
@@ -115,6 +116,11 @@ class FullClear {
   // The folders the scan since the last start has entered, and the last of them.
   const ScanProgress& Progress() const { return progress_; }
   bool Busy() const { return search_->Busy(); }
+  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
+  // (trash_record.h), instead of deleting: nullopt deletes.
+  void SetTrashState(std::optional<std::string> stateFolder) {
+    list_.SetTrashState(std::move(stateFolder));
+  }
   const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }
 

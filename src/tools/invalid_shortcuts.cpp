@@ -145,12 +145,13 @@ bool InvalidShortcuts::BeginDelete() {
   deletion.deleteRow = [this, &fs](ShortcutRow& row, DeletionTally& tally) {
     if (!row.checked) return false;
     const std::string path = row.FullPath();
-    tally.Record(path, fs.DeleteFile(path, row.id));
+    tally.Record(path, list_.PassDisposal().File(path, row.id));  // a shortcut row has no size
     // A start-menu group emptied by the deletion goes too; the searched folders themselves
     // stay even when empty.
     const bool isRoot =
         std::find(roots_.folders.begin(), roots_.folders.end(), row.folder) != roots_.folders.end();
     if (!isRoot && fs.RemoveFolder(platform::WithoutTrailingSeparator(row.folder))) {
+      list_.PassDisposal().FolderRemoved(row.folder);
       ++deleted_.foldersRemoved;
     }
     return true;

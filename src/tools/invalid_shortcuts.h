@@ -129,6 +129,16 @@ class InvalidShortcuts {
   // never removes and never leaves), and those left out.
   const ScanRoots& Roots() const { return roots_; }
   bool Busy() const { return search_->Busy(); }
+  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
+  // (trash_record.h), instead of deleting: nullopt deletes.
+  void SetTrashState(std::optional<std::string> stateFolder) {
+    trashState_ = std::move(stateFolder);
+  }
+  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
+  // (trash_record.h), instead of deleting: nullopt deletes.
+  void SetTrashState(std::optional<std::string> stateFolder) {
+    list_.SetTrashState(std::move(stateFolder));
+  }
   const ShortcutDeletionSummary& Deleted() const { return deleted_; }
 
  private:

@@ -128,11 +128,11 @@ bool QuickClear::BeginDelete() {
   auto nextFolder = std::make_shared<std::size_t>(0);
   ResultList<FileRows>::Deletion deletion;
   // The files, in list order: each scanned folder's files before those of its sub-folders.
-  deletion.deleteRow = [&fs, sweep](FileRow& row, DeletionTally& tally) {
+  deletion.deleteRow = [this, sweep](FileRow& row, DeletionTally& tally) {
     const std::string path = row.FullPath();
-    const bool deleted = fs.DeleteFile(path, row.id);
-    tally.Record(path, deleted);
-    if (deleted) sweep->FileDeleted(row.Location());
+    const platform::DeletionOutcome outcome = list_.PassDisposal().File(path, row.id);
+    tally.Record(path, outcome, row.size);
+    if (outcome) sweep->FileDeleted(row.Location());
     return true;
   };
   // Then the folders left empty: one sweep per scanned folder, which itself stays.
@@ -145,6 +145,8 @@ bool QuickClear::BeginDelete() {
   std::vector<std::string> bounds = roots_.folders;
   bounds.insert(bounds.end(), fileFolders_.begin(), fileFolders_.end());
   if (!list_.BeginDeletion(fs, bounds, std::move(deletion))) return false;
+  // The folders the sweeps remove are recorded with a pass that uses the Trash, for undo.
+  sweep->OnRemoved([this](const std::string& folder) { list_.PassDisposal().FolderRemoved(folder); });
   view_.deleteButtonVisible = false;
   state_ = QuickClearState::kDeleting;
   Changed();

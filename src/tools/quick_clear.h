@@ -19,6 +19,7 @@
 #include "lang/control_ref.h"
 #include "search/find_file.h"
 #include "tools/deletion_tally.h"
+#include "tools/disposal.h"
 #include "tools/empty_folder_sweep.h"
 #include "tools/file_row.h"
 #include "tools/quick_clear_locations.h"
@@ -97,6 +98,11 @@ class QuickClear {
   // The folders the scan since the last start has entered, and the last of them.
   const ScanProgress& Progress() const { return progress_; }
   bool Busy() const { return search_->Busy(); }
+  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
+  // (trash_record.h), instead of deleting: nullopt deletes.
+  void SetTrashState(std::optional<std::string> stateFolder) {
+    list_.SetTrashState(std::move(stateFolder));
+  }
   // What the last deletion pass did.
   const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }

@@ -23,6 +23,7 @@
 #include "platform/file_system.h"
 #include "platform/shell.h"
 #include "tools/deletion_tally.h"
+#include "tools/disposal.h"
 #include "tools/result_list_listener.h"
 
 namespace ostrel::tools {
@@ -61,8 +62,8 @@ class ResultList {
 
   // What a tool's deletion consists of.
   struct Deletion {
-    // Deletes what `row` stands for, through the deletion layer, and records it in `tally`;
-    // true when the row leaves the list.
+    // Disposes of what `row` stands for through the pass's Disposal() (deleted, or moved to
+    // the Trash) and records it in `tally`; true when the row leaves the list.
     std::function<bool(Row& row, DeletionTally& tally)> deleteRow;
     // After the rows: one more piece of work per call (a sweep of one folder); false when
     // nothing is left. May be empty.
@@ -79,6 +80,14 @@ class ResultList {
   const RowList& Rows() const { return rows_; }
   bool Deleting() const { return deletion_ != nullptr; }
   const DeletionSummary& Deleted() const { return tally_.Summary(); }
+
+  // Whether the next deletion moves to the Trash, recording the pass in `stateFolder`
+  // (trash_record.h), instead of deleting: nullopt deletes.
+  void SetTrashState(std::optional<std::string> stateFolder) {
+    trashState_ = std::move(stateFolder);
+  }
+  // How the running deletion disposes of an entry; only while Deleting().
+  Disposal& PassDisposal() { return deletion_->disposal; }
 
   // Tells the window that labels, flags or progress changed.
   void Changed() {
@@ -157,8 +166,8 @@ class ResultList {
     view_.startEnabled = false;
     view_.deleteEnabled = false;
     view_.quitEnabled = false;
-    tally_.Clear();
-    deletion_ = std::make_unique<Pass>(fs, roots, std::move(deletion), rows_.size());
+    tally_.Clear(trashState_.has_value());
+    deletion_ = std::make_unique<Pass>(fs, roots, std::move(deletion), rows_.size(), trashState_);
     Changed();
     return true;
   }
@@ -214,9 +223,10 @@ class ResultList {
  private:
   struct Pass {
     Pass(platform::FileSystem& fs, const std::vector<std::string>& roots, Deletion d,
-         std::size_t rows)
-        : pass(fs, roots), work(std::move(d)), removed(rows, false) {}
+         std::size_t rows, const std::optional<std::string>& trashState)
+        : pass(fs, roots), disposal(fs, trashState), work(std::move(d)), removed(rows, false) {}
     platform::DeletionPass pass;
+    Disposal disposal;
     Deletion work;
     std::vector<bool> removed;  // per row: it leaves the list
     std::size_t next = 0;
@@ -224,6 +234,7 @@ class ResultList {
 
   void EndDeletion() {
     std::unique_ptr<Pass> d = std::move(deletion_);
+    d->disposal.Finish();  // the pass's Trash record is completed
     completed_ = d->next >= rows_.size();
     RowList kept;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -252,6 +263,7 @@ class ResultList {
   SliceClock clock_ = [] { return std::chrono::steady_clock::now(); };
   RowList rows_;
   std::unique_ptr<Pass> deletion_;
+  std::optional<std::string> trashState_;
   bool completed_ = false;
   bool followNewest_ = true;
   std::function<void()> ended_;

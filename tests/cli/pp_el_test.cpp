@@ -123,8 +123,9 @@ TEST_F(PpElCommandTest, ElPrintsTheWindowsColumnsAndDeletes) {
 
   const Outcome deleted = Run({"el", "--delete"});
   EXPECT_EQ(deleted.status, 0);
-  EXPECT_NE(deleted.out.find("Deleted 2 shortcuts, 0 left; removed 1 emptied folders.\n"),
-            std::string::npos);
+  EXPECT_NE(
+      deleted.out.find("Deleted 2 shortcuts, 0 left; removed 1 emptied folders; 0 bytes freed.\n"),
+      std::string::npos);
   EXPECT_FALSE(ostrel::test::Exists(scratch_ / "menu/Games"));
   EXPECT_TRUE(ostrel::test::Exists(scratch_ / "menu"));
   EXPECT_TRUE(ostrel::test::Exists(fine));

@@ -86,7 +86,7 @@ TEST_F(QcFcCommandTest, QcListsTheRowsAndTotalsAndDeletesOnlyWhenAsked) {
 
   const Outcome deleted = Run({"qc", "--delete"});
   EXPECT_EQ(deleted.status, 0);
-  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 4 files, 0 left.");
+  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 4 files, 0 left; 11 bytes freed.");
   for (const char* gone : {"tmp/a.tmp", "tmp/sub", "vartmp/c.log", "cache/app"}) {
     EXPECT_FALSE(Exists(scratch_ / gone)) << gone;
   }
@@ -199,7 +199,7 @@ TEST_F(QcFcCommandTest, FcListsAndDeletesExactlyTheAdmittedLogFilesBelowTheDrive
 
   const Outcome deleted = Run({"fc", "--drive", dir, "--category", "log", "--delete"});
   EXPECT_EQ(deleted.status, 0);
-  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 4 files, 0 left.");
+  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 4 files, 0 left; 7 bytes freed.");
   for (const char* gone :
        {"dir/app.log", "dir/x/build.LOG", "dir/x/old.log1", "dir/.hidden/h.log"}) {
     EXPECT_FALSE(Exists(scratch_ / gone)) << gone;
@@ -257,7 +257,8 @@ TEST_F(QcFcCommandTest, FcReportsAReadOnlyFileAsLeft) {
   scratch_.MakeFile("fixed/free.tmp");
   const Outcome outcome = Run({"fc", "--category", "tmp", "--delete"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(Lines(outcome.out).back(), "Deleted 1 file, 1 left.");
+  EXPECT_EQ(Lines(outcome.out).back(), "Deleted 1 file, 1 left; 0 bytes freed.");
+  EXPECT_EQ(outcome.err, "ostrel-clean fc: kept " + locked + ": read-only\n");
   EXPECT_TRUE(Exists(locked));
 }
 
@@ -347,7 +348,7 @@ TEST_F(QcFcCommandTest, TheProgramRunsFcOverAFolder) {
   ASSERT_EQ(lines.size(), 4u) << out;
   EXPECT_EQ(lines[0].substr(0, lines[0].find('\t')), "one.log");
   EXPECT_EQ(lines[2], "2         6 b");
-  EXPECT_EQ(lines[3], "Deleted 1 file, 0 left.");
+  EXPECT_EQ(lines[3], "Deleted 1 file, 0 left; 3 bytes freed.");
   EXPECT_FALSE(Exists(scratch_ / "prog/one.log"));
   EXPECT_TRUE(Exists(scratch_ / "prog/two.txt"));
 }
@@ -395,7 +396,7 @@ TEST_F(QcFcCommandTest, TheAgeLimitKeepsRecentFiles) {
   EXPECT_EQ(listed(Run({"qc", "--older-than", "0"})), all);
 
   const Outcome deleted = Run({"qc", "--delete"});
-  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 2 files, 0 left.");
+  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 2 files, 0 left; 2 bytes freed.");
   EXPECT_TRUE(Exists(scratch_ / "tmp/just-under.tmp"));
   EXPECT_TRUE(Exists(scratch_ / "tmp/new.tmp"));
   EXPECT_FALSE(Exists(scratch_ / "tmp/just-over.tmp"));

@@ -244,7 +244,7 @@ TEST_F(Win32DeletionRulesTest, ARootReachedThroughAJunctionIsSearchedAndCleanedW
   EXPECT_EQ(fc.status, 0) << fc.err;
   EXPECT_EQ(fc.out.rfind("a.tmp\t" + calls.target + "\\\t", 0), 0u) << fc.out;
   EXPECT_NE(fc.out.find("b.tmp\t" + calls.target + "\\sub\\\t"), std::string::npos) << fc.out;
-  EXPECT_NE(fc.out.find("Deleted 2 files, 0 left.\n"), std::string::npos) << fc.out;
+  EXPECT_NE(fc.out.find("Deleted 2 files, 0 left; 2 bytes freed.\n"), std::string::npos) << fc.out;
   EXPECT_FALSE(Exists(a));
   EXPECT_FALSE(Exists(b));
 

@@ -39,12 +39,12 @@ class RecordingFileSystem : public platform::FileSystem {
     listed.push_back(folder);
     return real_.List(folder, mask, entries);
   }
-  bool DeleteListedFile(const std::string& path,
-                        const ostrel::platform::FileId& expected) override {
+  ostrel::platform::DeletionOutcome DeleteListedFile(
+      const std::string& path, const ostrel::platform::FileId& expected) override {
     return real_.DeleteFile(path, expected);
   }
-  bool RemoveFolder(const std::string& path) override {
-    const bool done = real_.RemoveFolder(path);
+  ostrel::platform::DeletionOutcome RemoveFolder(const std::string& path) override {
+    const ostrel::platform::DeletionOutcome done = real_.RemoveFolder(path);
     if (done) removed.push_back(path);
     return done;
   }
@@ -196,12 +196,12 @@ class DeepChain : public RecordingFileSystem {
     }
     return true;
   }
-  bool RemoveFolder(const std::string& path) override {
+  ostrel::platform::DeletionOutcome RemoveFolder(const std::string& path) override {
     const std::size_t depth = Depth(path + "/");
     if (depth >= lastRemovedDepth) deepestFirst = false;
     lastRemovedDepth = depth;
     ++removals;
-    return true;
+    return ostrel::platform::OutcomeOf(true);
   }
 
  private:

@@ -90,11 +90,14 @@ class SyntheticFileSystem : public platform::FileSystem {
     }
     return true;
   }
-  bool DeleteListedFile(const std::string&, const ostrel::platform::FileId&) override {
+  ostrel::platform::DeletionOutcome DeleteListedFile(const std::string&,
+                                                     const ostrel::platform::FileId&) override {
     ++deleted;
-    return true;
+    return ostrel::platform::OutcomeOf(true);
   }
-  bool RemoveFolder(const std::string&) override { return false; }
+  ostrel::platform::DeletionOutcome RemoveFolder(const std::string&) override {
+    return ostrel::platform::OutcomeOf(false);
+  }
   bool FileExists(const std::string&) override { return false; }
   bool FolderExists(const std::string& path) override { return path.rfind(root_, 0) == 0; }
   std::string FullPath(const std::string& path) override { return path; }

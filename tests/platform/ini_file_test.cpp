@@ -20,10 +20,13 @@ class MemoryFileSystem : public FileSystem {
   int replaces = 0;
 
   bool List(const std::string&, std::string_view, std::vector<DirEntry>&) override { return false; }
-  bool DeleteListedFile(const std::string& path, const ostrel::platform::FileId&) override {
-    return files.erase(path) != 0;
+  ostrel::platform::DeletionOutcome DeleteListedFile(const std::string& path,
+                                                     const ostrel::platform::FileId&) override {
+    return ostrel::platform::OutcomeOf(files.erase(path) != 0);
   }
-  bool RemoveFolder(const std::string&) override { return false; }
+  ostrel::platform::DeletionOutcome RemoveFolder(const std::string&) override {
+    return ostrel::platform::OutcomeOf(false);
+  }
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
   bool FolderExists(const std::string&) override { return false; }
   std::string FullPath(const std::string& path) override { return "/full" + path; }

@@ -192,7 +192,7 @@ TEST_F(PosixDeletionTest, RelativePathsAreWalkedFromTheCurrentFolder) {
   char old[PATH_MAX];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(chdir(scratch.path().c_str()), 0);
-  const bool deleted = fs.DeleteFile("rel/./file");
+  const bool deleted = (fs.DeleteFile("rel/./file")).ok();
   ASSERT_EQ(chdir(old), 0);
   EXPECT_TRUE(deleted);
   EXPECT_FALSE(Exists(file));

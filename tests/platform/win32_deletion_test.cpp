@@ -87,7 +87,7 @@ TEST_F(Win32DeletionTest, RelativePathsAreTakenFromTheCurrentFolder) {
   char old[MAX_PATH];
   ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, old), 0u);
   ASSERT_TRUE(SetCurrentDirectoryA(scratch.path().c_str()));
-  const bool deleted = fs.DeleteFile("rel\\.\\file");
+  const bool deleted = (fs.DeleteFile("rel\\.\\file")).ok();
   ASSERT_TRUE(SetCurrentDirectoryA(old));
   EXPECT_TRUE(deleted);
   EXPECT_FALSE(Exists(file));
@@ -147,7 +147,8 @@ TEST_F(Win32DeletionTest, APathThatNamesAnotherEntryThanItSpellsIsRefused) {
       {"a folder name ending with a dot", true, scratch / "empty."},
   };
   for (const Refusal& refusal : refusals) {
-    const bool done = refusal.folder ? fs.RemoveFolder(refusal.path) : fs.DeleteFile(refusal.path);
+    const bool done =
+        (refusal.folder ? fs.RemoveFolder(refusal.path) : fs.DeleteFile(refusal.path)).ok();
     EXPECT_FALSE(done) << refusal.what;
   }
   EXPECT_TRUE(Exists(victim));
@@ -257,7 +258,7 @@ TEST_F(Win32DeletionTest, DeletesOnlyStrictlyInsideThePassRoots) {
     DeletionPass pass(rooted, {scratch / "Root1", scratch / "root2\\"});
     DeletionPass inner(rooted, {scratch / "outside"});  // the outermost pass's roots apply
     for (const Case& c : cases) {
-      const bool done = c.folder ? rooted.RemoveFolder(c.path) : rooted.DeleteFile(c.path);
+      const bool done = (c.folder ? rooted.RemoveFolder(c.path) : rooted.DeleteFile(c.path)).ok();
       EXPECT_EQ(done, c.done) << c.what;
       EXPECT_EQ(Exists(c.path), !c.done) << c.what;
     }

@@ -147,7 +147,7 @@ TEST_F(Win32ProtectedPlacesTest, SystemTreesStayAndKeptFoldersKeepOnlyThemselves
 
   Win32FileSystem fs(calls_, CurrentProtectedPlaces(calls_, keys_));
   for (const Case& c : cases) {
-    const bool done = c.folder ? fs.RemoveFolder(c.path) : fs.DeleteFile(c.path);
+    const bool done = (c.folder ? fs.RemoveFolder(c.path) : fs.DeleteFile(c.path)).ok();
     EXPECT_EQ(done, c.done) << c.what;
     EXPECT_EQ(Exists(c.path), !c.done) << c.what;
   }

@@ -31,11 +31,12 @@ CleanWorld::CleanWorld(std::string baseFolder)
       configHome(home + "/.config"),
       dataHome(home + "/.local/share"),
       cacheHome(home + "/.cache"),
+      stateHome(home + "/.local/state"),
       runtimeDir(base + "/runtime"),
       tmpDir(base + "/tmp"),
       configDir(base + "/settings") {
   for (const std::string* folder :
-       {&home, &configHome, &dataHome, &cacheHome, &runtimeDir, &tmpDir, &configDir}) {
+       {&home, &configHome, &dataHome, &cacheHome, &stateHome, &runtimeDir, &tmpDir, &configDir}) {
     std::filesystem::create_directories(*folder);
   }
 }
@@ -58,6 +59,7 @@ CleanRun RunOstrelClean(const CleanWorld& world, const std::vector<std::string>&
       {"XDG_CONFIG_HOME", world.configHome},
       {"XDG_DATA_HOME", world.dataHome},
       {"XDG_CACHE_HOME", world.cacheHome},
+      {"XDG_STATE_HOME", world.stateHome},
       {"XDG_RUNTIME_DIR", world.runtimeDir},
       {"TMPDIR", world.tmpDir},
       {"XDG_DATA_DIRS", world.base + "/no-data-dirs"},

@@ -21,6 +21,7 @@ struct CleanWorld {
   std::string configHome;  // $XDG_CONFIG_HOME
   std::string dataHome;    // $XDG_DATA_HOME
   std::string cacheHome;   // $XDG_CACHE_HOME
+  std::string stateHome;   // $XDG_STATE_HOME: the records of the passes that used the Trash
   std::string runtimeDir;  // $XDG_RUNTIME_DIR
   std::string tmpDir;      // $TMPDIR
   std::string configDir;   // --config-dir: Config.ini and ignore.ini

@@ -134,7 +134,7 @@ TEST_F(FilesInUseTest, AFileOpenedAfterTheDeletionBeganIsNotLostWhileHeld) {
   if (fd < 0) GTEST_SKIP() << "the deletion reached the last file before it could be opened";
   EXPECT_FALSE(Exists(first));
   EXPECT_TRUE(stillNamed && Exists(late)) << "a file held open was deleted";
-  EXPECT_NE(run.out.find(", 1 left."), std::string::npos)
+  EXPECT_NE(run.out.find(", 1 left; "), std::string::npos)
       << run.out.substr(run.out.size() > 200 ? run.out.size() - 200 : 0);
 }
 

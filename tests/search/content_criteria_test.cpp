@@ -31,10 +31,13 @@ class MemoryFileSystem : public platform::FileSystem {
   bool List(const std::string&, std::string_view, std::vector<platform::DirEntry>&) override {
     return false;
   }
-  bool DeleteListedFile(const std::string&, const ostrel::platform::FileId&) override {
-    return false;
+  ostrel::platform::DeletionOutcome DeleteListedFile(const std::string&,
+                                                     const ostrel::platform::FileId&) override {
+    return ostrel::platform::OutcomeOf(false);
   }
-  bool RemoveFolder(const std::string&) override { return false; }
+  ostrel::platform::DeletionOutcome RemoveFolder(const std::string&) override {
+    return ostrel::platform::OutcomeOf(false);
+  }
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
   bool FolderExists(const std::string&) override { return false; }
   std::string FullPath(const std::string& path) override { return path; }

@@ -118,10 +118,13 @@ class FakeTreeFileSystem : public platform::FileSystem {
     return std::make_unique<Reader>(found->second);
   }
 
-  bool DeleteListedFile(const std::string&, const ostrel::platform::FileId&) override {
-    return false;
+  ostrel::platform::DeletionOutcome DeleteListedFile(const std::string&,
+                                                     const ostrel::platform::FileId&) override {
+    return ostrel::platform::OutcomeOf(false);
   }
-  bool RemoveFolder(const std::string&) override { return false; }
+  ostrel::platform::DeletionOutcome RemoveFolder(const std::string&) override {
+    return ostrel::platform::OutcomeOf(false);
+  }
   bool FileExists(const std::string& path) override {
     std::lock_guard lock(mutex_);
     return contents_.count(test::SlashPath(path)) != 0;

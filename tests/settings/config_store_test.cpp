@@ -29,6 +29,7 @@ TEST_F(ConfigStoreTest, MissingFileGivesEveryDefault) {
   EXPECT_EQ(config.LevelDetail(), 1);
   EXPECT_EQ(config.Lang(), "");
   EXPECT_EQ(config.StyleTable(), 0);
+  EXPECT_FALSE(config.UseTrash());
   EXPECT_EQ(config.QuickClear(), QuickClearLocations{});
   const QuickClearLocations qc = config.QuickClear();
   EXPECT_TRUE(qc.tempDir && qc.windowsTempDir && qc.cache && qc.history && qc.recent);
@@ -83,6 +84,7 @@ TEST_F(ConfigStoreTest, RoundTripOfEveryKey) {
     config.WriteLevelDetail(2);
     config.WriteLang("Deutsch");
     config.WriteStyleTable(1);
+    config.WriteUseTrash(true);
     config.WriteQuickClear(qc);
     config.WriteFullClear(fc);
     config.WriteShortcuts(el);
@@ -92,6 +94,7 @@ TEST_F(ConfigStoreTest, RoundTripOfEveryKey) {
   EXPECT_EQ(config.LevelDetail(), 2);
   EXPECT_EQ(config.Lang(), "Deutsch");
   EXPECT_EQ(config.StyleTable(), 1);
+  EXPECT_TRUE(config.UseTrash());
   EXPECT_EQ(config.QuickClear(), qc);
   EXPECT_EQ(config.FullClear(), fc);
   EXPECT_EQ(config.Shortcuts(), el);

@@ -53,11 +53,12 @@ class MemoryFileSystem : public platform::FileSystem {
     }
     return true;
   }
-  bool DeleteListedFile(const std::string& path, const ostrel::platform::FileId&) override {
-    return files.erase(SlashPath(path)) != 0;
+  ostrel::platform::DeletionOutcome DeleteListedFile(const std::string& path,
+                                                     const ostrel::platform::FileId&) override {
+    return ostrel::platform::OutcomeOf(files.erase(SlashPath(path)) != 0);
   }
-  bool RemoveFolder(const std::string& path) override {
-    return folders.erase(SlashPath(path)) != 0;
+  ostrel::platform::DeletionOutcome RemoveFolder(const std::string& path) override {
+    return ostrel::platform::OutcomeOf(folders.erase(SlashPath(path)) != 0);
   }
   bool FileExists(const std::string& path) override { return files.count(SlashPath(path)) != 0; }
   bool FolderExists(const std::string& path) override {

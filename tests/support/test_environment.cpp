@@ -25,8 +25,8 @@ class IsolatedEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     root_ = ostrel::test::MakeUniqueFolder("ostrel-env-");
-    for (const char* sub :
-         {"home", "home/.config", "home/.local/share", "home/.cache", "tmp", "runtime"}) {
+    for (const char* sub : {"home", "home/.config", "home/.local/share", "home/.local/state",
+                            "home/.cache", "tmp", "runtime"}) {
       std::filesystem::create_directories(std::filesystem::path(root_) / sub);
     }
     const std::filesystem::path root(root_);
@@ -41,6 +41,7 @@ class IsolatedEnvironment : public ::testing::Environment {
     SetVariable("XDG_CONFIG_HOME", root_ + "/home/.config");
     SetVariable("XDG_DATA_HOME", root_ + "/home/.local/share");
     SetVariable("XDG_CACHE_HOME", root_ + "/home/.cache");
+    SetVariable("XDG_STATE_HOME", root_ + "/home/.local/state");
     SetVariable("XDG_RUNTIME_DIR", root_ + "/runtime");
     SetVariable("TMPDIR", root_ + "/tmp");
 #endif

@@ -14,7 +14,7 @@ TEST(DeletionTallyTest, EveryListedPathIsCountedOnceAsDeletedOrLeft) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, bool>> rows;  // path, whether its deletion succeeded
-    DeletionSummary summary;
+    std::pair<std::size_t, std::size_t> counts;      // deleted, left
   };
   const Case cases[] = {
       {"nothing listed", {}, {0, 0}},
@@ -29,18 +29,36 @@ TEST(DeletionTallyTest, EveryListedPathIsCountedOnceAsDeletedOrLeft) {
   };
   for (const Case& c : cases) {
     DeletionTally tally;
-    for (const auto& [path, ok] : c.rows) tally.Record(path, ok);
-    EXPECT_EQ(tally.Summary(), c.summary) << c.what;
+    for (const auto& [path, ok] : c.rows) tally.Record(path, platform::OutcomeOf(ok));
+    EXPECT_EQ(tally.Summary().Counts(), c.counts) << c.what;
   }
 }
 
 TEST(DeletionTallyTest, ClearStartsAFreshCount) {
   DeletionTally tally;
-  tally.Record("a", true);
-  tally.Record("b", false);
+  tally.Record("a", platform::OutcomeOf(true));
+  tally.Record("b", platform::OutcomeOf(false));
   tally.Clear();
-  tally.Record("a", false);
-  EXPECT_EQ(tally.Summary(), (DeletionSummary{0, 1}));
+  tally.Record("a", platform::OutcomeOf(false));
+  EXPECT_EQ(tally.Summary().Counts(), (std::pair<std::size_t, std::size_t>{0, 1}));
+}
+
+TEST(DeletionTallyTest, KeepsTheBytesAndWhyEachKeptPathStayedOnce) {
+  using platform::DeletionOutcome;
+  using platform::KeptReason;
+  DeletionTally tally;
+  tally.Clear(true);
+  tally.Record("a", DeletionOutcome::Done(), 100);
+  tally.Record("b", DeletionOutcome::Kept(KeptReason::kInUse), 20);
+  tally.Record("b", DeletionOutcome::Kept(KeptReason::kInUse), 20);  // listed twice
+  tally.Record("c", DeletionOutcome::Kept(KeptReason::kNoTrash), 3);
+  tally.Record("c", DeletionOutcome::Done(), 3);  // kept at its first row, moved at a later one
+  const DeletionSummary& summary = tally.Summary();
+  EXPECT_TRUE(summary.toTrash);
+  EXPECT_EQ(summary.Counts(), (std::pair<std::size_t, std::size_t>{2, 1}));
+  EXPECT_EQ(summary.bytesDone, 103);
+  EXPECT_EQ(summary.bytesLeft, 20);
+  EXPECT_EQ(summary.kept, (std::vector<KeptEntry>{{"b", KeptReason::kInUse}}));
 }
 
 }  // namespace

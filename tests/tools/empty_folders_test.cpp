@@ -189,7 +189,7 @@ TEST_F(EmptyFoldersTest, DeletionRemovesWhatIsStillEmptyAndEveryRowGoes) {
   EXPECT_TRUE(ostrel::test::Exists(InDrive("C/arrived-later.txt")));
   EXPECT_FALSE(ostrel::test::Exists(InDrive("D")));
   EXPECT_THAT(Paths(tool.Rows()), IsEmpty());
-  EXPECT_EQ(tool.Deleted(), (DeletionSummary{2, 1}));
+  EXPECT_EQ(tool.Deleted().Counts(), (std::pair<std::size_t, std::size_t>{2, 1}));
   EXPECT_EQ(tool.View().statisticLabel, "3");  // the count of the search stays
   EXPECT_FALSE(tool.View().deleteEnabled);
   EXPECT_TRUE(tool.View().startEnabled);
@@ -377,7 +377,7 @@ TEST_F(EmptyFoldersTest, RootsAreResolvedOnceAndTheMissingOnesLeftOut) {
                                         static_cast<std::uint64_t>(status.st_ino)}));
   }
   tool.DeleteAll();
-  EXPECT_EQ(tool.Deleted(), (DeletionSummary{2, 0}));
+  EXPECT_EQ(tool.Deleted().Counts(), (std::pair<std::size_t, std::size_t>{2, 0}));
   EXPECT_FALSE(ostrel::test::Exists(scratch_ / "real/a/b"));
   EXPECT_FALSE(ostrel::test::Exists(scratch_ / "real/empty"));
   EXPECT_TRUE(ostrel::test::Exists(scratch_ / "real/a"));

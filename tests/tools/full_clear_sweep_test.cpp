@@ -38,12 +38,12 @@ class CountingFileSystem : public platform::FileSystem {
     ++listings;
     return real_.List(folder, mask, entries);
   }
-  bool DeleteListedFile(const std::string& path,
-                        const ostrel::platform::FileId& expected) override {
+  ostrel::platform::DeletionOutcome DeleteListedFile(
+      const std::string& path, const ostrel::platform::FileId& expected) override {
     return real_.DeleteFile(path, expected);
   }
-  bool RemoveFolder(const std::string& path) override {
-    const bool done = real_.RemoveFolder(path);
+  ostrel::platform::DeletionOutcome RemoveFolder(const std::string& path) override {
+    const ostrel::platform::DeletionOutcome done = real_.RemoveFolder(path);
     if (done) removed.push_back(path);
     return done;
   }

@@ -235,7 +235,7 @@ TEST_F(FullClearTest, AFileFittingTwoMasksIsListedTwiceAndDeletedOnce) {
   EXPECT_TRUE(tool.Rows().empty());
   EXPECT_FALSE(tool.View().deleteEnabled);
   EXPECT_FALSE(Exists(d1 + "log.txt"));
-  EXPECT_EQ(tool.Deleted(), (DeletionSummary{1, 0}));
+  EXPECT_EQ(tool.Deleted().Counts(), (std::pair<std::size_t, std::size_t>{1, 0}));
   EXPECT_EQ(tool.View().statisticLabel, "2         10 b");  // the scan's figures stay
 }
 
@@ -339,7 +339,7 @@ TEST_F(FullClearTest, DeleteTakesTheCheckedRowsKeepsTheOthersAndTheReadOnlyFile)
   EXPECT_TRUE(tool.View().listVisible);
   EXPECT_FALSE(tool.View().deletePanelVisible);
   EXPECT_EQ(tool.View().statisticLabel, statistic);
-  EXPECT_EQ(tool.Deleted(), (DeletionSummary{2, 1}));
+  EXPECT_EQ(tool.Deleted().Counts(), (std::pair<std::size_t, std::size_t>{2, 1}));
 
   // Every row unchecked: nothing is deleted, the rows stay, Delete stays enabled.
   tool.SetRowChecked(0, false);
@@ -418,7 +418,7 @@ TEST_F(FullClearTest, RootsAreResolvedOnceAndTheMissingOnesLeftOut) {
                                         static_cast<std::uint64_t>(status.st_ino)}));
   }
   tool.DeleteAll();
-  EXPECT_EQ(tool.Deleted(), (DeletionSummary{2, 0}));
+  EXPECT_EQ(tool.Deleted().Counts(), (std::pair<std::size_t, std::size_t>{2, 0}));
   EXPECT_FALSE(Exists(d1 + "a.tmp"));
   EXPECT_FALSE(Exists(d1 + "sub/b.tmp"));
   EXPECT_TRUE(Exists(d1));

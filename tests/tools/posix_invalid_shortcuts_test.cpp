@@ -132,7 +132,8 @@ TEST_F(InvalidShortcutsTest, DeletesTheCheckedShortcutsAndTheGroupsTheyEmpty) {
   EXPECT_TRUE(ostrel::test::Exists(scratch_ / "menu/Tools/kept.desktop"));
   EXPECT_FALSE(ostrel::test::Exists(scratch_ / "Desktop/only.desktop"));
   EXPECT_TRUE(ostrel::test::Exists(scratch_ / "Desktop"));  // a searched folder stays
-  EXPECT_EQ(tool->Deleted(), (ShortcutDeletionSummary{{3, 0}, 1}));
+  EXPECT_EQ(tool->Deleted().shortcuts.Counts(), (std::pair<std::size_t, std::size_t>{3, 0}));
+  EXPECT_EQ(tool->Deleted().foldersRemoved, 1u);
 
   ASSERT_EQ(tool->Rows().size(), 1u);  // the unchecked row stays
   EXPECT_EQ(tool->Rows()[0].caption, "kept");
@@ -223,7 +224,7 @@ TEST_F(InvalidShortcutsTest, FoldersAreResolvedOnceAndAGuardedOneIsLeftOut) {
   EXPECT_EQ(tool->Rows()[0].id, (platform::FileId{static_cast<std::uint64_t>(status.st_dev),
                                                   static_cast<std::uint64_t>(status.st_ino)}));
   tool->DeleteAll();
-  EXPECT_EQ(tool->Deleted().shortcuts, (DeletionSummary{1, 0}));
+  EXPECT_EQ(tool->Deleted().shortcuts.Counts(), (std::pair<std::size_t, std::size_t>{1, 0}));
   EXPECT_FALSE(ostrel::test::Exists(gone));
   EXPECT_TRUE(ostrel::test::Exists(real));
 }

@@ -31,11 +31,28 @@ class ForwardingFileSystem : public platform::FileSystem {
             std::vector<platform::DirEntry>& entries) override {
     return inner_.List(folder, mask, entries);
   }
-  bool DeleteListedFile(const std::string& path,
-                        const ostrel::platform::FileId& expected) override {
+  ostrel::platform::DeletionOutcome DeleteListedFile(
+      const std::string& path, const ostrel::platform::FileId& expected) override {
     return inner_.DeleteFile(path, expected);
   }
-  bool RemoveFolder(const std::string& path) override { return inner_.RemoveFolder(path); }
+  ostrel::platform::DeletionOutcome RemoveFolder(const std::string& path) override {
+    return inner_.RemoveFolder(path);
+  }
+  ostrel::platform::DeletionOutcome TrashListedFile(
+      const std::string& path, const ostrel::platform::FileId& expected,
+      const ostrel::platform::TrashRequest& request,
+      ostrel::platform::TrashedEntry& moved) override {
+    return inner_.TrashListedFile(path, expected, request, moved);
+  }
+  ostrel::platform::DeletionOutcome TrashFolder(const std::string& path,
+                                                const ostrel::platform::TrashRequest& request,
+                                                ostrel::platform::TrashedEntry& moved) override {
+    return inner_.TrashFolder(path, request, moved);
+  }
+  ostrel::platform::DeletionOutcome RestoreFromTrash(
+      const ostrel::platform::TrashedEntry& entry) override {
+    return inner_.RestoreFromTrash(entry);
+  }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
   bool FolderExists(const std::string& path) override { return inner_.FolderExists(path); }
   std::optional<std::string> RealFolder(const std::string& path) override {

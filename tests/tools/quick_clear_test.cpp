@@ -298,7 +298,7 @@ TEST_F(QuickClearTest, DeleteRemovesTheFilesAndTheEmptyFoldersBelowEachLocation)
   EXPECT_TRUE(tool.View().closeRequested);
   EXPECT_TRUE(tool.Rows().empty());
   EXPECT_EQ(listener.resets, resetsBefore + 1);
-  EXPECT_EQ(tool.Deleted(), (DeletionSummary{4, 0}));
+  EXPECT_EQ(tool.Deleted().Counts(), (std::pair<std::size_t, std::size_t>{4, 0}));
 
   for (const char* gone :
        {"tmp/a.tmp", "tmp/empty1", "tmp/keeps/inner", "cache/mozilla", "recent/already-empty"}) {
@@ -345,7 +345,7 @@ TEST_F(QuickClearTest, LinkedFoldersAreScannedAndCleanedAtTheirRealPaths) {
   EXPECT_EQ(paths, (std::vector<std::string>{realTemp + "a.tmp", realTemp + "sub/b.tmp",
                                              cache + "c/c.bin"}));
   tool.DeleteAll();
-  EXPECT_EQ(tool.Deleted(), (DeletionSummary{3, 0}));
+  EXPECT_EQ(tool.Deleted().Counts(), (std::pair<std::size_t, std::size_t>{3, 0}));
   for (const std::string& gone : {realTemp + "a.tmp", realTemp + "sub", cache + "c/c.bin"}) {
     EXPECT_FALSE(Exists(gone)) << gone;
   }
@@ -396,7 +396,7 @@ TEST_F(QuickClearTest, AFileThatCannotBeDeletedLeavesTheListAndStaysOnDisk) {
   EXPECT_TRUE(Exists(locked));
   EXPECT_TRUE(Exists(scratch / "tmp/sub"));
   EXPECT_FALSE(Exists(scratch / "tmp/free.tmp"));
-  EXPECT_EQ(tool.Deleted(), (DeletionSummary{1, 1}));
+  EXPECT_EQ(tool.Deleted().Counts(), (std::pair<std::size_t, std::size_t>{1, 1}));
   ::chmod(locked.c_str(), 0644);  // a read-only file would keep the scratch folder on Windows
 }
 

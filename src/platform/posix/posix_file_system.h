@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,12 @@ class PosixFileSystem final : public FileSystem {
   bool ListFoldersAnd(const std::string& folder,
                       const std::function<bool(std::string_view name)>& wanted,
                       std::vector<DirEntry>& entries) override;
-  bool RemoveFolder(const std::string& path) override;
+  DeletionOutcome RemoveFolder(const std::string& path) override;
+  DeletionOutcome TrashListedFile(const std::string& path, const FileId& expected,
+                                  const TrashRequest& request, TrashedEntry& moved) override;
+  DeletionOutcome TrashFolder(const std::string& path, const TrashRequest& request,
+                              TrashedEntry& moved) override;
+  DeletionOutcome RestoreFromTrash(const TrashedEntry& entry) override;
   bool FileExists(const std::string& path) override;
   bool FolderExists(const std::string& path) override;
   std::string FullPath(const std::string& path) override;
@@ -49,7 +55,7 @@ class PosixFileSystem final : public FileSystem {
   void EndDeletionPass() override;
 
  protected:
-  bool DeleteListedFile(const std::string& path, const FileId& expected) override;
+  DeletionOutcome DeleteListedFile(const std::string& path, const FileId& expected) override;
 
  private:
   // Which mount a folder is on: the mount id where statx tells it, else the device number
@@ -68,10 +74,25 @@ class PosixFileSystem final : public FileSystem {
   std::optional<std::size_t> PassRootDepth(const std::string& full) const;
   // Opens the folder that holds the last part of the absolute path `full`, never following a
   // link and never leaving the mount of the pass's root, and returns the last part in `name`.
-  bool OpenParent(const std::string& full, UniqueFd& parent, std::string& name);
-  // Unlinks the regular file `name` of `parentFd`, found as `st`, unless another process uses
-  // it: under a write lease, or after asking /proc where no lease can be had.
-  bool UnlinkUnused(int parentFd, const std::string& name, const struct stat& st);
+  DeletionOutcome OpenParent(const std::string& full, UniqueFd& parent, std::string& name);
+  // The last step of a deletion or a move to the Trash: the entry `name` of `parentFd`, found
+  // as `st`, has passed every check.
+  using FinalStep =
+      std::function<DeletionOutcome(int parentFd, const std::string& name, const struct stat& st)>;
+  // Every check of DeleteFile, then `step` on the file.
+  DeletionOutcome DisposeOfFile(const std::string& path, const FileId& expected,
+                                const FinalStep& step);
+  // Every check of RemoveFolder, then `step` on the folder.
+  DeletionOutcome DisposeOfFolder(const std::string& path, const FinalStep& step);
+  // Runs `step` on the regular file `name` of `parentFd`, found as `st`, unless another process
+  // uses it: under a write lease, or after asking /proc where no lease can be had.
+  DeletionOutcome WhileUnused(int parentFd, const std::string& name, const struct stat& st,
+                              const FinalStep& step);
+  // Moves the entry `name` of `parentFd` (found as `st`, at the full path `full`) into the
+  // Trash of its own file system (posix_trash.cpp).
+  DeletionOutcome MoveToTrash(int parentFd, const std::string& name, const struct stat& st,
+                              const std::string& full, const TrashRequest& request,
+                              TrashedEntry& moved);
   // Whether a running process has the file open, mapped or running, by /proc; within a
   // deletion pass the answer is at most a second old.
   bool IsInUse(dev_t device, ino_t inode);

@@ -33,4 +33,8 @@ std::string UserConfigFolder() {
   return posix::XdgBaseFolder("XDG_CONFIG_HOME", ".config");
 }
 
+std::string UserStateFolder() {
+  return posix::XdgBaseFolder("XDG_STATE_HOME", ".local/state");
+}
+
 }  // namespace ostrel::platform

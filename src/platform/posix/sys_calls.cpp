@@ -86,6 +86,15 @@ int SysCalls::RenameAt(int oldDirFd, const char* oldName, int newDirFd, const ch
   return ::renameat(oldDirFd, oldName, newDirFd, newName);
 }
 
+int SysCalls::RenameAtNoReplace(int oldDirFd, const char* oldName, int newDirFd,
+                                const char* newName) {
+  return ::renameat2(oldDirFd, oldName, newDirFd, newName, RENAME_NOREPLACE);
+}
+
+int SysCalls::MkDirAt(int dirFd, const char* name, mode_t mode) {
+  return ::mkdirat(dirFd, name, mode);
+}
+
 int SysCalls::MkDir(const char* path, mode_t mode) {
   return ::mkdir(path, mode);
 }

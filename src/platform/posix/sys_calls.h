@@ -41,7 +41,12 @@ class SysCalls {
 
   virtual int UnlinkAt(int dirFd, const char* name, int flags);
   virtual int RenameAt(int oldDirFd, const char* oldName, int newDirFd, const char* newName);
+  // renameat2 with RENAME_NOREPLACE: fails with EEXIST rather than replace `newName`; EINVAL
+  // where the file system (or the system) cannot promise it.
+  virtual int RenameAtNoReplace(int oldDirFd, const char* oldName, int newDirFd,
+                                const char* newName);
   virtual int MkDir(const char* path, mode_t mode);
+  virtual int MkDirAt(int dirFd, const char* name, mode_t mode);
 
   virtual uid_t GetEUid();
 };

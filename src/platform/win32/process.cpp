@@ -49,14 +49,26 @@ bool IsFolderWritable(const std::string& folder) {
   return false;
 }
 
-std::string UserConfigFolder() {
-  const DWORD needed = ::GetEnvironmentVariableA("APPDATA", nullptr, 0);
+namespace {
+
+std::string EnvironmentFolder(const char* name) {
+  const DWORD needed = ::GetEnvironmentVariableA(name, nullptr, 0);
   if (needed == 0) return {};
   std::string value(needed, '\0');
-  const DWORD length = ::GetEnvironmentVariableA("APPDATA", value.data(), needed);
+  const DWORD length = ::GetEnvironmentVariableA(name, value.data(), needed);
   if (length == 0 || length >= needed) return {};
   value.resize(length);
   return WithoutTrailingSeparator(win32::WithBackslashes(value));
+}
+
+}  // namespace
+
+std::string UserConfigFolder() {
+  return EnvironmentFolder("APPDATA");
+}
+
+std::string UserStateFolder() {
+  return EnvironmentFolder("LOCALAPPDATA");
 }
 
 }  // namespace ostrel::platform

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_calls.h"
 
+#include <string>
+
 namespace ostrel::platform::win32 {
 
 HANDLE Win32Calls::FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
@@ -84,6 +86,43 @@ BOOL Win32Calls::CreateDirectoryA(const char* path) {
 
 BOOL Win32Calls::MoveFileExA(const char* from, const char* to, DWORD flags) {
   return ::MoveFileExA(from, to, flags);
+}
+
+namespace {
+
+// The program's ANSI path in UTF-16, for the shell's wide-only calls.
+std::wstring Wide(const char* path) {
+  const int needed = ::MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+  if (needed <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+  if (::MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), needed) <= 0) return {};
+  wide.resize(static_cast<std::size_t>(needed - 1));
+  return wide;
+}
+
+}  // namespace
+
+bool Win32Calls::HasRecycleBin(const char* root) {
+  const std::wstring wide = Wide(root);
+  if (wide.empty() || ::GetDriveTypeW(wide.c_str()) != DRIVE_FIXED) return false;
+  SHQUERYRBINFO info{};
+  info.cbSize = sizeof info;
+  return ::SHQueryRecycleBinW(wide.c_str(), &info) == S_OK;
+}
+
+int Win32Calls::RecycleEntry(const char* path) {
+  std::wstring from = Wide(path);
+  if (from.empty()) return ERROR_INVALID_NAME;
+  from.push_back(L'\0');  // the list of paths ends with an empty one
+  SHFILEOPSTRUCTW operation{};
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = from.c_str();
+  // FOF_WANTNUKEWARNING: should the shell find no bin after all, it asks instead of deleting.
+  operation.fFlags =
+      FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT | FOF_WANTNUKEWARNING;
+  const int result = ::SHFileOperationW(&operation);
+  if (result == 0 && operation.fAnyOperationsAborted) return ERROR_CANCELLED;
+  return result;
 }
 
 UINT Win32Calls::GetWindowsDirectoryA(char* buffer, UINT capacity) {

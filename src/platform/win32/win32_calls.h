@@ -40,6 +40,13 @@ class Win32Calls {
   virtual BOOL CreateDirectoryA(const char* path);
   virtual BOOL MoveFileExA(const char* from, const char* to, DWORD flags);
 
+  // The drive of `root` ("C:\\") keeps a Recycle Bin: a fixed drive that the shell reports a
+  // bin for (SHQueryRecycleBinW). Elsewhere the shell would delete instead of recycling.
+  virtual bool HasRecycleBin(const char* root);
+  // Moves one entry to the Recycle Bin through the shell (SHFileOperationW with FOF_ALLOWUNDO),
+  // silently; 0 on success, as SHFileOperationW returns.
+  virtual int RecycleEntry(const char* path);
+
   // The system's folders and the environment, where the protected places are read.
   virtual UINT GetWindowsDirectoryA(char* buffer, UINT capacity);
   virtual DWORD GetTempPathA(DWORD capacity, char* buffer);

@@ -27,6 +27,9 @@
 #include <string_view>
 #include <vector>
 
+#include <cstdint>
+#include <functional>
+
 #include "platform/file_system.h"
 #include "platform/protected_places.h"
 #include "platform/win32/win32_calls.h"
@@ -42,7 +45,11 @@ class Win32FileSystem final : public FileSystem {
 
   bool List(const std::string& folder, std::string_view mask,
             std::vector<DirEntry>& entries) override;
-  bool RemoveFolder(const std::string& path) override;
+  DeletionOutcome RemoveFolder(const std::string& path) override;
+  DeletionOutcome TrashListedFile(const std::string& path, const FileId& expected,
+                                  const TrashRequest& request, TrashedEntry& moved) override;
+  DeletionOutcome TrashFolder(const std::string& path, const TrashRequest& request,
+                              TrashedEntry& moved) override;
   std::optional<std::string> RealFolder(const std::string& path) override;
   bool FileExists(const std::string& path) override;
   bool FolderExists(const std::string& path) override;
@@ -55,16 +62,29 @@ class Win32FileSystem final : public FileSystem {
   void EndDeletionPass() override;
 
  protected:
-  bool DeleteListedFile(const std::string& path, const FileId& expected) override;
+  DeletionOutcome DeleteListedFile(const std::string& path, const FileId& expected) override;
 
  private:
   // The attributes of `path` with reparse points followed to what they point at;
   // INVALID_FILE_ATTRIBUTES when it or its target is missing.
   DWORD TargetAttributes(const std::string& path);
-  // The full path of an entry to delete or remove, without trailing separators; empty when the
-  // entry, or any folder on its way below the root, is missing, no plain folder, or a reparse
-  // point. `attributes` receives the entry's own attributes.
-  std::string ReachableEntry(const std::string& path, DWORD& attributes);
+  // The full path of an entry to delete or remove, without trailing separators, in `full`;
+  // kept when the entry, or any folder on its way below the root, is missing, no plain folder,
+  // or a reparse point. `attributes` receives the entry's own attributes.
+  DeletionOutcome ReachableEntry(const std::string& path, DWORD& attributes, std::string& full);
+  // Every check of DeleteFile; then `step` with the file's full path, what its handle (opened
+  // with no sharing) tells, the handle, and how to close it.
+  using FileStep =
+      std::function<DeletionOutcome(const std::string& full, const BY_HANDLE_FILE_INFORMATION&,
+                                    HANDLE file, const std::function<void()>& closeFile)>;
+  DeletionOutcome CheckedFile(const std::string& path, const FileId& expected,
+                              const FileStep& step);
+  // Every check of RemoveFolder; then `step` with the folder's full path.
+  DeletionOutcome CheckedFolder(const std::string& path,
+                                const std::function<DeletionOutcome(const std::string&)>& step);
+  // Sends `full` to the Recycle Bin when its drive keeps one.
+  DeletionOutcome Recycle(const std::string& full, bool folder, std::int64_t size,
+                          TrashedEntry& moved);
   // True when the full path `full` lies strictly inside a root of the deletion pass (always
   // outside a pass, or in a pass that names no roots).
   bool InsidePassRoots(const std::string& full) const;

@@ -1,0 +1,33 @@
+// How a tool's deletion pass disposes of what it lists: deleted, or, when the pass uses the
+// Trash, moved there and recorded (trash_record.h) so that `undo` can put it back. The folders
+// that the pass's sweeps remove are recorded too, so that undo can make them again.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+#include "tools/trash_record.h"
+
+namespace ostrel::tools {
+
+class Disposal {
+ public:
+  // `trashState`: the program's state folder, where the pass's record goes; nullopt: delete.
+  Disposal(platform::FileSystem& fs, const std::optional<std::string>& trashState);
+
+  bool ToTrash() const { return recorder_ != nullptr; }
+  platform::DeletionOutcome File(const std::string& path, const platform::FileId& expected);
+  platform::DeletionOutcome Folder(const std::string& path);
+  // A folder a sweep (or the tool itself) removed because the pass left it empty.
+  void FolderRemoved(const std::string& folder);
+  // The pass is over: its record is completed.
+  void Finish();
+
+ private:
+  platform::FileSystem& fs_;
+  std::unique_ptr<TrashRecorder> recorder_;
+};
+
+}  // namespace ostrel::tools
