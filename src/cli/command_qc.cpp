@@ -9,8 +9,8 @@
 #include "cli/listing_format.h"
 #include "cli/progress_line.h"
 #include "cli/tool_session.h"
-#include "platform/interrupt.h"
 #include "cli/trash_option.h"
+#include "platform/interrupt.h"
 #include "tools/quick_clear.h"
 #include "tools/scan_roots.h"
 

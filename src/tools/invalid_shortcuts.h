@@ -132,11 +132,6 @@ class InvalidShortcuts {
   // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
   // (trash_record.h), instead of deleting: nullopt deletes.
   void SetTrashState(std::optional<std::string> stateFolder) {
-    trashState_ = std::move(stateFolder);
-  }
-  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
-  // (trash_record.h), instead of deleting: nullopt deletes.
-  void SetTrashState(std::optional<std::string> stateFolder) {
     list_.SetTrashState(std::move(stateFolder));
   }
   const ShortcutDeletionSummary& Deleted() const { return deleted_; }

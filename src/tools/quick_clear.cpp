@@ -146,7 +146,8 @@ bool QuickClear::BeginDelete() {
   bounds.insert(bounds.end(), fileFolders_.begin(), fileFolders_.end());
   if (!list_.BeginDeletion(fs, bounds, std::move(deletion))) return false;
   // The folders the sweeps remove are recorded with a pass that uses the Trash, for undo.
-  sweep->OnRemoved([this](const std::string& folder) { list_.PassDisposal().FolderRemoved(folder); });
+  sweep->OnRemoved(
+      [this](const std::string& folder) { list_.PassDisposal().FolderRemoved(folder); });
   view_.deleteButtonVisible = false;
   state_ = QuickClearState::kDeleting;
   Changed();

@@ -54,7 +54,8 @@ class InterruptingFileSystem : public tools::test::ForwardingFileSystem {
     if (!stopAt.empty() && folder.find(stopAt) != std::string::npos) Interrupt();
     return ForwardingFileSystem::List(folder, mask, entries);
   }
-  bool DeleteListedFile(const std::string& path, const platform::FileId& expected) override {
+  platform::DeletionOutcome DeleteListedFile(const std::string& path,
+                                             const platform::FileId& expected) override {
     if (atDeletion) Interrupt();
     return ForwardingFileSystem::DeleteListedFile(path, expected);
   }
@@ -253,7 +254,8 @@ TEST_F(CommandMannersTest, CtrlCStopsTheDeletionAndCountsWhatWent) {
   std::smatch match;
   ASSERT_TRUE(std::regex_search(
       outcome.out, match,
-      std::regex(R"(\{"summary":true,"rows":20,"bytes":20,"deleted":(\d+),"left":0\}\n$)")))
+      std::regex(
+          R"(\{"summary":true,"rows":20,"bytes":20,"deleted":(\d+),"left":0,"bytes_done":\d+,"bytes_left":0,"to_trash":false\}\n$)")))
       << outcome.out;
   const std::size_t deleted = std::stoul(match[1]);
   EXPECT_GE(deleted, 1u);

@@ -138,7 +138,7 @@ TEST_F(QcFcCommandTest, QcEmptiesTheTrashAndTheListOfRecentFiles) {
   EXPECT_EQ(deleted.status, 0) << deleted.err;
   EXPECT_EQ(Lines(deleted.out).size(), 7u);
   EXPECT_EQ(Lines(deleted.out).back(),
-            R"({"summary":true,"rows":6,"bytes":37,"deleted":6,"left":0})");
+            R"({"summary":true,"rows":6,"bytes":37,"deleted":6,"left":0,"bytes_done":37,"bytes_left":0,"to_trash":false})");
   for (const std::string& path : listed) EXPECT_FALSE(Exists(path)) << path;
   EXPECT_FALSE(Exists(scratch_ / "data/Trash/files/dir"));
   for (const std::string& path : kept) EXPECT_TRUE(Exists(path)) << path;

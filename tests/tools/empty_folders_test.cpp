@@ -220,7 +220,7 @@ TEST_F(EmptyFoldersTest, ClosingDuringARemovalStopsItAtTheCurrentRow) {
   EXPECT_TRUE(ostrel::test::Exists(InDrive("B")));
   EXPECT_TRUE(ostrel::test::Exists(InDrive("C")));
   EXPECT_THAT(Paths(tool.Rows()), ElementsAre(InDrive("B"), InDrive("C")));
-  EXPECT_EQ(tool.Deleted(), (DeletionSummary{1, 0}));
+  EXPECT_EQ(tool.Deleted().Counts(), std::make_pair(std::size_t{1}, std::size_t{0}));
   EXPECT_FALSE(tool.DeleteStep(10));
 }
 

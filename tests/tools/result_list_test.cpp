@@ -77,7 +77,7 @@ class ResultListTest : public ::testing::Test {
     ResultList<Rows>::Deletion deletion;
     deletion.deleteRow = [this, stay](Row& row, DeletionTally& tally) {
       handled_.push_back(row.name);
-      tally.Record(row.name, true);
+      tally.Record(row.name, platform::OutcomeOf(true));
       return std::find(stay.begin(), stay.end(), row.name) == stay.end();
     };
     return deletion;
@@ -111,7 +111,7 @@ TEST_F(ResultListTest, DeletionReportsItsProgressAfterEverySliceOfTheClock) {
   EXPECT_EQ(view_.deleteProgressPosition, 10u);
   EXPECT_THAT(Names(), IsEmpty());
   EXPECT_TRUE(list_.DeletionCompleted());
-  EXPECT_EQ(list_.Deleted(), (DeletionSummary{10, 0}));
+  EXPECT_EQ(list_.Deleted().Counts(), std::make_pair(std::size_t{10}, std::size_t{0}));
 }
 
 TEST_F(ResultListTest, RowCapEndsASliceBeforeTheClockDoes) {
