@@ -20,7 +20,7 @@
 namespace ostrel::cli {
 namespace {
 
-using search::TSearchCriteria;
+using search::SearchCriteria;
 
 constexpr std::string_view kTimeHelp =
     "YYYY-MM-DD, HH:MM[:SS] or both, in local time; a date alone takes in the whole day, a time "
@@ -181,10 +181,13 @@ double ParseDateTime(std::string_view option, std::string_view text) {
   return platform::EncodeLocalDateTime(date[0], date[1], date[2], time[0], time[1], time[2]);
 }
 
-search::TFileAttributeStatus ParseStatus(std::string_view text) {
-  static const std::pair<const char*, search::TFileAttributeStatus> kStatuses[] = {
-      {"ignore", search::fsIgnore}, {"set", search::fsSet},           {"unset", search::fsUnset},
-      {"anyset", search::fsAnySet}, {"anyunset", search::fsAnyUnset},
+search::AttributeStatus ParseStatus(std::string_view text) {
+  static const std::pair<const char*, search::AttributeStatus> kStatuses[] = {
+      {"ignore", search::AttributeStatus::kIgnore},
+      {"set", search::AttributeStatus::kSet},
+      {"unset", search::AttributeStatus::kUnset},
+      {"anyset", search::AttributeStatus::kAnySet},
+      {"anyunset", search::AttributeStatus::kAnyUnset},
   };
   for (const auto& [name, status] : kStatuses) {
     if (text == name) return status;
@@ -193,7 +196,7 @@ search::TFileAttributeStatus ParseStatus(std::string_view text) {
                    "' for --attr: expected ignore, set, unset, anyset or anyunset");
 }
 
-void ParseAttribute(TSearchCriteria& criteria, std::string_view text) {
+void ParseAttribute(SearchCriteria& criteria, std::string_view text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
     throw UsageError("invalid value '" + std::string(text) + "' for --attr: expected NAME=STATUS");
@@ -210,7 +213,7 @@ struct Options {
   bool details = false;
 };
 
-void ApplyArguments(const ParsedArguments& parsed, TSearchCriteria& criteria, Options& options) {
+void ApplyArguments(const ParsedArguments& parsed, SearchCriteria& criteria, Options& options) {
   if (!parsed.positionals().empty()) {
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
@@ -233,24 +236,24 @@ void ApplyArguments(const ParsedArguments& parsed, TSearchCriteria& criteria, Op
   if (auto value = parsed.Value("--max-size")) {
     criteria.Size().SetMax(ParseNumber<std::int64_t>("--max-size", *value, 0, INT64_MAX));
   }
-  using Setter = void (search::TDateTimeCriteria::*)(double);
+  using Setter = void (search::DateTimeCriteria::*)(double);
   static const std::pair<const char*, Setter> kTimeOptions[] = {
-      {"--created-before", &search::TDateTimeCriteria::SetCreatedBefore},
-      {"--created-after", &search::TDateTimeCriteria::SetCreatedAfter},
-      {"--modified-before", &search::TDateTimeCriteria::SetModifiedBefore},
-      {"--modified-after", &search::TDateTimeCriteria::SetModifiedAfter},
-      {"--accessed-before", &search::TDateTimeCriteria::SetAccessedBefore},
-      {"--accessed-after", &search::TDateTimeCriteria::SetAccessedAfter},
+      {"--created-before", &search::DateTimeCriteria::SetCreatedBefore},
+      {"--created-after", &search::DateTimeCriteria::SetCreatedAfter},
+      {"--modified-before", &search::DateTimeCriteria::SetModifiedBefore},
+      {"--modified-after", &search::DateTimeCriteria::SetModifiedAfter},
+      {"--accessed-before", &search::DateTimeCriteria::SetAccessedBefore},
+      {"--accessed-after", &search::DateTimeCriteria::SetAccessedAfter},
   };
   for (const auto& [name, setter] : kTimeOptions) {
     if (auto value = parsed.Value(name))
       (criteria.TimeStamp().*setter)(ParseDateTime(name, *value));
   }
   if (auto value = parsed.Value("--phrase")) criteria.Content().SetPhrase(*value);
-  search::TContentSearchOptions contentOptions;
-  if (parsed.Has("--case")) contentOptions.Include(search::csoCaseSensitive);
-  if (parsed.Has("--whole-word")) contentOptions.Include(search::csoWholeWord);
-  if (parsed.Has("--negate")) contentOptions.Include(search::csoNegate);
+  search::ContentSearchOptions contentOptions;
+  if (parsed.Has("--case")) contentOptions.Include(search::ContentSearchOption::kCaseSensitive);
+  if (parsed.Has("--whole-word")) contentOptions.Include(search::ContentSearchOption::kWholeWord);
+  if (parsed.Has("--negate")) contentOptions.Include(search::ContentSearchOption::kNegate);
   criteria.Content().SetOptions(contentOptions);
   options.threaded = parsed.Has("--threaded");
   options.details = parsed.Has("--details");
@@ -285,16 +288,16 @@ void AppendDateTime(OutputBuffer& out, double value) {
   out.Append(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
-void AppendDetails(OutputBuffer& out, const search::TFileDetails& details) {
+void AppendDetails(OutputBuffer& out, const search::FileDetails& details) {
   char text[64];
   const int length = std::snprintf(text, sizeof text, "\t%08" PRIX32 "\t%" PRId64 "\t",
-                                   details.Attributes, details.Size);
+                                   details.attributes, details.size);
   out.Append(std::string_view(text, static_cast<std::size_t>(length)));
-  AppendDateTime(out, details.CreatedTime);
+  AppendDateTime(out, details.created);
   out.Push('\t');
-  AppendDateTime(out, details.ModifiedTime);
+  AppendDateTime(out, details.modified);
   out.Push('\t');
-  AppendDateTime(out, details.AccessedTime);
+  AppendDateTime(out, details.accessed);
 }
 
 }  // namespace
@@ -310,20 +313,20 @@ CommandHelp SearchCommandHelp() {
 int RunSearchCommand(CommandContext& context, std::span<const std::string> args) {
   const ParsedArguments parsed = ParseArguments(args, kOptions);
   platform::QueueDispatcher dispatcher;
-  search::TFindFile finder(*context.services.fileSystem, dispatcher);
+  search::FindFile finder(*context.services.fileSystem, dispatcher);
   Options options;
   ApplyArguments(parsed, finder.Criteria(), options);
   finder.SetThreaded(options.threaded);
   return RunWithCFiles(context, [&](std::FILE* out, std::FILE* err) {
     OutputBuffer buffer(out);
     std::string failure;
-    finder.OnFileMatch = [&](search::TFindFile&, const search::TFileDetails& details) {
-      buffer.Append(details.Location);
-      buffer.Append(details.Name);
+    finder.OnFileMatch = [&](search::FindFile&, const search::FileDetails& details) {
+      buffer.Append(details.location);
+      buffer.Append(details.name);
       if (options.details) AppendDetails(buffer, details);
       buffer.Push('\n');
     };
-    finder.OnSearchError = [&](search::TFindFile&, const std::string& message) {
+    finder.OnSearchError = [&](search::FindFile&, const std::string& message) {
       failure = message;
     };
     try {

@@ -142,7 +142,7 @@ class InvalidShortcuts {
 
  private:
   void SearchBegin();
-  void FileMatched(const search::TFileDetails& details);
+  void FileMatched(const search::FileDetails& details);
   void SearchFinish();
   void ShowInfo(std::string text);
   void EndDeletion();
@@ -164,7 +164,7 @@ class InvalidShortcuts {
   DeletionTally tally_;
   ShortcutDeletionSummary deleted_;
 
-  std::unique_ptr<search::TFindFile> search_;
+  std::unique_ptr<search::FindFile> search_;
 };
 
 }  // namespace ostrel::tools
