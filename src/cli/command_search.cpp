@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "platform/civil_date_time.h"
 #include "platform/dispatcher.h"
 #include "platform/local_time.h"
 #include "search/find_file.h"
@@ -135,15 +136,6 @@ bool ParseFields(std::string_view text, char separator, int count, int* fields) 
   return true;
 }
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // "YYYY-MM-DD", "HH:MM[:SS]" or both (separated by a blank or 'T'), local time: a date alone
 // gives a whole number, a time alone a fraction of a day.
 double ParseDateTime(std::string_view option, std::string_view text) {
@@ -164,8 +156,8 @@ double ParseDateTime(std::string_view option, std::string_view text) {
   int date[3] = {0, 0, 0};
   int time[3] = {0, 0, 0};
   if (!datePart.empty()) {
-    if (!ParseFields(datePart, '-', 3, date) || date[0] < 1601 || date[0] > 9999 || date[1] < 1 ||
-        date[1] > 12 || date[2] < 1 || date[2] > DaysInMonth(date[0], date[1])) {
+    if (!ParseFields(datePart, '-', 3, date) || date[0] < 1601 || date[0] > 9999 ||
+        !(std::chrono::year{date[0]} / date[1] / date[2]).ok()) {
       throw bad();
     }
   }
@@ -261,30 +253,14 @@ void ApplyArguments(const ParsedArguments& parsed, SearchCriteria& criteria, Opt
 
 // A local date-time value as "YYYY-MM-DD HH:MM:SS".
 void AppendDateTime(OutputBuffer& out, double value) {
-  // Days since 1899-12-30; before it the fraction still counts forward from midnight.
-  double whole = std::trunc(value);
-  double fraction = std::fabs(value - whole);
-  auto seconds = static_cast<std::int64_t>(std::llround(fraction * 86400.0));
-  if (seconds >= 86400) {
-    seconds -= 86400;
-    whole += value >= 0 ? 1 : -1;
-  }
-  // Civil date from a day count (days since 1970-01-01 is whole - 25569).
-  std::int64_t z = static_cast<std::int64_t>(whole) - 25569 + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const auto dayOfEra = static_cast<unsigned>(z - era * 146097);
-  const unsigned yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const unsigned mp = (5 * dayOfYear + 2) / 153;
-  const unsigned day = dayOfYear - (153 * mp + 2) / 5 + 1;
-  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+  const platform::CivilDateTime civil = platform::DateTimeToCivil(value);
+  const std::chrono::hh_mm_ss time{civil.timeOfDay};
   char text[48];
-  const int length =
-      std::snprintf(text, sizeof text, "%04" PRId64 "-%02u-%02u %02d:%02d:%02d", year, month, day,
-                    static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                    static_cast<int>(seconds % 60));
+  const int length = std::snprintf(
+      text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(civil.date.year()),
+      static_cast<unsigned>(civil.date.month()), static_cast<unsigned>(civil.date.day()),
+      static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+      static_cast<int>(time.seconds().count()));
   out.Append(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
