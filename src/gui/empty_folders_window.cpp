@@ -44,7 +44,7 @@ class EmptyFoldersModel : public QAbstractTableModel {
 
   void SetTitle(const QString& title) {
     title_ = title;
-    emit headerDataChanged(Qt::Horizontal, 0, 0);
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 0);
   }
   void BeginAppend(std::size_t first, std::size_t count) {
     beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + count) - 1);

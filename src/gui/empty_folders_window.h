@@ -10,14 +10,9 @@
 #include "gui/anchored_layout.h"
 #include "gui/form_state.h"
 #include "gui/ostrel_dialog.h"
+#include "tools/empty_folders.h"
 #include "tools/result_list_listener.h"
 #include "tools/tool_context.h"
-
-// The search engine's headers use "emit" as a name, which Qt defines as a keyword macro.
-#pragma push_macro("emit")
-#undef emit
-#include "tools/empty_folders.h"
-#pragma pop_macro("emit")
 
 class QAction;
 class QFrame;

@@ -22,7 +22,7 @@ FileRowsModel::FileRowsModel(const tools::FileRows& rows,
 void FileRowsModel::SetColumnTitle(int column, const QString& title) {
   if (column < 0 || column >= kColumnCount) return;
   titles_[column] = title;
-  emit headerDataChanged(Qt::Horizontal, column, column);
+  Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void FileRowsModel::BeginAppend(std::size_t first, std::size_t count) {
@@ -67,7 +67,7 @@ bool FileRowsModel::setData(const QModelIndex& index, const QVariant& value, int
     return false;
   }
   setChecked_(static_cast<std::size_t>(index.row()), value.value<Qt::CheckState>() == Qt::Checked);
-  emit dataChanged(index, index, {Qt::CheckStateRole});
+  Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "gui/anchored_layout.h"
 #include "gui/form_state.h"
 #include "gui/ostrel_dialog.h"
+#include "tools/full_clear.h"
 #include "tools/result_list_listener.h"
 #include "tools/tool_context.h"
 
@@ -21,12 +22,6 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-
-// The logic is declared only: its headers reach the search engine's, which must come before
-// Qt's keyword macros ("emit") in a file that includes both.
-namespace ostrel::tools {
-class FullClear;
-}
 
 namespace ostrel::gui {
 

@@ -49,7 +49,7 @@ class ShortcutRowsModel : public QAbstractTableModel {
   void SetTitle(int column, const QString& title) {
     if (column < 0 || column >= kColumnCount) return;
     titles_[column] = title;
-    emit headerDataChanged(Qt::Horizontal, column, column);
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
   }
   void BeginAppend(std::size_t first, std::size_t count) {
     beginInsertRows({}, static_cast<int>(first), static_cast<int>(first + count) - 1);
@@ -87,7 +87,7 @@ class ShortcutRowsModel : public QAbstractTableModel {
     if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0) return false;
     logic_.SetRowChecked(static_cast<std::size_t>(index.row()),
                          value.value<Qt::CheckState>() == Qt::Checked);
-    emit dataChanged(index, index, {Qt::CheckStateRole});
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
     return true;
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {

@@ -12,14 +12,9 @@
 #include "gui/form_state.h"
 #include "gui/ostrel_dialog.h"
 #include "platform/shortcut_target.h"
+#include "tools/invalid_shortcuts.h"
 #include "tools/result_list_listener.h"
 #include "tools/tool_context.h"
-
-// The search engine's headers use "emit" as a name, which Qt defines as a keyword macro.
-#pragma push_macro("emit")
-#undef emit
-#include "tools/invalid_shortcuts.h"
-#pragma pop_macro("emit")
 
 class QAction;
 class QFrame;

@@ -9,6 +9,7 @@
 #include "gui/anchored_layout.h"
 #include "gui/form_state.h"
 #include "gui/ostrel_dialog.h"
+#include "tools/quick_clear.h"
 #include "tools/result_list_listener.h"
 #include "tools/tool_context.h"
 
@@ -17,12 +18,6 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 class QFrame;
-
-// The logic is declared only: its headers reach the search engine's, which must come before
-// Qt's keyword macros ("emit") in a file that includes both.
-namespace ostrel::tools {
-class QuickClear;
-}
 
 namespace ostrel::gui {
 
