@@ -60,7 +60,7 @@ TEST(ConfigDirOptionTest, AcceptedBeforeTheCommandInBothSpellings) {
     const std::vector<std::string>& read = recorder->read;
     services.fileSystem = std::move(recorder);
     std::ostringstream out, err;
-    EXPECT_EQ(Run(args, out, err, services), 0) << args[0] << err.str();
+    EXPECT_EQ(cli::Run(args, out, err, services), 0) << args[0] << err.str();
     EXPECT_THAT(read, ::testing::Contains(scratch / "Config.ini")) << args[0];
   }
 }
