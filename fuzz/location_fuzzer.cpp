@@ -114,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  // A copy builds the same targets.
-  ostrel::search::FileCriteria copy;
-  copy.Assign(criteria);
+  // A copy, built anew, gives the same targets.
+  ostrel::search::FileCriteria copy = criteria;
+  copy.InvalidateTargets();
   OSTREL_FUZZ_CHECK(copy.Targets(fs).Count() == targets.Count(), location);
   return 0;
 }

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <chrono>
 #include <cinttypes>
-#include <cmath>
 #include <exception>
 #include <functional>
 #include <limits>
