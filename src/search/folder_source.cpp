@@ -92,6 +92,32 @@ struct FolderSource::Shared {
       return IsBelowOrSame(folder, p.folder) && (p.withFolder || folder.size() > p.folder.size());
     });
   }
+  // Lists `folder` with the lock released, counted in `listing` meanwhile, so that a stopped
+  // source knows whether a thread is inside the file system.
+  bool ListUnlocked(std::unique_lock<std::mutex>& lock, const std::string& folder,
+                    std::vector<platform::DirEntry>& entries) {
+    ++listing;
+    lock.unlock();
+    bool ok = false;
+    try {
+      ok = ListFolder(folder, entries);
+    } catch (...) {
+      lock.lock();
+      --listing;
+      settled.notify_all();
+      throw;
+    }
+    lock.lock();
+    --listing;
+    settled.notify_all();
+    return ok;
+  }
+  // The last step of each listing thread.
+  void ThreadEnded() {
+    std::lock_guard lock(mutex);
+    --running;
+    settled.notify_all();
+  }
   // Wakes every thread that waits, for the end of the walk.
   void WakeAll() {
     readyForWalk.notify_all();
@@ -116,6 +142,9 @@ struct FolderSource::Shared {
   std::condition_variable roomForReadAhead;
   std::condition_variable workForHelpers;
   std::condition_variable helperListed;
+  std::condition_variable settled;  // a listing returned or a thread ended
+  std::size_t running = 0;          // listing threads not yet ended
+  std::size_t listing = 0;          // of them, those inside a listing of `fs`
   bool walkWaiting = false;
   bool readAheadWaiting = false;
   std::deque<Listing> ready;
@@ -139,27 +168,46 @@ FolderSource::FolderSource(platform::FileSystem& fs, const std::string& root, De
   if (!readAhead || !rule.DescendsFrom(1)) return;
   // Each thread holds the shared state, so that one left inside a listing after a stop still
   // finds it when the listing returns.
-  threads_.emplace_back([shared = shared_] { shared->ReadAhead(); });
-  try {
-    for (std::size_t i = HelperCount(); i > 0; --i) {
-      threads_.emplace_back([shared = shared_] { shared->Help(); });
+  // No thread runs before `running` counts them all.
+  const auto start = [this](void (Shared::*body)()) {
+    {
+      std::lock_guard lock(shared_->mutex);
+      ++shared_->running;
     }
+    try {
+      threads_.emplace_back([shared = shared_, body] {
+        ((*shared).*body)();
+        shared->ThreadEnded();
+      });
+    } catch (...) {
+      std::lock_guard lock(shared_->mutex);
+      --shared_->running;
+      throw;
+    }
+  };
+  start(&Shared::ReadAhead);
+  try {
+    for (std::size_t i = HelperCount(); i > 0; --i) start(&Shared::Help);
   } catch (...) {
     // Fewer helpers, or none: the read-ahead lists alone.
   }
 }
 
 FolderSource::~FolderSource() {
-  bool stopped = false;
-  {
-    std::lock_guard lock(shared_->mutex);
-    shared_->stop = true;
-    stopped = shared_->stopped;
+  Shared& s = *shared_;
+  std::unique_lock lock(s.mutex);
+  s.stop = true;
+  s.WakeAll();
+  // A stopped walk does not wait for a listing that may take long to return: once every
+  // thread has ended or is inside a listing, those are left to end on their own.
+  bool leaveThreads = false;
+  if (s.stopped) {
+    s.settled.wait(lock, [&] { return s.running == s.listing; });
+    leaveThreads = s.listing > 0;
   }
-  shared_->WakeAll();
+  lock.unlock();
   for (auto& thread : threads_) {
-    // A stopped walk does not wait for a listing that may take long to return.
-    if (stopped) {
+    if (leaveThreads) {
       thread.detach();
     } else {
       thread.join();
@@ -242,10 +290,8 @@ void FolderSource::Shared::ReadAhead() {
       }
       if (next.state == Pending::kWaiting) {
         next.state = Pending::kListing;
-        lock.unlock();
         next.listing.folder = next.folder;
-        next.listing.ok = ListFolder(next.folder, next.listing.entries);
-        lock.lock();
+        next.listing.ok = ListUnlocked(lock, next.folder, next.listing.entries);
       } else {
         while (!stop && next.state != Pending::kListed) {
           waitingForHelper = true;
@@ -294,15 +340,13 @@ void FolderSource::Shared::Help() {
   std::unique_lock lock(mutex);
   while (Pending* work = NextHelperWork(lock)) {
     work->state = Pending::kListing;
-    lock.unlock();
     Listing listing;
     listing.folder = work->folder;
     try {
-      listing.ok = ListFolder(listing.folder, listing.entries);
+      listing.ok = ListUnlocked(lock, listing.folder, listing.entries);
     } catch (...) {
       listing.ok = false;
     }
-    lock.lock();
     work->listing = std::move(listing);
     work->state = Pending::kListed;
     ++listedAhead;

@@ -44,9 +44,9 @@ class FolderSource {
   // listings are made ahead on threads of the source's own.
   FolderSource(platform::FileSystem& fs, const std::string& root, DescendRule rule,
                const MaskSet& masks, bool readAhead);
-  // Stops the read-ahead. After Stop it waits for nothing: a listing thread still inside a
-  // listing of `fs` finishes it on its own and then ends, touching only state it shares with
-  // no one else (so `fs` must outlive that listing). Otherwise it waits for its threads.
+  // Stops the read-ahead and waits for its threads. After Stop it does not wait for a listing
+  // in progress: a thread inside a listing of `fs` finishes it on its own and then ends,
+  // touching only the state it shares with the source (so `fs` must outlive that listing).
   ~FolderSource();
   FolderSource(const FolderSource&) = delete;
   FolderSource& operator=(const FolderSource&) = delete;
