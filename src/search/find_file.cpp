@@ -39,6 +39,7 @@ FindFile::~FindFile() {
   // The worker may still be walking: wait for it, and let its posted completion find no owner.
   liveness_->owner = nullptr;
   worker_.reset();
+  for (FolderSource::Threads& threads : leftThreads_) threads.Wait();
 }
 
 void FindFile::Execute() {
@@ -212,7 +213,8 @@ void FindFile::SearchTarget(const TargetPath& target) {
   // Abort stops the source while the walk uses it; one that came before finds it stopped.
   struct ActiveSource {
     FindFile& search;
-    ActiveSource(FindFile& search, FolderSource& source) : search(search) {
+    FolderSource& source;
+    ActiveSource(FindFile& search, FolderSource& source) : search(search), source(source) {
       std::lock_guard lock(search.sourceMutex_);
       search.activeSource_ = &source;
       if (search.Aborted()) source.Stop();
@@ -220,6 +222,10 @@ void FindFile::SearchTarget(const TargetPath& target) {
     ~ActiveSource() {
       std::lock_guard lock(search.sourceMutex_);
       search.activeSource_ = nullptr;
+      if (search.Aborted()) {
+        std::erase_if(search.leftThreads_, [](auto& threads) { return threads.Ended(); });
+        search.leftThreads_.push_back(source.ListingThreads());
+      }
     }
   } active(*this, source);
   std::vector<Frame> stack;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/dir_entry.h"
+#include "search/folder_source.h"
 #include "search/search_criteria.h"
 #include "search/target_paths.h"
 
@@ -25,7 +26,6 @@ namespace ostrel::search {
 class FindFile;
 class SearchThread;
 class MaskSet;
-class FolderSource;
 
 // The answer of an OnFolderChange handler: what the walk does with the folder just entered.
 enum class FolderIgnore : std::uint8_t {
@@ -163,6 +163,9 @@ class FindFile {
   // The listings of the target being walked, which Abort stops; nullptr between targets.
   std::mutex sourceMutex_;
   FolderSource* activeSource_ = nullptr;
+  // The listing threads that stopped searches left inside a listing: the component waits for
+  // them when it goes, so none is still using the file system after it.
+  std::vector<FolderSource::Threads> leftThreads_;
 
   std::unique_ptr<SearchThread> worker_;
   std::uint64_t searchCount_ = 0;

@@ -215,6 +215,16 @@ FolderSource::~FolderSource() {
   }
 }
 
+void FolderSource::Threads::Wait() {
+  std::unique_lock lock(shared_->mutex);
+  shared_->settled.wait(lock, [this] { return shared_->running == 0; });
+}
+
+bool FolderSource::Threads::Ended() {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->running == 0;
+}
+
 void FolderSource::Stop() {
   {
     std::lock_guard lock(shared_->mutex);

@@ -63,9 +63,21 @@ class FolderSource {
   // later List returns false with no entries.
   void Stop();
 
- private:
   struct Shared;
+  // The threads of a source, which may outlive it after Stop.
+  class Threads {
+   public:
+    explicit Threads(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    // Waits until every thread has ended, those left inside a listing included.
+    void Wait();
+    bool Ended();
 
+   private:
+    std::shared_ptr<Shared> shared_;
+  };
+  Threads ListingThreads() const { return Threads(shared_); }
+
+ private:
   // The state of the walk, shared with the listing threads, which may outlive the source.
   std::shared_ptr<Shared> shared_;
   std::vector<std::thread> threads_;  // the read-ahead first, then its helpers

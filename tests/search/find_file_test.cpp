@@ -648,6 +648,11 @@ TEST(FindFileStop, AbortEndsASearchWaitingForListings) {
   for (int i = 0; i < 8; ++i) fs.AddFile("/t/d" + std::to_string(i) + "/b.f");
   platform::QueueDispatcher dispatcher;
   FindFile finder(fs, dispatcher);
+  // The component waits for the listings it left when it goes: they are let go before.
+  struct ReleaseFirst {
+    BlockingTreeFileSystem& fs;
+    ~ReleaseFirst() { fs.Release(); }
+  } releaseFirst{fs};
   finder.Criteria().Files().SetLocation(test::NativePath("/t"));
   finder.SetThreaded(true);
   std::mutex mutex;
