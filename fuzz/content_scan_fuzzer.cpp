@@ -20,7 +20,7 @@
 
 namespace {
 
-using ostrel::search::TTextEncoding;
+using ostrel::search::TextEncoding;
 
 // UTF-8 as the rules read it, written out plainly.
 std::vector<char32_t> ReferenceUtf8(std::string_view text) {
@@ -95,14 +95,14 @@ std::vector<char32_t> ReferenceUtf16(std::string_view bytes, bool bigEndian) {
   return chars;
 }
 
-std::vector<char32_t> ReferenceDecode(TTextEncoding encoding, std::string_view bytes) {
+std::vector<char32_t> ReferenceDecode(TextEncoding encoding, std::string_view bytes) {
   switch (encoding) {
-    case TTextEncoding::Native:
-    case TTextEncoding::Utf8:
+    case TextEncoding::kNative:
+    case TextEncoding::kUtf8:
       return ReferenceUtf8(bytes);
-    case TTextEncoding::Utf16LE:
+    case TextEncoding::kUtf16LE:
       return ReferenceUtf16(bytes, false);
-    case TTextEncoding::Utf16BE:
+    case TextEncoding::kUtf16BE:
       return ReferenceUtf16(bytes, true);
   }
   return {};
@@ -129,25 +129,25 @@ bool PlainSearch(const std::vector<char32_t>& text, const std::vector<char32_t>&
   return false;
 }
 
-std::string Encoded(TTextEncoding encoding, char16_t unit) {
-  if (encoding == TTextEncoding::Utf16LE) {
+std::string Encoded(TextEncoding encoding, char16_t unit) {
+  if (encoding == TextEncoding::kUtf16LE) {
     return {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
   }
-  if (encoding == TTextEncoding::Utf16BE) {
+  if (encoding == TextEncoding::kUtf16BE) {
     return {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
   }
   return std::string(1, static_cast<char>(unit));
 }
 
-std::string_view Mark(TTextEncoding encoding) {
+std::string_view Mark(TextEncoding encoding) {
   switch (encoding) {
-    case TTextEncoding::Native:
+    case TextEncoding::kNative:
       return "";
-    case TTextEncoding::Utf8:
+    case TextEncoding::kUtf8:
       return "\xEF\xBB\xBF";
-    case TTextEncoding::Utf16LE:
+    case TextEncoding::kUtf16LE:
       return "\xFF\xFE";
-    case TTextEncoding::Utf16BE:
+    case TextEncoding::kUtf16BE:
       return "\xFE\xFF";
   }
   return "";
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto pieces = ostrel::fuzz::CutAtNul(data + 1, size - 1, 2);
   const std::string_view phrase = pieces[0];
   std::string text(pieces[1]);
-  const auto encoding = static_cast<TTextEncoding>(settings & 3);
+  const auto encoding = static_cast<TextEncoding>(settings & 3);
   const bool caseSensitive = (settings & 4) != 0;
   const bool wholeWord = (settings & 8) != 0;
   const bool negate = (settings & 16) != 0;
@@ -189,11 +189,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
 
   // The phrase as the criteria compile it.
-  ostrel::search::TContentCriteria criteria;
+  ostrel::search::ContentCriteria criteria;
   criteria.SetPhrase(phrase);
-  const auto compiled = ostrel::search::TCompiledPhrase::Build(criteria.Variants());
-  const ostrel::search::TPhrasePattern& pattern = compiled.For(encoding, caseSensitive);
-  if (encoding == TTextEncoding::Native || encoding == TTextEncoding::Utf8) {
+  const auto compiled = ostrel::search::CompiledPhrase::Build(criteria.Variants());
+  const ostrel::search::PhrasePattern& pattern = compiled.For(encoding, caseSensitive);
+  if (encoding == TextEncoding::kNative || encoding == TextEncoding::kUtf8) {
     std::vector<char32_t> expected = ReferenceUtf8(phrase);
     if (!caseSensitive) {
       for (char32_t& ch : expected) ch = ostrel::search::FoldForScan(ch);
@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool expected = PlainSearch(plainChars, pattern.Units(), caseSensitive, wholeWord);
 
   // The streaming scanner, fed in pieces.
-  ostrel::search::TPhraseScanner scanner(encoding, pattern, !caseSensitive, wholeWord);
+  ostrel::search::PhraseScanner scanner(encoding, pattern, !caseSensitive, wholeWord);
   bool found = false;
   for (std::size_t pos = 0; pos < text.size() && !found; pos += chunk) {
     found = scanner.Feed(text.data() + pos, std::min(chunk, text.size() - pos));
@@ -219,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The file scan: the mark picks the encoding, the text is read in blocks.
   const std::string file = std::string(Mark(encoding)) + blanks(blankUnits - fewBlanks) + text;
-  if (encoding == TTextEncoding::Native &&
+  if (encoding == TextEncoding::kNative &&
       (file.rfind("\xFF\xFE", 0) == 0 || file.rfind("\xFE\xFF", 0) == 0 ||
        file.rfind("\xEF\xBB\xBF", 0) == 0)) {
     return 0;  // native text that begins like a mark is read in that encoding instead
@@ -227,10 +227,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ostrel::fuzz::MemoryFileSystem fs;
   fs.files["/f"] = file;
   fs.readChunk = chunk == 1 ? 4093 : chunk;
-  ostrel::search::TContentSearchOptions options;
-  if (caseSensitive) options.Include(ostrel::search::csoCaseSensitive);
-  if (wholeWord) options.Include(ostrel::search::csoWholeWord);
-  if (negate) options.Include(ostrel::search::csoNegate);
+  ostrel::search::ContentSearchOptions options;
+  if (caseSensitive) options.Include(ostrel::search::ContentSearchOption::kCaseSensitive);
+  if (wholeWord) options.Include(ostrel::search::ContentSearchOption::kWholeWord);
+  if (negate) options.Include(ostrel::search::ContentSearchOption::kNegate);
   const auto result = ostrel::search::FindPhraseInFile(fs, "/f", compiled, options);
   OSTREL_FUZZ_CHECK(result.has_value());
   OSTREL_FUZZ_CHECK(*result == (expected != negate), phrase, text);

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OSTREL_FUZZ_CHECK(!IsBlankOrControl(mask.front()), mask);
   }
 
-  ostrel::search::TFileCriteria criteria;
+  ostrel::search::FileCriteria criteria;
   criteria.SetFilters(masks);
   criteria.Matches(folder, name);
 

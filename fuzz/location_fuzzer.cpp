@@ -90,33 +90,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     begin = end + 1;
   }
 
-  ostrel::search::TFileCriteria criteria;
+  ostrel::search::FileCriteria criteria;
   criteria.SetFileName(fileName);
   criteria.SetLocation(location);
   criteria.SetPaths(paths);
   criteria.SetSubfolders((settings & 1) != 0);
   criteria.SetMinLevel(settings >> 4);
   criteria.SetMaxLevel((settings >> 1) & 7);
-  const auto& targets = criteria.TargetPaths(fs);
+  const auto& targets = criteria.Targets(fs);
   for (std::size_t i = 0; i < targets.Count(); ++i) {
     const auto& target = targets[i];
-    CheckFolder(target.Folder);
-    OSTREL_FUZZ_CHECK(!target.FileMasks.empty(), target.Folder);
+    CheckFolder(target.folder);
+    OSTREL_FUZZ_CHECK(!target.fileMasks.empty(), target.folder);
     for (std::size_t j = 0; j < i; ++j) {
-      OSTREL_FUZZ_CHECK(!ostrel::search::SameFolderText(targets[j].Folder, target.Folder),
-                        target.Folder);
+      OSTREL_FUZZ_CHECK(!ostrel::search::SameFolderText(targets[j].folder, target.folder),
+                        target.folder);
     }
-    for (std::size_t a = 0; a < target.FileMasks.size(); ++a) {
+    for (std::size_t a = 0; a < target.fileMasks.size(); ++a) {
       for (std::size_t b = 0; b < a; ++b) {
-        OSTREL_FUZZ_CHECK(!ostrel::search::SameText(target.FileMasks[a], target.FileMasks[b]),
-                          target.FileMasks[a]);
+        OSTREL_FUZZ_CHECK(!ostrel::search::SameText(target.fileMasks[a], target.fileMasks[b]),
+                          target.fileMasks[a]);
       }
     }
   }
 
-  // A copy builds the same targets.
-  ostrel::search::TFileCriteria copy;
-  copy.Assign(criteria);
-  OSTREL_FUZZ_CHECK(copy.TargetPaths(fs).Count() == targets.Count(), location);
+  // A copy, built anew, gives the same targets.
+  ostrel::search::FileCriteria copy = criteria;
+  copy.InvalidateTargets();
+  OSTREL_FUZZ_CHECK(copy.Targets(fs).Count() == targets.Count(), location);
   return 0;
 }

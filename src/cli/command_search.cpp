@@ -4,7 +4,6 @@
 #include <charconv>
 #include <chrono>
 #include <cinttypes>
-#include <cmath>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -19,6 +18,7 @@
 #include "cli/progress_line.h"
 #include "cli/row_writer.h"
 #include "platform/attributes.h"
+#include "platform/civil_date_time.h"
 #include "platform/dispatcher.h"
 #include "platform/interrupt.h"
 #include "platform/local_time.h"
@@ -29,7 +29,7 @@
 namespace ostrel::cli {
 namespace {
 
-using search::TSearchCriteria;
+using search::SearchCriteria;
 
 constexpr std::string_view kTimeHelp =
     "YYYY-MM-DD, HH:MM[:SS] or both, in local time; a date alone takes in the whole day, a time "
@@ -150,15 +150,6 @@ bool ParseFields(std::string_view text, char separator, int count, int* fields) 
   return true;
 }
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // "YYYY-MM-DD", "HH:MM[:SS]" or both (separated by a blank or 'T'), local time: a date alone
 // gives a whole number, a time alone a fraction of a day.
 double ParseDateTime(std::string_view option, std::string_view text) {
@@ -179,8 +170,8 @@ double ParseDateTime(std::string_view option, std::string_view text) {
   int date[3] = {0, 0, 0};
   int time[3] = {0, 0, 0};
   if (!datePart.empty()) {
-    if (!ParseFields(datePart, '-', 3, date) || date[0] < 1601 || date[0] > 9999 || date[1] < 1 ||
-        date[1] > 12 || date[2] < 1 || date[2] > DaysInMonth(date[0], date[1])) {
+    if (!ParseFields(datePart, '-', 3, date) || date[0] < 1601 || date[0] > 9999 ||
+        !(std::chrono::year{date[0]} / date[1] / date[2]).ok()) {
       throw bad();
     }
   }
@@ -196,10 +187,13 @@ double ParseDateTime(std::string_view option, std::string_view text) {
   return platform::EncodeLocalDateTime(date[0], date[1], date[2], time[0], time[1], time[2]);
 }
 
-search::TFileAttributeStatus ParseStatus(std::string_view text) {
-  static const std::pair<const char*, search::TFileAttributeStatus> kStatuses[] = {
-      {"ignore", search::fsIgnore}, {"set", search::fsSet},           {"unset", search::fsUnset},
-      {"anyset", search::fsAnySet}, {"anyunset", search::fsAnyUnset},
+search::AttributeStatus ParseStatus(std::string_view text) {
+  static const std::pair<const char*, search::AttributeStatus> kStatuses[] = {
+      {"ignore", search::AttributeStatus::kIgnore},
+      {"set", search::AttributeStatus::kSet},
+      {"unset", search::AttributeStatus::kUnset},
+      {"anyset", search::AttributeStatus::kAnySet},
+      {"anyunset", search::AttributeStatus::kAnyUnset},
   };
   for (const auto& [name, status] : kStatuses) {
     if (text == name) return status;
@@ -208,7 +202,7 @@ search::TFileAttributeStatus ParseStatus(std::string_view text) {
                    "' for --attr: expected ignore, set, unset, anyset or anyunset");
 }
 
-void ParseAttribute(TSearchCriteria& criteria, std::string_view text) {
+void ParseAttribute(SearchCriteria& criteria, std::string_view text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
     throw UsageError("invalid value '" + std::string(text) + "' for --attr: expected NAME=STATUS");
@@ -236,7 +230,7 @@ struct Options {
   bool quiet = false;
 };
 
-void ApplyArguments(const ParsedArguments& parsed, TSearchCriteria& criteria, Options& options) {
+void ApplyArguments(const ParsedArguments& parsed, SearchCriteria& criteria, Options& options) {
   if (!parsed.positionals().empty()) {
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
@@ -260,24 +254,24 @@ void ApplyArguments(const ParsedArguments& parsed, TSearchCriteria& criteria, Op
   if (auto value = parsed.Value("--max-size")) {
     criteria.Size().SetMax(ParseNumber<std::int64_t>("--max-size", *value, 0, INT64_MAX));
   }
-  using Setter = void (search::TDateTimeCriteria::*)(double);
+  using Setter = void (search::DateTimeCriteria::*)(double);
   static const std::pair<const char*, Setter> kTimeOptions[] = {
-      {"--created-before", &search::TDateTimeCriteria::SetCreatedBefore},
-      {"--created-after", &search::TDateTimeCriteria::SetCreatedAfter},
-      {"--modified-before", &search::TDateTimeCriteria::SetModifiedBefore},
-      {"--modified-after", &search::TDateTimeCriteria::SetModifiedAfter},
-      {"--accessed-before", &search::TDateTimeCriteria::SetAccessedBefore},
-      {"--accessed-after", &search::TDateTimeCriteria::SetAccessedAfter},
+      {"--created-before", &search::DateTimeCriteria::SetCreatedBefore},
+      {"--created-after", &search::DateTimeCriteria::SetCreatedAfter},
+      {"--modified-before", &search::DateTimeCriteria::SetModifiedBefore},
+      {"--modified-after", &search::DateTimeCriteria::SetModifiedAfter},
+      {"--accessed-before", &search::DateTimeCriteria::SetAccessedBefore},
+      {"--accessed-after", &search::DateTimeCriteria::SetAccessedAfter},
   };
   for (const auto& [name, setter] : kTimeOptions) {
     if (auto value = parsed.Value(name))
       (criteria.TimeStamp().*setter)(ParseDateTime(name, *value));
   }
   if (auto value = parsed.Value("--phrase")) criteria.Content().SetPhrase(*value);
-  search::TContentSearchOptions contentOptions;
-  if (parsed.Has("--case")) contentOptions.Include(search::csoCaseSensitive);
-  if (parsed.Has("--whole-word")) contentOptions.Include(search::csoWholeWord);
-  if (parsed.Has("--negate")) contentOptions.Include(search::csoNegate);
+  search::ContentSearchOptions contentOptions;
+  if (parsed.Has("--case")) contentOptions.Include(search::ContentSearchOption::kCaseSensitive);
+  if (parsed.Has("--whole-word")) contentOptions.Include(search::ContentSearchOption::kWholeWord);
+  if (parsed.Has("--negate")) contentOptions.Include(search::ContentSearchOption::kNegate);
   criteria.Content().SetOptions(contentOptions);
   options.threaded = parsed.Has("--threaded");
   options.details = parsed.Has("--details");
@@ -287,43 +281,27 @@ void ApplyArguments(const ParsedArguments& parsed, TSearchCriteria& criteria, Op
 
 // A local date-time value as "YYYY-MM-DD HH:MM:SS".
 void AppendDateTime(OutputBuffer& out, double value) {
-  // Days since 1899-12-30; before it the fraction still counts forward from midnight.
-  double whole = std::trunc(value);
-  double fraction = std::fabs(value - whole);
-  auto seconds = static_cast<std::int64_t>(std::llround(fraction * 86400.0));
-  if (seconds >= 86400) {
-    seconds -= 86400;
-    whole += value >= 0 ? 1 : -1;
-  }
-  // Civil date from a day count (days since 1970-01-01 is whole - 25569).
-  std::int64_t z = static_cast<std::int64_t>(whole) - 25569 + 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const auto dayOfEra = static_cast<unsigned>(z - era * 146097);
-  const unsigned yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const unsigned mp = (5 * dayOfYear + 2) / 153;
-  const unsigned day = dayOfYear - (153 * mp + 2) / 5 + 1;
-  const unsigned month = mp < 10 ? mp + 3 : mp - 9;
-  const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+  const platform::CivilDateTime civil = platform::DateTimeToCivil(value);
+  const std::chrono::hh_mm_ss time{civil.timeOfDay};
   char text[48];
-  const int length =
-      std::snprintf(text, sizeof text, "%04" PRId64 "-%02u-%02u %02d:%02d:%02d", year, month, day,
-                    static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                    static_cast<int>(seconds % 60));
+  const int length = std::snprintf(
+      text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(civil.date.year()),
+      static_cast<unsigned>(civil.date.month()), static_cast<unsigned>(civil.date.day()),
+      static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+      static_cast<int>(time.seconds().count()));
   out.Append(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
-void AppendDetails(OutputBuffer& out, const search::TFileDetails& details) {
+void AppendDetails(OutputBuffer& out, const search::FileDetails& details) {
   char text[64];
   const int length = std::snprintf(text, sizeof text, "\t%08" PRIX32 "\t%" PRId64 "\t",
-                                   details.Attributes, details.Size);
+                                   details.attributes, details.size);
   out.Append(std::string_view(text, static_cast<std::size_t>(length)));
-  AppendDateTime(out, details.CreatedTime);
+  AppendDateTime(out, details.created);
   out.Push('\t');
-  AppendDateTime(out, details.ModifiedTime);
+  AppendDateTime(out, details.modified);
   out.Push('\t');
-  AppendDateTime(out, details.AccessedTime);
+  AppendDateTime(out, details.accessed);
 }
 
 }  // namespace
@@ -341,17 +319,17 @@ CommandHelp SearchCommandHelp() {
 int RunSearchCommand(CommandContext& context, std::span<const std::string> args) {
   const ParsedArguments parsed = ParseArguments(args, kOptions);
   platform::QueueDispatcher dispatcher;
-  search::TFindFile finder(*context.services.fileSystem, dispatcher);
+  search::FindFile finder(*context.services.fileSystem, dispatcher);
   Options options;
   ApplyArguments(parsed, finder.Criteria(), options);
   finder.SetThreaded(options.threaded);
   platform::FileSystem& fs = *context.services.fileSystem;
-  const search::TTargetPaths& targets = finder.Criteria().Files().TargetPaths(fs);
+  const search::TargetPaths& targets = finder.Criteria().Files().Targets(fs);
   if (targets.Empty()) throw UsageError("no folder to search: give --location or --path");
   // A folder that is not there is named; the others are still searched.
   std::vector<std::string> missing;
-  for (const search::TTargetPath& target : targets) {
-    if (!fs.FolderExists(target.Folder)) missing.push_back(target.Folder);
+  for (const search::TargetPath& target : targets) {
+    if (!fs.FolderExists(target.folder)) missing.push_back(target.folder);
   }
   return RunWithCFiles(context, [&](std::FILE* out, std::FILE* err) {
     for (const std::string& folder : missing) {
@@ -363,8 +341,8 @@ int RunSearchCommand(CommandContext& context, std::span<const std::string> args)
     std::uint64_t folders = 0;
     std::uint64_t finds = 0;
     std::int64_t found = 0;
-    finder.OnFolderChange = [&](search::TFindFile& sender, const std::string& folder,
-                                search::TFolderIgnore&) {
+    finder.OnFolderChange = [&](search::FindFile& sender, const std::string& folder,
+                                search::FolderIgnore&) {
       ++folders;
       if (platform::InterruptRequested()) sender.Abort();
       progress.Show({.folders = folders, .finds = finds, .bytes = found, .folder = folder});
@@ -375,35 +353,35 @@ int RunSearchCommand(CommandContext& context, std::span<const std::string> args)
     std::size_t rows = 0;
     std::int64_t bytes = 0;
     if (options.format == ListingFormat::kText) {
-      finder.OnFileMatch = [&](search::TFindFile&, const search::TFileDetails& details) {
-        buffer.Append(details.Location);
-        buffer.Append(details.Name);
+      finder.OnFileMatch = [&](search::FindFile&, const search::FileDetails& details) {
+        buffer.Append(details.location);
+        buffer.Append(details.name);
         if (options.details) AppendDetails(buffer, details);
         buffer.Push('\n');
         ++finds;
-        found += details.Size;
+        found += details.size;
       };
     } else {
       writer = MakeRowWriter(options.format, [&](std::string_view block) { buffer.Append(block); });
-      finder.OnFileMatch = [&](search::TFindFile&, const search::TFileDetails& details) {
+      finder.OnFileMatch = [&](search::FindFile&, const search::FileDetails& details) {
         platform::DirEntry entry;
-        entry.attributes = details.Attributes;
-        entry.created = details.CreatedUtc;
-        entry.modified = details.ModifiedUtc;
-        entry.accessed = details.AccessedUtc;
-        const bool folder = (details.Attributes & platform::kAttrDirectory) != 0;
-        writer->Row({.folder = details.Location,
-                     .name = details.Name,
+        entry.attributes = details.attributes;
+        entry.created = details.createdUtc;
+        entry.modified = details.modifiedUtc;
+        entry.accessed = details.accessedUtc;
+        const bool folder = (details.attributes & platform::kAttrDirectory) != 0;
+        writer->Row({.folder = details.location,
+                     .name = details.name,
                      .type = folder ? "folder" : "file",
-                     .size = details.Size,
+                     .size = details.size,
                      .entry = &entry});
         ++rows;
-        bytes += details.Size;
+        bytes += details.size;
         ++finds;
-        found += details.Size;
+        found += details.size;
       };
     }
-    finder.OnSearchError = [&](search::TFindFile&, const std::string& message) {
+    finder.OnSearchError = [&](search::FindFile&, const std::string& message) {
       failure = message;
     };
     try {

@@ -82,7 +82,7 @@ class JsonWriter : public BufferedWriter {
     AppendField(buffer_, "attributes");
     buffer_.push_back('[');
     bool first = true;
-    for (const search::TAttributeProperty& property : search::kAttributeProperties) {
+    for (const search::AttributeProperty& property : search::kAttributeProperties) {
       const std::uint32_t bit = 1u << (property.index - 1);
       if (entry == nullptr || (entry->attributes & bit) == 0) continue;
       if (!first) buffer_.push_back(',');

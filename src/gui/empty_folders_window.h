@@ -8,11 +8,7 @@
 
 #include "gui/result_list_window.h"
 
-// The search engine's headers use "emit" as a name, which Qt defines as a keyword macro.
-#pragma push_macro("emit")
-#undef emit
 #include "tools/empty_folders.h"
-#pragma pop_macro("emit")
 
 namespace ostrel::gui {
 

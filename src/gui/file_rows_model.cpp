@@ -41,7 +41,7 @@ bool FileRowsModel::setData(const QModelIndex& index, const QVariant& value, int
     return false;
   }
   setChecked_(static_cast<std::size_t>(index.row()), value.value<Qt::CheckState>() == Qt::Checked);
-  emit dataChanged(index, index, {Qt::CheckStateRole});
+  Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
   return true;
 }
 

@@ -1,6 +1,3 @@
-// The logic first: Qt's keyword macros ("emit") must not reach the search engine's headers.
-#include "tools/full_clear.h"
-
 #include "gui/full_clear_window.h"
 
 #include <QAction>

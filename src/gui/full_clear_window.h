@@ -7,14 +7,9 @@
 #include <memory>
 
 #include "gui/result_list_window.h"
+#include "tools/full_clear.h"
 
 class QListWidget;
-
-// The logic is declared only: its headers reach the search engine's, which must come before
-// Qt's keyword macros ("emit") in a file that includes both.
-namespace ostrel::tools {
-class FullClear;
-}
 
 namespace ostrel::gui {
 

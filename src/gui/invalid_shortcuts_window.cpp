@@ -59,7 +59,7 @@ class ShortcutRowsModel : public ResultRowsModel {
     if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0) return false;
     logic_.SetRowChecked(static_cast<std::size_t>(index.row()),
                          value.value<Qt::CheckState>() == Qt::Checked);
-    emit dataChanged(index, index, {Qt::CheckStateRole});
+    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
     return true;
   }
   Qt::ItemFlags flags(const QModelIndex& index) const override {

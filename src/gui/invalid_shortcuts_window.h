@@ -12,11 +12,7 @@
 #include "gui/result_list_window.h"
 #include "platform/shortcut_target.h"
 
-// The search engine's headers use "emit" as a name, which Qt defines as a keyword macro.
-#pragma push_macro("emit")
-#undef emit
 #include "tools/invalid_shortcuts.h"
-#pragma pop_macro("emit")
 
 namespace ostrel::gui {
 

@@ -101,7 +101,7 @@ MainWindowView::MainWindowView(app::MainWindow& logic, SkinManager& skins, QWidg
     QAction* action = internetMenu_->addAction(QString());
     action->setObjectName(QString::fromLatin1(item.name));
     const app::WebMenuEntry entry = item.entry;
-    connect(action, &QAction::triggered, this, [this, entry] { emit WebRequested(entry); });
+    connect(action, &QAction::triggered, this, [this, entry] { Q_EMIT WebRequested(entry); });
   }
   internet->setMenu(internetMenu_);
   // The button is drawn pressed while its menu is open; it is redrawn when the menu goes.
@@ -165,7 +165,7 @@ GlyphButton* MainWindowView::AddToolButton(const char* name, settings::ToolWindo
   button->setIcon(GlyphIcon(glyph, kToolGlyphSize));
   button->installEventFilter(this);
   toolParts_.append({button, target});
-  connect(button, &QPushButton::clicked, this, [this, tool] { emit ToolRequested(tool); });
+  connect(button, &QPushButton::clicked, this, [this, tool] { Q_EMIT ToolRequested(tool); });
   return button;
 }
 

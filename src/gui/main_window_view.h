@@ -41,7 +41,7 @@ class MainWindowView : public QWidget {
 
   QMenu* InternetMenu() const { return internetMenu_; }
 
- signals:
+ Q_SIGNALS:
   void ToolRequested(settings::ToolWindow tool);
   void SettingsRequested();
   void AboutRequested();

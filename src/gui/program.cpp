@@ -155,7 +155,7 @@ void Program::OpenTool(settings::ToolWindow tool) {
 }
 
 void Program::OpenSettings() {
-  SettingsWindowLogic logic(*services_.fileSystem, folders_, skinBinding_, detailLevel_);
+  app::SettingsWindowLogic logic(*services_.fileSystem, folders_, skinBinding_, detailLevel_);
   SettingsWindowServices services;
   services.runModal = [this](QDialog& dialog) { return RunModal(dialog); };
   services.applyLanguage = [this] { return ApplyLanguageFor(lang::kConfigWindowKey); };

@@ -1,6 +1,3 @@
-// The logic first: Qt's keyword macros ("emit") must not reach the search engine's headers.
-#include "tools/quick_clear.h"
-
 #include "gui/quick_clear_window.h"
 
 #include <QBoxLayout>

@@ -8,12 +8,7 @@
 #include <memory>
 
 #include "gui/result_list_window.h"
-
-// The logic is declared only: its headers reach the search engine's, which must come before
-// Qt's keyword macros ("emit") in a file that includes both.
-namespace ostrel::tools {
-class QuickClear;
-}
+#include "tools/quick_clear.h"
 
 namespace ostrel::gui {
 

@@ -17,7 +17,7 @@ class ResultRowsModel : public QAbstractTableModel {
   void SetColumnTitle(int column, const QString& title) {
     if (column < 0 || column >= titles_.size()) return;
     titles_[column] = title;
-    emit headerDataChanged(Qt::Horizontal, column, column);
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
   }
 
   // The logic's notifications.

@@ -85,7 +85,7 @@ QToolButton* FlatTextButton(QWidget* parent, const char* name) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(SettingsWindowLogic& logic, SettingsWindowServices services,
+SettingsWindow::SettingsWindow(app::SettingsWindowLogic& logic, SettingsWindowServices services,
                                SkinManager* skins, QWidget* parent)
     : OstrelDialog(skins, parent), logic_(logic), services_(std::move(services)) {
   setObjectName(QString::fromUtf8(lang::kFormConfig.data(), lang::kFormConfig.size()));
@@ -255,7 +255,7 @@ void SettingsWindow::BuildAppearancePage(QWidget* page) {
 void SettingsWindow::Load() {
   logic_.Create();
   pages_->setCurrentIndex(0);
-  const SettingsChoices& loaded = logic_.Loaded();
+  const app::SettingsChoices& loaded = logic_.Loaded();
   for (const std::string& name : logic_.SkinNames()) skinList_->addItem(Text(name));
   if (logic_.SelectedSkinRow() >= 0) skinList_->setCurrentRow(logic_.SelectedSkinRow());
   levels_[logic_.PressedLevel()]->setChecked(true);
@@ -279,8 +279,8 @@ void SettingsWindow::PressLevel(int level) {
   logic_.PressDetailLevel(level);
 }
 
-SettingsChoices SettingsWindow::Choices() const {
-  SettingsChoices choices;
+app::SettingsChoices SettingsWindow::Choices() const {
+  app::SettingsChoices choices;
   for (int level = 0; level < static_cast<int>(levels_.size()); ++level) {
     if (levels_[level]->isChecked()) choices.detailLevel = level;
   }

@@ -1,6 +1,6 @@
 // The settings window `Form_Config`: four pages (Quick clear locations, the exclusion list,
 // the shortcut locations, the appearance), OK and Cancel. Skin and detail level preview at
-// once; everything is written on OK (SettingsWindowLogic).
+// once; everything is written on OK (app::SettingsWindowLogic).
 #pragma once
 
 #include <QDialog>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/settings_window_logic.h"
 #include "gui/anchored_layout.h"
 #include "gui/ostrel_dialog.h"
-#include "gui/settings_window_logic.h"
 #include "lang/control_ref.h"
 
 class QCheckBox;
@@ -35,11 +35,11 @@ class SettingsWindow : public OstrelDialog {
   Q_OBJECT
 
  public:
-  SettingsWindow(SettingsWindowLogic& logic, SettingsWindowServices services, SkinManager* skins,
-                 QWidget* parent = nullptr);
+  SettingsWindow(app::SettingsWindowLogic& logic, SettingsWindowServices services,
+                 SkinManager* skins, QWidget* parent = nullptr);
 
   // What the controls hold now.
-  SettingsChoices Choices() const;
+  app::SettingsChoices Choices() const;
 
  protected:
   bool CloseQuery(int result) override;
@@ -58,7 +58,7 @@ class SettingsWindow : public OstrelDialog {
   // Fits the width to the tab titles (FitWidthToTabs), with every preview of a skin or level.
   void FitTabs();
 
-  SettingsWindowLogic& logic_;
+  app::SettingsWindowLogic& logic_;
   SettingsWindowServices services_;
   QTabWidget* pages_ = nullptr;
   std::vector<QCheckBox*> quickClear_;  // in the order of the "QC" keys

@@ -121,7 +121,7 @@ void SkinManager::SetEffect(SkinEffect effect, bool on) {
   if (slot == on) return;
   slot = on;
   windowEffects_->EffectsChanged();
-  emit AppearanceChanged();
+  Q_EMIT AppearanceChanged();
 }
 
 QColor SkinManager::Colour(const QString& name, const QColor& fallback) const {
@@ -155,7 +155,7 @@ void SkinManager::Apply() {
     app_.setPalette(QPalette());
   }
   windowEffects_->EffectsChanged();
-  emit AppearanceChanged();
+  Q_EMIT AppearanceChanged();
 }
 
 }  // namespace ostrel::gui

@@ -73,7 +73,7 @@ class SkinManager : public QObject {
   // (and runs nothing) when there is no fade, so the caller goes on at once.
   bool FadeOut(QWidget* window, std::function<void()> then);
 
- signals:
+ Q_SIGNALS:
   // The look changed: skin, activity or effects. Windows that paint with skin colours repaint.
   void AppearanceChanged();
 

@@ -1,30 +1,39 @@
 #include "platform/local_time.h"
 
+#include <cmath>
+
 #include "platform/civil_date_time.h"
 
 namespace ostrel::platform {
 namespace {
 
+using std::chrono::days;
+using std::chrono::sys_days;
+
 constexpr double kSecondsPerDay = 86400.0;
+// Day 0 of the date-time values.
+constexpr sys_days kEpoch = std::chrono::year{1899} / 12 / 30;
 
 }  // namespace
 
-std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
-  year -= month <= 2 ? 1 : 0;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-  const unsigned dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
-}
-
 double CivilToDateTime(std::int64_t year, unsigned month, unsigned day, double secondsOfDay) {
-  // Day 0 of the date-time values is 1899-12-30. Before it the fraction still counts forward
-  // from midnight, so -1.25 is 1899-12-29 06:00.
-  static const std::int64_t epochOffset = DaysFromCivil(1899, 12, 30);
-  const auto whole = static_cast<double>(DaysFromCivil(year, month, day) - epochOffset);
+  const sys_days date =
+      std::chrono::year{static_cast<int>(year)} / std::chrono::month{month} / std::chrono::day{day};
+  // Before day 0 the fraction still counts forward from midnight, so -1.25 is 1899-12-29 06:00.
+  const auto whole = static_cast<double>((date - kEpoch).count());
   const double fraction = secondsOfDay / kSecondsPerDay;
   return whole >= 0 ? whole + fraction : whole - fraction;
+}
+
+CivilDateTime DateTimeToCivil(double value) {
+  double whole = std::trunc(value);
+  auto seconds = static_cast<std::int64_t>(std::llround(std::fabs(value - whole) * kSecondsPerDay));
+  if (seconds >= 86400) {  // rounded up to the next midnight
+    seconds -= 86400;
+    whole += value >= 0 ? 1 : -1;
+  }
+  return {std::chrono::year_month_day{kEpoch + days{static_cast<std::int64_t>(whole)}},
+          std::chrono::seconds{seconds}};
 }
 
 double EncodeLocalDateTime(int year, int month, int day, int hour, int minute, int second) {

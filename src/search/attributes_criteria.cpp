@@ -13,53 +13,44 @@ char AsciiLower(char c) {
 
 }  // namespace
 
-TFileAttributeStatus TAttributesCriteria::GetStatus(int index) const {
+AttributeStatus AttributesCriteria::GetStatus(int index) const {
   const std::uint32_t bit = BitOf(index);
-  if (setMask_ & bit) return fsSet;
-  if (unsetMask_ & bit) return fsUnset;
-  if (anySetMask_ & bit) return fsAnySet;
-  if (anyUnsetMask_ & bit) return fsAnyUnset;
-  return fsIgnore;
+  if (setMask_ & bit) return AttributeStatus::kSet;
+  if (unsetMask_ & bit) return AttributeStatus::kUnset;
+  if (anySetMask_ & bit) return AttributeStatus::kAnySet;
+  if (anyUnsetMask_ & bit) return AttributeStatus::kAnyUnset;
+  return AttributeStatus::kIgnore;
 }
 
-void TAttributesCriteria::SetStatus(int index, TFileAttributeStatus status) {
+void AttributesCriteria::SetStatus(int index, AttributeStatus status) {
   const std::uint32_t bit = BitOf(index);
   setMask_ &= ~bit;
   unsetMask_ &= ~bit;
   anySetMask_ &= ~bit;
   anyUnsetMask_ &= ~bit;
   switch (status) {
-    case fsSet:
+    case AttributeStatus::kSet:
       setMask_ |= bit;
       break;
-    case fsUnset:
+    case AttributeStatus::kUnset:
       unsetMask_ |= bit;
       break;
-    case fsAnySet:
+    case AttributeStatus::kAnySet:
       anySetMask_ |= bit;
       break;
-    case fsAnyUnset:
+    case AttributeStatus::kAnyUnset:
       anyUnsetMask_ |= bit;
       break;
-    case fsIgnore:
+    case AttributeStatus::kIgnore:
       break;
   }
 }
 
-void TAttributesCriteria::Clear() {
+void AttributesCriteria::Clear() {
   setMask_ = 0;
   unsetMask_ = 0;
   anySetMask_ = 0;
   anyUnsetMask_ = 0;
-}
-
-void TAttributesCriteria::Assign(const TCustomCriteria& source) {
-  const auto* other = dynamic_cast<const TAttributesCriteria*>(&source);
-  if (other == nullptr) RejectAssign(source);
-  setMask_ = other->setMask_;
-  unsetMask_ = other->unsetMask_;
-  anySetMask_ = other->anySetMask_;
-  anyUnsetMask_ = other->anyUnsetMask_;
 }
 
 std::optional<int> FindAttributeProperty(std::string_view name) {

@@ -34,16 +34,16 @@ void AppendUtf8(std::string& out, char32_t ch) {
 }
 #endif
 
-TStringVariants BuildVariants(std::string_view phrase) {
-  TStringVariants variants;
-  variants.Ansi = phrase;
-  variants.Wide = platform::NativeToUtf16(phrase);
+StringVariants BuildVariants(std::string_view phrase) {
+  StringVariants variants;
+  variants.ansi = phrase;
+  variants.wide = platform::NativeToUtf16(phrase);
 #ifdef _WIN32
-  for (const char32_t ch : DecodeUtf16(variants.Wide)) AppendUtf8(variants.Utf8, ch);
+  for (const char32_t ch : DecodeUtf16(variants.wide)) AppendUtf8(variants.utf8, ch);
 #else
   // The native text is UTF-8 already; taking it as it stands keeps bytes that are not valid
   // UTF-8 comparable with the same bytes in a file.
-  variants.Utf8 = variants.Ansi;
+  variants.utf8 = variants.ansi;
 #endif
   return variants;
 }
@@ -62,60 +62,52 @@ std::ptrdiff_t ReadBlock(platform::FileReader& reader, char* buffer, std::size_t
 
 }  // namespace
 
-TCompiledPhrase TCompiledPhrase::Build(const TStringVariants& variants) {
-  TCompiledPhrase compiled;
-  auto native = DecodeText(TTextEncoding::Native, variants.Ansi);
-  auto utf8 = DecodeText(TTextEncoding::Utf8, variants.Utf8);
-  auto wide = DecodeUtf16(variants.Wide);
-  compiled.nativeFolded = TPhrasePattern(Folded(native));
-  compiled.nativePlain = TPhrasePattern(std::move(native));
-  compiled.utf8Folded = TPhrasePattern(Folded(utf8));
-  compiled.utf8Plain = TPhrasePattern(std::move(utf8));
-  compiled.wideFolded = TPhrasePattern(Folded(wide));
-  compiled.widePlain = TPhrasePattern(std::move(wide));
+CompiledPhrase CompiledPhrase::Build(const StringVariants& variants) {
+  CompiledPhrase compiled;
+  auto native = DecodeText(TextEncoding::kNative, variants.ansi);
+  auto utf8 = DecodeText(TextEncoding::kUtf8, variants.utf8);
+  auto wide = DecodeUtf16(variants.wide);
+  compiled.nativeFolded = PhrasePattern(Folded(native));
+  compiled.nativePlain = PhrasePattern(std::move(native));
+  compiled.utf8Folded = PhrasePattern(Folded(utf8));
+  compiled.utf8Plain = PhrasePattern(std::move(utf8));
+  compiled.wideFolded = PhrasePattern(Folded(wide));
+  compiled.widePlain = PhrasePattern(std::move(wide));
   return compiled;
 }
 
-const TPhrasePattern& TCompiledPhrase::For(TTextEncoding encoding, bool caseSensitive) const {
+const PhrasePattern& CompiledPhrase::For(TextEncoding encoding, bool caseSensitive) const {
   switch (encoding) {
-    case TTextEncoding::Native:
+    case TextEncoding::kNative:
       return caseSensitive ? nativePlain : nativeFolded;
-    case TTextEncoding::Utf8:
+    case TextEncoding::kUtf8:
       return caseSensitive ? utf8Plain : utf8Folded;
-    case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE:
+    case TextEncoding::kUtf16LE:
+    case TextEncoding::kUtf16BE:
       break;
   }
   return caseSensitive ? widePlain : wideFolded;
 }
 
-void TContentCriteria::SetPhrase(std::string_view value) {
+void ContentCriteria::SetPhrase(std::string_view value) {
   if (phrase_ == value) return;
   phrase_ = value;
   variants_ = BuildVariants(phrase_);
-  compiled_ = TCompiledPhrase::Build(variants_);
+  compiled_ = CompiledPhrase::Build(variants_);
 }
 
-bool TContentCriteria::Matches(platform::FileSystem& fs, const std::string& fileName) const {
+bool ContentCriteria::Matches(platform::FileSystem& fs, const std::string& fileName) const {
   if (phrase_.empty()) return true;
   return FindPhraseInFile(fs, fileName, compiled_, options_).value_or(false);
 }
 
-void TContentCriteria::Clear() {
+void ContentCriteria::Clear() {
   SetPhrase({});
   options_ = {};
 }
 
-void TContentCriteria::Assign(const TCustomCriteria& source) {
-  const auto* other = dynamic_cast<const TContentCriteria*>(&source);
-  if (other == nullptr) RejectAssign(source);
-  if (other == this) return;
-  SetPhrase(other->phrase_);
-  SetOptions(other->options_);
-}
-
 std::optional<bool> FindPhraseInFile(platform::FileSystem& fs, const std::string& fileName,
-                                     const TCompiledPhrase& phrase, TContentSearchOptions options) {
+                                     const CompiledPhrase& phrase, ContentSearchOptions options) {
   const std::unique_ptr<platform::FileReader> reader = fs.OpenRead(fileName);
   if (!reader) return std::nullopt;
 
@@ -125,22 +117,22 @@ std::optional<bool> FindPhraseInFile(platform::FileSystem& fs, const std::string
 
   // The byte-order mark decides the encoding; without one the text is the platform's own.
   const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
-  TTextEncoding encoding = TTextEncoding::Native;
+  TextEncoding encoding = TextEncoding::kNative;
   std::size_t textStart = 0;
   if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-    encoding = TTextEncoding::Utf16LE;
+    encoding = TextEncoding::kUtf16LE;
     textStart = 2;
   } else if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
-    encoding = TTextEncoding::Utf16BE;
+    encoding = TextEncoding::kUtf16BE;
     textStart = 2;
   } else if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-    encoding = TTextEncoding::Utf8;
+    encoding = TextEncoding::kUtf8;
     textStart = 3;
   }
 
-  const bool caseSensitive = options.Contains(csoCaseSensitive);
-  TPhraseScanner scanner(encoding, phrase.For(encoding, caseSensitive), !caseSensitive,
-                         options.Contains(csoWholeWord));
+  const bool caseSensitive = options.Contains(ContentSearchOption::kCaseSensitive);
+  PhraseScanner scanner(encoding, phrase.For(encoding, caseSensitive), !caseSensitive,
+                        options.Contains(ContentSearchOption::kWholeWord));
   bool found = scanner.Feed(block.data() + textStart, static_cast<std::size_t>(count) - textStart);
   // A short block is the end of the file.
   while (!found && static_cast<std::size_t>(count) == block.size()) {
@@ -150,7 +142,7 @@ std::optional<bool> FindPhraseInFile(platform::FileSystem& fs, const std::string
     found = scanner.Feed(block.data(), static_cast<std::size_t>(count));
   }
   if (!found) found = scanner.Finish();
-  return found != options.Contains(csoNegate);
+  return found != options.Contains(ContentSearchOption::kNegate);
 }
 
 }  // namespace ostrel::search

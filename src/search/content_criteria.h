@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "search/content_scan.h"
-#include "search/custom_criteria.h"
 
 namespace ostrel::platform {
 class FileSystem;
@@ -18,91 +17,90 @@ class FileSystem;
 
 namespace ostrel::search {
 
-enum TContentSearchOption : std::uint8_t {
-  csoCaseSensitive = 0,  // letters must match in case
-  csoWholeWord = 1,      // an occurrence counts only between delimiters
-  csoNegate = 2,         // the test passes when the phrase is not found
+enum class ContentSearchOption : std::uint8_t {
+  kCaseSensitive = 0,  // letters must match in case
+  kWholeWord = 1,      // an occurrence counts only between delimiters
+  kNegate = 2,         // the test passes when the phrase is not found
 };
 
-// A set of TContentSearchOption, one bit each (csoCaseSensitive 1, csoWholeWord 2, csoNegate 4).
-class TContentSearchOptions {
+// A set of ContentSearchOption, one bit each (ContentSearchOption::kCaseSensitive 1,
+// ContentSearchOption::kWholeWord 2, ContentSearchOption::kNegate 4).
+class ContentSearchOptions {
  public:
-  constexpr TContentSearchOptions() = default;
-  constexpr TContentSearchOptions(std::initializer_list<TContentSearchOption> options) {
+  constexpr ContentSearchOptions() = default;
+  constexpr ContentSearchOptions(std::initializer_list<ContentSearchOption> options) {
     for (auto option : options) bits_ |= Bit(option);
   }
-  static constexpr TContentSearchOptions FromBits(std::uint8_t bits) {
-    TContentSearchOptions result;
+  static constexpr ContentSearchOptions FromBits(std::uint8_t bits) {
+    ContentSearchOptions result;
     result.bits_ = bits & 7;
     return result;
   }
 
-  constexpr bool Contains(TContentSearchOption option) const { return bits_ & Bit(option); }
-  constexpr void Include(TContentSearchOption option) { bits_ |= Bit(option); }
-  constexpr void Exclude(TContentSearchOption option) { bits_ &= ~Bit(option); }
+  constexpr bool Contains(ContentSearchOption option) const { return bits_ & Bit(option); }
+  constexpr void Include(ContentSearchOption option) { bits_ |= Bit(option); }
+  constexpr void Exclude(ContentSearchOption option) { bits_ &= ~Bit(option); }
   constexpr std::uint8_t Bits() const { return bits_; }
   constexpr bool Empty() const { return bits_ == 0; }
-  friend constexpr bool operator==(TContentSearchOptions, TContentSearchOptions) = default;
+  friend constexpr bool operator==(ContentSearchOptions, ContentSearchOptions) = default;
 
  private:
-  static constexpr std::uint8_t Bit(TContentSearchOption option) {
-    return static_cast<std::uint8_t>(1u << option);
+  static constexpr std::uint8_t Bit(ContentSearchOption option) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(option));
   }
   std::uint8_t bits_ = 0;
 };
 
 // The phrase in the three encodings a file may use.
-struct TStringVariants {
-  std::string Ansi;     // the phrase as given (the platform's 8-bit text)
-  std::u16string Wide;  // converted to UTF-16
-  std::string Utf8;     // encoded as UTF-8
+struct StringVariants {
+  std::string ansi;     // the phrase as given (the platform's 8-bit text)
+  std::u16string wide;  // converted to UTF-16
+  std::string utf8;     // encoded as UTF-8
 };
 
 // The phrase compiled for the scan: per encoding of the file, the characters as they are and
 // folded, each with its prefix table. Built when the phrase is set, never per file.
-struct TCompiledPhrase {
-  TPhrasePattern nativePlain, nativeFolded;
-  TPhrasePattern utf8Plain, utf8Folded;
-  TPhrasePattern widePlain, wideFolded;
+struct CompiledPhrase {
+  PhrasePattern nativePlain, nativeFolded;
+  PhrasePattern utf8Plain, utf8Folded;
+  PhrasePattern widePlain, wideFolded;
 
-  static TCompiledPhrase Build(const TStringVariants& variants);
-  const TPhrasePattern& For(TTextEncoding encoding, bool caseSensitive) const;
+  static CompiledPhrase Build(const StringVariants& variants);
+  const PhrasePattern& For(TextEncoding encoding, bool caseSensitive) const;
 };
 
-class TContentCriteria : public TCustomCriteria {
+class ContentCriteria {
  public:
-  TContentCriteria() = default;
+  ContentCriteria() = default;
 
   // The text looked for; empty means no content test.
   const std::string& Phrase() const { return phrase_; }
   // Stores a phrase that differs (with regard to case) and rebuilds its variants.
   void SetPhrase(std::string_view value);
-  TContentSearchOptions Options() const { return options_; }
-  void SetOptions(TContentSearchOptions value) { options_ = value; }
-  const TStringVariants& Variants() const { return variants_; }
+  ContentSearchOptions Options() const { return options_; }
+  void SetOptions(ContentSearchOptions value) { options_ = value; }
+  const StringVariants& Variants() const { return variants_; }
 
   // Whether the file `fileName` (the full path) passes: always without a phrase (no file is
-  // opened then); otherwise whether the phrase occurs, reversed by csoNegate. A file that cannot
-  // be opened or read is rejected, with csoNegate too.
+  // opened then); otherwise whether the phrase occurs, reversed by ContentSearchOption::kNegate. A
+  // file that cannot be opened or read is rejected, with ContentSearchOption::kNegate too.
   bool Matches(platform::FileSystem& fs, const std::string& fileName) const;
 
   // Phrase empty, Options empty.
-  void Clear() override;
-  // Copies Phrase (through its setter), then Options.
-  void Assign(const TCustomCriteria& source) override;
-  const char* ClassName() const override { return "TContentCriteria"; }
+  void Clear();
 
  private:
   std::string phrase_;
-  TContentSearchOptions options_;
-  TStringVariants variants_;
-  TCompiledPhrase compiled_;
+  ContentSearchOptions options_;
+  StringVariants variants_;
+  CompiledPhrase compiled_;
 };
 
 // Scans one file for the phrase: reads its byte-order mark and then the text in blocks of
-// kContentBlockSize bytes. Returns whether the phrase was found, reversed by csoNegate, or
-// nothing when the file cannot be opened or read. `phrase` must not be empty.
+// kContentBlockSize bytes. Returns whether the phrase was found, reversed by
+// ContentSearchOption::kNegate, or nothing when the file cannot be opened or read. `phrase` must
+// not be empty.
 std::optional<bool> FindPhraseInFile(platform::FileSystem& fs, const std::string& fileName,
-                                     const TCompiledPhrase& phrase, TContentSearchOptions options);
+                                     const CompiledPhrase& phrase, ContentSearchOptions options);
 
 }  // namespace ostrel::search

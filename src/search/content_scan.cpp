@@ -49,15 +49,15 @@ inline bool IsDelimiter(char32_t ch) {
 
 }  // namespace
 
-std::vector<char32_t> DecodeText(TTextEncoding encoding, std::string_view bytes) {
+std::vector<char32_t> DecodeText(TextEncoding encoding, std::string_view bytes) {
   switch (encoding) {
-    case TTextEncoding::Native:
+    case TextEncoding::kNative:
       return DecodeWith(scan_detail::NativeDecoder{}, bytes);
-    case TTextEncoding::Utf8:
+    case TextEncoding::kUtf8:
       return DecodeWith(scan_detail::Utf8Decoder{}, bytes);
-    case TTextEncoding::Utf16LE:
+    case TextEncoding::kUtf16LE:
       return DecodeWith(scan_detail::Utf16Decoder{false}, bytes);
-    case TTextEncoding::Utf16BE:
+    case TextEncoding::kUtf16BE:
       return DecodeWith(scan_detail::Utf16Decoder{true}, bytes);
   }
   return {};
@@ -83,7 +83,7 @@ bool IsWordDelimiter(char32_t ch) {
   return IsDelimiter(ch);
 }
 
-TPhrasePattern::TPhrasePattern(std::vector<char32_t> units) : units_(std::move(units)) {
+PhrasePattern::PhrasePattern(std::vector<char32_t> units) : units_(std::move(units)) {
   // borders_[k]: length of the longest proper border of the first k characters.
   borders_.assign(units_.size() + 1, 0);
   std::uint32_t border = 0;
@@ -94,15 +94,15 @@ TPhrasePattern::TPhrasePattern(std::vector<char32_t> units) : units_(std::move(u
   }
 }
 
-TPhraseScanner::TPhraseScanner(TTextEncoding encoding, const TPhrasePattern& pattern, bool foldCase,
-                               bool wholeWord)
+PhraseScanner::PhraseScanner(TextEncoding encoding, const PhrasePattern& pattern, bool foldCase,
+                             bool wholeWord)
     : encoding_(encoding),
       units_(pattern.Units().data()),
       borders_(pattern.Borders().data()),
       length_(static_cast<std::uint32_t>(pattern.Length())),
       foldCase_(foldCase),
       wholeWord_(wholeWord),
-      utf16_(encoding == TTextEncoding::Utf16BE) {
+      utf16_(encoding == TextEncoding::kUtf16BE) {
   // The empty text occurs everywhere.
   if (length_ == 0) found_ = true;
   if (wholeWord_) {
@@ -113,7 +113,7 @@ TPhraseScanner::TPhraseScanner(TTextEncoding encoding, const TPhrasePattern& pat
   }
 }
 
-inline void TPhraseScanner::Unit(char32_t ch) {
+inline void PhraseScanner::Unit(char32_t ch) {
   const char32_t c = foldCase_ ? Fold(ch) : ch;
   if (!wholeWord_) {
     // After a mismatch the scan falls back to the longest part of the phrase that still ends
@@ -146,42 +146,42 @@ inline void TPhraseScanner::Unit(char32_t ch) {
   matched_ = borders_[length_];
 }
 
-bool TPhraseScanner::Feed(const char* data, std::size_t size) {
+bool PhraseScanner::Feed(const char* data, std::size_t size) {
   if (found_) return true;
   auto emit = [this](char32_t ch) {
     Unit(ch);
     return found_;
   };
   switch (encoding_) {
-    case TTextEncoding::Native:
+    case TextEncoding::kNative:
       FeedBytes(native_, data, size, emit);
       break;
-    case TTextEncoding::Utf8:
+    case TextEncoding::kUtf8:
       FeedBytes(utf8_, data, size, emit);
       break;
-    case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE:
+    case TextEncoding::kUtf16LE:
+    case TextEncoding::kUtf16BE:
       FeedBytes(utf16_, data, size, emit);
       break;
   }
   return found_;
 }
 
-bool TPhraseScanner::Finish() {
+bool PhraseScanner::Finish() {
   if (found_) return true;
   auto emit = [this](char32_t ch) {
     Unit(ch);
     return found_;
   };
   switch (encoding_) {
-    case TTextEncoding::Native:
+    case TextEncoding::kNative:
       native_.Finish(emit);
       break;
-    case TTextEncoding::Utf8:
+    case TextEncoding::kUtf8:
       utf8_.Finish(emit);
       break;
-    case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE:
+    case TextEncoding::kUtf16LE:
+    case TextEncoding::kUtf16BE:
       utf16_.Finish(emit);
       break;
   }

@@ -19,11 +19,11 @@
 namespace ostrel::search {
 
 // How a file's bytes are read as characters.
-enum class TTextEncoding : std::uint8_t {
-  Native,   // the platform's 8-bit text (UTF-8 on POSIX, the ANSI code page on Windows)
-  Utf8,     // UTF-8 after its byte-order mark
-  Utf16LE,  // UTF-16 after the mark FF FE
-  Utf16BE,  // UTF-16 after the mark FE FF
+enum class TextEncoding : std::uint8_t {
+  kNative,   // the platform's 8-bit text (UTF-8 on POSIX, the ANSI code page on Windows)
+  kUtf8,     // UTF-8 after its byte-order mark
+  kUtf16LE,  // UTF-16 after the mark FF FE
+  kUtf16BE,  // UTF-16 after the mark FE FF
 };
 
 // The file is read in blocks of this many bytes.
@@ -32,7 +32,7 @@ inline constexpr std::size_t kContentBlockSize = 61440;
 // The characters of a text in one encoding. A byte that is not part of a valid UTF-8 sequence is
 // one character of its own (0xDC00 + byte), as the platform's NextChar reads it; a lone UTF-16
 // surrogate is one character too. An odd last byte of UTF-16 text is ignored.
-std::vector<char32_t> DecodeText(TTextEncoding encoding, std::string_view bytes);
+std::vector<char32_t> DecodeText(TextEncoding encoding, std::string_view bytes);
 std::vector<char32_t> DecodeUtf16(std::u16string_view text);
 
 // The case fold and the word-delimiter test that the scan applies per character.
@@ -41,10 +41,10 @@ bool IsWordDelimiter(char32_t ch);  // not a letter or digit; 0 is a delimiter
 
 // A phrase as characters, ready for the scan: with its prefix table (for each length k, the
 // length of the longest proper border of the first k characters).
-class TPhrasePattern {
+class PhrasePattern {
  public:
-  TPhrasePattern() = default;
-  explicit TPhrasePattern(std::vector<char32_t> units);
+  PhrasePattern() = default;
+  explicit PhrasePattern(std::vector<char32_t> units);
 
   const std::vector<char32_t>& Units() const { return units_; }
   const std::vector<std::uint32_t>& Borders() const { return borders_; }
@@ -56,13 +56,12 @@ class TPhrasePattern {
 };
 
 // One scan of one text.
-class TPhraseScanner {
+class PhraseScanner {
  public:
   // `pattern` must outlive the scanner. With `foldCase` every text character is
   // folded before it is compared (the pattern is then the folded phrase). With `wholeWord` an
   // occurrence counts only with a delimiter (or the start or end of the text) on both sides.
-  TPhraseScanner(TTextEncoding encoding, const TPhrasePattern& pattern, bool foldCase,
-                 bool wholeWord);
+  PhraseScanner(TextEncoding encoding, const PhrasePattern& pattern, bool foldCase, bool wholeWord);
 
   // Feeds the next bytes of the text; true once the phrase has been found.
   bool Feed(const char* data, std::size_t size);
@@ -74,7 +73,7 @@ class TPhraseScanner {
   // Takes the next character of the text; sets found_.
   void Unit(char32_t ch);
 
-  TTextEncoding encoding_;
+  TextEncoding encoding_;
   const char32_t* units_;         // the phrase (of the pattern given)
   const std::uint32_t* borders_;  // its prefix table
   std::uint32_t length_;

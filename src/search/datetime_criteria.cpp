@@ -46,29 +46,18 @@ bool TimeStampInRange(double value, double before, double after) {
   return result;
 }
 
-bool TDateTimeCriteria::Matches(const platform::FileTime& created,
-                                const platform::FileTime& modified,
-                                const platform::FileTime& accessed) const {
+bool DateTimeCriteria::Matches(const platform::FileTime& created,
+                               const platform::FileTime& modified,
+                               const platform::FileTime& accessed) const {
   return PairMatches(created, createdBefore_, createdAfter_) &&
          PairMatches(modified, modifiedBefore_, modifiedAfter_) &&
          PairMatches(accessed, accessedBefore_, accessedAfter_);
 }
 
-void TDateTimeCriteria::Clear() {
+void DateTimeCriteria::Clear() {
   createdBefore_ = createdAfter_ = 0;
   modifiedBefore_ = modifiedAfter_ = 0;
   accessedBefore_ = accessedAfter_ = 0;
-}
-
-void TDateTimeCriteria::Assign(const TCustomCriteria& source) {
-  const auto* other = dynamic_cast<const TDateTimeCriteria*>(&source);
-  if (other == nullptr) RejectAssign(source);
-  createdBefore_ = other->createdBefore_;
-  createdAfter_ = other->createdAfter_;
-  modifiedBefore_ = other->modifiedBefore_;
-  modifiedAfter_ = other->modifiedAfter_;
-  accessedBefore_ = other->accessedBefore_;
-  accessedAfter_ = other->accessedAfter_;
 }
 
 }  // namespace ostrel::search

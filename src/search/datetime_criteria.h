@@ -5,11 +5,10 @@
 #pragma once
 
 #include "platform/dir_entry.h"
-#include "search/custom_criteria.h"
 
 namespace ostrel::search {
 
-class TDateTimeCriteria : public TCustomCriteria {
+class DateTimeCriteria {
  public:
   double CreatedBefore() const { return createdBefore_; }
   double CreatedAfter() const { return createdAfter_; }
@@ -37,10 +36,7 @@ class TDateTimeCriteria : public TCustomCriteria {
                const platform::FileTime& accessed) const;
 
   // All six bounds 0.
-  void Clear() override;
-  // Copies all six bounds.
-  void Assign(const TCustomCriteria& source) override;
-  const char* ClassName() const override { return "TDateTimeCriteria"; }
+  void Clear();
 
  private:
   double createdBefore_ = 0;

@@ -28,83 +28,74 @@ std::vector<std::string> UniqueLines(const std::vector<std::string>& lines, Same
 
 }  // namespace
 
-TFileCriteria::TFileCriteria(const TFileCriteria& other) : TCustomCriteria(other) {
-  Assign(other);
-}
-
-TFileCriteria& TFileCriteria::operator=(const TFileCriteria& other) {
-  if (this != &other) Assign(other);
-  return *this;
-}
-
-void TFileCriteria::SetFileName(std::string_view value) {
+void FileCriteria::SetFileName(std::string_view value) {
   if (fileName_ == value) return;
   fileName_ = value;
   InvalidateTargets();
 }
 
-void TFileCriteria::SetLocation(std::string_view value) {
+void FileCriteria::SetLocation(std::string_view value) {
   if (location_ == value) return;
   location_ = value;
   InvalidateTargets();
 }
 
-void TFileCriteria::SetFolders(std::vector<std::string> folders) {
+void FileCriteria::SetFolders(std::vector<std::string> folders) {
   if (folders_ == folders) return;
   folders_ = std::move(folders);
   InvalidateTargets();
 }
 
-void TFileCriteria::SetSubfolders(bool value) {
+void FileCriteria::SetSubfolders(bool value) {
   if (subfolders_ == value) return;
   subfolders_ = value;
   InvalidateTargets();
 }
 
-void TFileCriteria::SetMinLevel(std::uint16_t value) {
+void FileCriteria::SetMinLevel(std::uint16_t value) {
   if (minLevel_ == value) return;
   minLevel_ = value;
   InvalidateTargets();
 }
 
-void TFileCriteria::SetMaxLevel(std::uint16_t value) {
+void FileCriteria::SetMaxLevel(std::uint16_t value) {
   if (maxLevel_ == value) return;
   maxLevel_ = value;
   InvalidateTargets();
 }
 
-void TFileCriteria::SetPaths(const std::vector<std::string>& lines) {
+void FileCriteria::SetPaths(const std::vector<std::string>& lines) {
   paths_ = UniqueLines(lines, SameFolderText);
   InvalidateTargets();
 }
 
-bool TFileCriteria::AddPathLine(std::string_view line) {
+bool FileCriteria::AddPathLine(std::string_view line) {
   if (!AddUnique(paths_, line, SameFolderText)) return false;
   InvalidateTargets();
   return true;
 }
 
-void TFileCriteria::ClearPaths() {
+void FileCriteria::ClearPaths() {
   if (paths_.empty()) return;
   paths_.clear();
   InvalidateTargets();
 }
 
-void TFileCriteria::SetFilters(const std::vector<std::string>& lines) {
+void FileCriteria::SetFilters(const std::vector<std::string>& lines) {
   filters_ = UniqueLines(lines, SameText);
 }
 
-bool TFileCriteria::AddFilter(std::string_view line) {
+bool FileCriteria::AddFilter(std::string_view line) {
   return AddUnique(filters_, line, SameText);
 }
 
-void TFileCriteria::ClearFilters() {
+void FileCriteria::ClearFilters() {
   filters_.clear();
 }
 
-const TTargetPaths& TFileCriteria::TargetPaths(platform::FileSystem& fs) {
+const TargetPaths& FileCriteria::Targets(platform::FileSystem& fs) {
   if (targets_) return *targets_;
-  TTargetPaths targets;
+  TargetPaths targets;
   std::vector<std::string> masks = SplitList(fileName_);
   if (masks.empty()) masks.emplace_back("*.*");
   for (const auto& item : SplitList(location_, SameFolderText)) {
@@ -121,7 +112,7 @@ const TTargetPaths& TFileCriteria::TargetPaths(platform::FileSystem& fs) {
   return *targets_;
 }
 
-bool TFileCriteria::Matches(std::string_view folder, std::string_view name) const {
+bool FileCriteria::Matches(std::string_view folder, std::string_view name) const {
   if (filters_.empty()) return true;
   // One buffer per thread, reused, so the test allocates nothing once it has grown.
   thread_local std::string text;
@@ -141,7 +132,7 @@ bool TFileCriteria::Matches(std::string_view folder, std::string_view name) cons
   return true;
 }
 
-void TFileCriteria::Clear() {
+void FileCriteria::Clear() {
   SetFileName({});
   SetLocation({});
   SetFolders({});
@@ -151,20 +142,6 @@ void TFileCriteria::Clear() {
   SetMaxLevel(0);
   ClearFilters();
   InvalidateTargets();
-}
-
-void TFileCriteria::Assign(const TCustomCriteria& source) {
-  const auto* other = dynamic_cast<const TFileCriteria*>(&source);
-  if (other == nullptr) RejectAssign(source);
-  if (other == this) return;
-  SetFileName(other->fileName_);
-  SetLocation(other->location_);
-  SetFolders(other->folders_);
-  SetPaths(other->paths_);
-  SetFilters(other->filters_);
-  SetSubfolders(other->subfolders_);
-  SetMinLevel(other->minLevel_);
-  SetMaxLevel(other->maxLevel_);
 }
 
 }  // namespace ostrel::search

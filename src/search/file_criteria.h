@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "search/custom_criteria.h"
 #include "search/target_paths.h"
 #include "search/wildcard.h"
 
@@ -18,12 +17,9 @@ class FileSystem;
 
 namespace ostrel::search {
 
-class TFileCriteria : public TCustomCriteria {
+class FileCriteria {
  public:
-  TFileCriteria() = default;
-  // Copies are made through Assign; the built target list is never copied.
-  TFileCriteria(const TFileCriteria& other);
-  TFileCriteria& operator=(const TFileCriteria& other);
+  FileCriteria() = default;
 
   // Name masks separated by ";" ('*.tmp;*.bak'); empty means every name ("*.*").
   const std::string& FileName() const { return fileName_; }
@@ -67,7 +63,7 @@ class TFileCriteria : public TCustomCriteria {
   // The targets, built on the first request after a change: every Location item with the masks
   // of FileName, then every folder of Folders with them, then every Paths line. `fs` makes
   // relative folders absolute.
-  const TTargetPaths& TargetPaths(platform::FileSystem& fs);
+  const TargetPaths& Targets(platform::FileSystem& fs);
   bool TargetsBuilt() const { return targets_.has_value(); }
   void InvalidateTargets() { targets_.reset(); }
 
@@ -77,11 +73,7 @@ class TFileCriteria : public TCustomCriteria {
   bool Matches(std::string_view folder, std::string_view name) const;
 
   // FileName, Location, Folders, Paths and Filters empty, Subfolders true, levels 0.
-  void Clear() override;
-  // Copies FileName, Location, Folders, Paths, Filters, Subfolders, MinLevel, MaxLevel, in this
-  // order, through the setters.
-  void Assign(const TCustomCriteria& source) override;
-  const char* ClassName() const override { return "TFileCriteria"; }
+  void Clear();
 
  private:
   std::string fileName_;
@@ -92,7 +84,7 @@ class TFileCriteria : public TCustomCriteria {
   std::uint16_t minLevel_ = 0;
   std::uint16_t maxLevel_ = 0;
   std::vector<std::string> filters_;
-  std::optional<TTargetPaths> targets_;
+  std::optional<TargetPaths> targets_;
 };
 
 }  // namespace ostrel::search

@@ -19,29 +19,30 @@ bool IsDotName(const std::string& name) {
   return name == "." || name == "..";
 }
 
-bool TestsEntries(TFolderIgnore ignore) {
-  return ignore == fiNone || ignore == fiJustSubfolders;
+bool TestsEntries(FolderIgnore ignore) {
+  return ignore == FolderIgnore::kNone || ignore == FolderIgnore::kJustSubfolders;
 }
-bool EntersSubfolders(TFolderIgnore ignore) {
-  return ignore == fiNone || ignore == fiJustThis;
+bool EntersSubfolders(FolderIgnore ignore) {
+  return ignore == FolderIgnore::kNone || ignore == FolderIgnore::kJustThis;
 }
 
 }  // namespace
 
-TFindFile::TFindFile(platform::FileSystem& fs, platform::Dispatcher& dispatcher)
+FindFile::FindFile(platform::FileSystem& fs, platform::Dispatcher& dispatcher)
     : fs_(fs), dispatcher_(dispatcher), liveness_(std::make_shared<Liveness>()) {
   liveness_->owner = this;
 }
 
-TFindFile::~TFindFile() {
+FindFile::~FindFile() {
   destroying_ = true;
-  if (Busy()) aborted_.store(true, std::memory_order_relaxed);
+  Abort();
   // The worker may still be walking: wait for it, and let its posted completion find no owner.
   liveness_->owner = nullptr;
   worker_.reset();
+  for (FolderSource::Threads& threads : leftThreads_) threads.Wait();
 }
 
-void TFindFile::Execute() {
+void FindFile::Execute() {
   if (Busy()) return;
   BeginSearch();
   if (!threaded_) {
@@ -58,14 +59,13 @@ void TFindFile::Execute() {
   std::weak_ptr<Liveness> liveness = liveness_;
   platform::Dispatcher& dispatcher = dispatcher_;
   try {
-    worker_ =
-        std::make_unique<TSearchThread>(*this, threadPriority_, [&dispatcher, liveness, search] {
-          dispatcher.Post([liveness, search] {
-            if (auto alive = liveness.lock(); alive && alive->owner != nullptr) {
-              alive->owner->WorkerFinished(search);
-            }
-          });
-        });
+    worker_ = std::make_unique<SearchThread>(*this, [&dispatcher, liveness, search] {
+      dispatcher.Post([liveness, search] {
+        if (auto alive = liveness.lock(); alive && alive->owner != nullptr) {
+          alive->owner->WorkerFinished(search);
+        }
+      });
+    });
     worker_->Start();
   } catch (...) {
     worker_.reset();
@@ -74,15 +74,19 @@ void TFindFile::Execute() {
   }
 }
 
-void TFindFile::Abort() {
-  if (Busy()) aborted_.store(true, std::memory_order_relaxed);
+void FindFile::Abort() {
+  if (!Busy()) return;
+  aborted_.store(true, std::memory_order_relaxed);
+  // A walk waiting for a listing ends at once instead of after it.
+  std::lock_guard lock(sourceMutex_);
+  if (activeSource_ != nullptr) activeSource_->Stop();
 }
 
-void TFindFile::BeginSearch() {
+void FindFile::BeginSearch() {
   busy_.store(true, std::memory_order_release);
   aborted_.store(false, std::memory_order_relaxed);
   ++searchCount_;
-  activeCriteria_ = std::make_unique<TSearchCriteria>(criteria_);
+  activeCriteria_ = std::make_unique<SearchCriteria>(criteria_);
   skipFolderMask_ = activeCriteria_->Attributes().UnsetMask() & kSkipFolderAttributes;
   runsOnWorker_ = threaded_;
   if (runsOnWorker_) {
@@ -98,7 +102,7 @@ void TFindFile::BeginSearch() {
   }
 }
 
-void TFindFile::EndSearch() {
+void FindFile::EndSearch() {
   activeTarget_ = nullptr;
   activeCriteria_.reset();
   workerFileMatch_ = nullptr;
@@ -108,10 +112,10 @@ void TFindFile::EndSearch() {
   DoSearchFinish();
 }
 
-void TFindFile::WorkerFinished(std::uint64_t search) {
+void FindFile::WorkerFinished(std::uint64_t search) {
   if (!worker_ || search != searchCount_) return;
   worker_->WaitFor();
-  std::unique_ptr<TSearchThread> worker = std::move(worker_);
+  std::unique_ptr<SearchThread> worker = std::move(worker_);
   if (worker->Failed() && OnSearchError) {
     try {
       OnSearchError(*this, worker->ErrorMessage());
@@ -123,48 +127,48 @@ void TFindFile::WorkerFinished(std::uint64_t search) {
   EndSearch();
 }
 
-void TFindFile::DoSearchBegin() {
+void FindFile::DoSearchBegin() {
   if (OnSearchBegin) OnSearchBegin(*this);
 }
 
-void TFindFile::DoSearchFinish() {
+void FindFile::DoSearchFinish() {
   if (OnSearchFinish && !destroying_) OnSearchFinish(*this);
 }
 
-TFolderIgnore TFindFile::DoFolderChange(const std::string& folder) {
-  TFolderIgnore answer = fiNone;
+FolderIgnore FindFile::DoFolderChange(const std::string& folder) {
+  FolderIgnore answer = FolderIgnore::kNone;
   if (Aborted()) return answer;
-  const TFolderChangeEvent& handler = runsOnWorker_ ? workerFolderChange_ : OnFolderChange;
+  const FolderChangeEvent& handler = runsOnWorker_ ? workerFolderChange_ : OnFolderChange;
   if (handler) handler(*this, folder, answer);
   return answer;
 }
 
-void TFindFile::DoFileMatch(const std::string& folder, const platform::DirEntry& entry) {
+void FindFile::DoFileMatch(const std::string& folder, const platform::DirEntry& entry) {
   if (Aborted()) return;
-  const TFileMatchEvent& handler = runsOnWorker_ ? workerFileMatch_ : OnFileMatch;
+  const FileMatchEvent& handler = runsOnWorker_ ? workerFileMatch_ : OnFileMatch;
   if (!handler) return;
-  details_.Location = folder;
-  details_.Name = entry.name;
-  details_.Attributes = entry.attributes;
-  details_.Size = entry.size;
-  details_.CreatedTime = platform::FileTimeToLocalDateTime(entry.created);
-  details_.ModifiedTime = platform::FileTimeToLocalDateTime(entry.modified);
-  details_.AccessedTime = platform::FileTimeToLocalDateTime(entry.accessed);
-  details_.CreatedUtc = entry.created;
-  details_.ModifiedUtc = entry.modified;
-  details_.AccessedUtc = entry.accessed;
-  details_.Id = entry.id;
+  details_.location = folder;
+  details_.name = entry.name;
+  details_.attributes = entry.attributes;
+  details_.size = entry.size;
+  details_.created = platform::FileTimeToLocalDateTime(entry.created);
+  details_.modified = platform::FileTimeToLocalDateTime(entry.modified);
+  details_.accessed = platform::FileTimeToLocalDateTime(entry.accessed);
+  details_.createdUtc = entry.created;
+  details_.modifiedUtc = entry.modified;
+  details_.accessedUtc = entry.accessed;
+  details_.id = entry.id;
   handler(*this, details_);
 }
 
-bool TFindFile::AcceptFile(const std::string& folder, const platform::DirEntry& entry) {
+bool FindFile::AcceptFile(const std::string& folder, const platform::DirEntry& entry) {
   if (Aborted()) return false;
   return activeCriteria_->Matches(fs_, folder, entry);
 }
 
-void TFindFile::SearchTargets() {
-  const TTargetPaths& targets = activeCriteria_->Files().TargetPaths(fs_);
-  for (const TTargetPath& target : targets) {
+void FindFile::SearchTargets() {
+  const TargetPaths& targets = activeCriteria_->Files().Targets(fs_);
+  for (const TargetPath& target : targets) {
     if (Aborted()) break;
     level_.store(0, std::memory_order_relaxed);
     activeTarget_ = &target;
@@ -172,13 +176,13 @@ void TFindFile::SearchTargets() {
   }
 }
 
-bool TFindFile::EntersSubfolder(const platform::DirEntry& entry) const {
+bool FindFile::EntersSubfolder(const platform::DirEntry& entry) const {
   return (entry.attributes & platform::kAttrDirectory) != 0 &&
          (entry.attributes & skipFolderMask_) == 0 && !entry.noDescend && !IsDotName(entry.name);
 }
 
-void TFindFile::ReportEntries(const std::string& folder, const MaskSet& masks,
-                              const std::vector<platform::DirEntry>& entries) {
+void FindFile::ReportEntries(const std::string& folder, const MaskSet& masks,
+                             const std::vector<platform::DirEntry>& entries) {
   // One signature per entry, shared by every mask.
   thread_local std::vector<NameSignature> signatures;
   signatures.clear();
@@ -198,7 +202,7 @@ void TFindFile::ReportEntries(const std::string& folder, const MaskSet& masks,
 // The walk of one target: depth first, each folder before its subfolders, the subfolders in
 // listing order. The stack holds one frame per open folder, so memory grows with the depth of
 // the tree and never with the call stack.
-void TFindFile::SearchTarget(const TTargetPath& target) {
+void FindFile::SearchTarget(const TargetPath& target) {
   // One frame per open folder: its listing and the next entry to look at. The folders' paths
   // share one string, each frame knowing where its own ends.
   struct Frame {
@@ -206,11 +210,29 @@ void TFindFile::SearchTarget(const TTargetPath& target) {
     std::vector<platform::DirEntry> entries;
     std::size_t next = 0;
   };
-  const MaskSet masks(target.FileMasks);
-  DescendRule rule{target.Subfolders, target.MaxLevel, skipFolderMask_};
-  FolderSource source(fs_, target.Folder, rule, masks, /*readAhead=*/true);
+  const MaskSet masks(target.fileMasks);
+  DescendRule rule{target.subfolders, target.maxLevel, skipFolderMask_};
+  FolderSource source(fs_, target.folder, rule, masks, /*readAhead=*/true);
+  // Abort stops the source while the walk uses it; one that came before finds it stopped.
+  struct ActiveSource {
+    FindFile& search;
+    FolderSource& source;
+    ActiveSource(FindFile& search, FolderSource& source) : search(search), source(source) {
+      std::lock_guard lock(search.sourceMutex_);
+      search.activeSource_ = &source;
+      if (search.Aborted()) source.Stop();
+    }
+    ~ActiveSource() {
+      std::lock_guard lock(search.sourceMutex_);
+      search.activeSource_ = nullptr;
+      if (search.Aborted()) {
+        std::erase_if(search.leftThreads_, [](auto& threads) { return threads.Ended(); });
+        search.leftThreads_.push_back(source.ListingThreads());
+      }
+    }
+  } active(*this, source);
   std::vector<Frame> stack;
-  std::string path = target.Folder;
+  std::string path = target.folder;
 
   // Enters the folder `path`: raises OnFolderChange, reports its entries, and pushes a frame
   // when its subfolders are to be walked; otherwise Level is back where it was.
@@ -218,8 +240,8 @@ void TFindFile::SearchTarget(const TTargetPath& target) {
     if (Aborted()) return;
     const auto level = static_cast<std::uint16_t>(Level() + 1);
     level_.store(level, std::memory_order_relaxed);
-    const TFolderIgnore ignore = DoFolderChange(path);
-    const bool testEntries = TestsEntries(ignore) && level >= target.MinLevel;
+    const FolderIgnore ignore = DoFolderChange(path);
+    const bool testEntries = TestsEntries(ignore) && level >= target.minLevel;
     const bool walkSubfolders = EntersSubfolders(ignore) && rule.DescendsFrom(level);
     if (!testEntries && !walkSubfolders) {
       source.Prune(path, /*withFolder=*/true);

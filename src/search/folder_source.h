@@ -6,10 +6,8 @@
 // read-ahead, and only the walk's thread raises events.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,71 +41,46 @@ class FolderSource {
  public:
   // The walk of the tree below `root` (level 1), which reports the entries that fit `masks`:
   // a listing holds the folders and those entries (it may hold more). With `readAhead`,
-  // listings are made ahead on a thread of the source's own. `masks` must outlive the source.
+  // listings are made ahead on threads of the source's own.
   FolderSource(platform::FileSystem& fs, const std::string& root, DescendRule rule,
                const MaskSet& masks, bool readAhead);
-  // Stops the read-ahead and waits for its thread (at most the end of one listing).
+  // Stops the read-ahead and waits for its threads. After Stop it does not wait for a listing
+  // in progress: a thread inside a listing of `fs` finishes it on its own and then ends,
+  // touching only the state it shares with the source (so `fs` must outlive that listing).
   ~FolderSource();
   FolderSource(const FolderSource&) = delete;
   FolderSource& operator=(const FolderSource&) = delete;
 
   // The entries of `folder`, the next folder of the walk whose listing the walk needs (folders
-  // skipped since the last call are dropped). False, with no entries, when it cannot be listed.
+  // skipped since the last call are dropped). False, with no entries, when it cannot be listed
+  // or the source was stopped.
   bool List(const std::string& folder, std::vector<platform::DirEntry>& entries);
 
   // The walk lists nothing below `folder`, and with `withFolder` not `folder` itself either.
   void Prune(const std::string& folder, bool withFolder);
 
+  // Ends the walk at once, from any thread: a List waiting for a listing returns, and every
+  // later List returns false with no entries.
+  void Stop();
+
+  struct Shared;
+  // The threads of a source, which may outlive it after Stop.
+  class Threads {
+   public:
+    explicit Threads(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    // Waits until every thread has ended, those left inside a listing included.
+    void Wait();
+    bool Ended();
+
+   private:
+    std::shared_ptr<Shared> shared_;
+  };
+  Threads ListingThreads() const { return Threads(shared_); }
+
  private:
-  struct Listing {
-    std::string folder;
-    bool ok = false;
-    std::vector<platform::DirEntry> entries;
-  };
-  struct Pruned {
-    std::string folder;
-    bool withFolder;
-  };
-  // A folder that the read-ahead has still to hand on, in the walk's order (the top of the
-  // stack is the next). A helper may list it before its turn comes.
-  struct Pending {
-    enum State : std::uint8_t { kWaiting, kListing, kListed };
-    std::string folder;
-    std::uint16_t level = 0;
-    State state = kWaiting;
-    Listing listing;
-  };
-
-  void ReadAhead();
-  void Help();
-  bool ListFolder(const std::string& folder, std::vector<platform::DirEntry>& entries);
-  bool IsPruned(const std::string& folder);
-
-  platform::FileSystem& fs_;
-  DescendRule rule_;
-  const MaskSet& masks_;
-
-  std::mutex mutex_;
-  std::condition_variable readyForWalk_;
-  std::condition_variable roomForReadAhead_;
-  bool walkWaiting_ = false;
-  bool readAheadWaiting_ = false;
-  std::deque<Listing> ready_;
-  std::size_t readyEntries_ = 0;
-  std::vector<Pruned> pruned_;
-  // The read-ahead's stack; a deque, so a helper's reference to an element survives the pushes
-  // and pops of the others.
-  std::deque<Pending> pending_;
-  std::size_t listedAhead_ = 0;  // listings made by helpers and not yet handed on
-  std::size_t helpersWaiting_ = 0;
-  bool waitingForHelper_ = false;
-  std::condition_variable workForHelpers_;
-  std::condition_variable helperListed_;
-  bool stop_ = false;
-  bool done_ = false;
-  std::thread thread_;
-  std::vector<std::thread> helpers_;
-  std::string root_;
+  // The state of the walk, shared with the listing threads, which may outlive the source.
+  std::shared_ptr<Shared> shared_;
+  std::vector<std::thread> threads_;  // the read-ahead first, then its helpers
 };
 
 }  // namespace ostrel::search

@@ -4,17 +4,8 @@
 
 namespace ostrel::search {
 
-TSearchCriteria::TSearchCriteria(const TSearchCriteria& other) : TCustomCriteria() {
-  Assign(other);
-}
-
-TSearchCriteria& TSearchCriteria::operator=(const TSearchCriteria& other) {
-  if (this != &other) Assign(other);
-  return *this;
-}
-
-bool TSearchCriteria::Matches(platform::FileSystem& fs, std::string_view folder,
-                              const platform::DirEntry& entry) const {
+bool SearchCriteria::Matches(platform::FileSystem& fs, std::string_view folder,
+                             const platform::DirEntry& entry) const {
   if (!attributes_.Matches(entry.attributes)) return false;
   if (!size_.Matches(entry.size)) return false;
   if (!timeStamp_.Matches(entry.created, entry.modified, entry.accessed)) return false;
@@ -27,22 +18,12 @@ bool TSearchCriteria::Matches(platform::FileSystem& fs, std::string_view folder,
   return content_.Matches(fs, path);
 }
 
-void TSearchCriteria::Clear() {
+void SearchCriteria::Clear() {
   files_.Clear();
   attributes_.Clear();
   timeStamp_.Clear();
   size_.Clear();
   content_.Clear();
-}
-
-void TSearchCriteria::Assign(const TCustomCriteria& source) {
-  const auto* other = dynamic_cast<const TSearchCriteria*>(&source);
-  if (other == nullptr) RejectAssign(source);
-  files_.Assign(other->files_);
-  attributes_.Assign(other->attributes_);
-  timeStamp_.Assign(other->timeStamp_);
-  size_.Assign(other->size_);
-  content_.Assign(other->content_);
 }
 
 }  // namespace ostrel::search

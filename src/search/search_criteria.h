@@ -8,7 +8,6 @@
 #include "platform/dir_entry.h"
 #include "search/attributes_criteria.h"
 #include "search/content_criteria.h"
-#include "search/custom_criteria.h"
 #include "search/datetime_criteria.h"
 #include "search/file_criteria.h"
 #include "search/size_criteria.h"
@@ -19,34 +18,31 @@ class FileSystem;
 
 namespace ostrel::search {
 
-class TSearchCriteria : public TCustomCriteria {
+class SearchCriteria {
  public:
-  TSearchCriteria() = default;
-  // Copies go through Assign, part by part.
-  TSearchCriteria(const TSearchCriteria& other);
-  TSearchCriteria& operator=(const TSearchCriteria& other);
+  SearchCriteria() = default;
 
   // The five parts, owned for the whole life of the aggregate. Setting one copies the given
   // object into the owned one; the given object is never taken over.
-  TFileCriteria& Files() { return files_; }
-  const TFileCriteria& Files() const { return files_; }
-  void SetFiles(const TFileCriteria& value) { files_.Assign(value); }
+  FileCriteria& Files() { return files_; }
+  const FileCriteria& Files() const { return files_; }
+  void SetFiles(const FileCriteria& value) { files_ = value; }
 
-  TAttributesCriteria& Attributes() { return attributes_; }
-  const TAttributesCriteria& Attributes() const { return attributes_; }
-  void SetAttributes(const TAttributesCriteria& value) { attributes_.Assign(value); }
+  AttributesCriteria& Attributes() { return attributes_; }
+  const AttributesCriteria& Attributes() const { return attributes_; }
+  void SetAttributes(const AttributesCriteria& value) { attributes_ = value; }
 
-  TDateTimeCriteria& TimeStamp() { return timeStamp_; }
-  const TDateTimeCriteria& TimeStamp() const { return timeStamp_; }
-  void SetTimeStamp(const TDateTimeCriteria& value) { timeStamp_.Assign(value); }
+  DateTimeCriteria& TimeStamp() { return timeStamp_; }
+  const DateTimeCriteria& TimeStamp() const { return timeStamp_; }
+  void SetTimeStamp(const DateTimeCriteria& value) { timeStamp_ = value; }
 
-  TSizeCriteria& Size() { return size_; }
-  const TSizeCriteria& Size() const { return size_; }
-  void SetSize(const TSizeCriteria& value) { size_.Assign(value); }
+  SizeCriteria& Size() { return size_; }
+  const SizeCriteria& Size() const { return size_; }
+  void SetSize(const SizeCriteria& value) { size_ = value; }
 
-  TContentCriteria& Content() { return content_; }
-  const TContentCriteria& Content() const { return content_; }
-  void SetContent(const TContentCriteria& value) { content_.Assign(value); }
+  ContentCriteria& Content() { return content_; }
+  const ContentCriteria& Content() const { return content_; }
+  void SetContent(const ContentCriteria& value) { content_ = value; }
 
   // Whether the entry `entry` of the folder `folder` (ending with the separator) is accepted.
   // The tests run in this order and the first that fails decides: attributes, size, time
@@ -56,17 +52,14 @@ class TSearchCriteria : public TCustomCriteria {
                const platform::DirEntry& entry) const;
 
   // Clears Files, Attributes, TimeStamp, Size and Content, in this order.
-  void Clear() override;
-  // Copies the five parts in the same order, each by its own Assign.
-  void Assign(const TCustomCriteria& source) override;
-  const char* ClassName() const override { return "TSearchCriteria"; }
+  void Clear();
 
  private:
-  TFileCriteria files_;
-  TAttributesCriteria attributes_;
-  TDateTimeCriteria timeStamp_;
-  TSizeCriteria size_;
-  TContentCriteria content_;
+  FileCriteria files_;
+  AttributesCriteria attributes_;
+  DateTimeCriteria timeStamp_;
+  SizeCriteria size_;
+  ContentCriteria content_;
 };
 
 }  // namespace ostrel::search

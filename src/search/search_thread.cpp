@@ -5,23 +5,22 @@
 
 namespace ostrel::search {
 
-TSearchThread::TSearchThread(TFindFile& owner, TThreadPriority priority,
-                             std::function<void()> finished)
-    : owner_(owner), priority_(priority), finished_(std::move(finished)) {}
+SearchThread::SearchThread(FindFile& owner, std::function<void()> finished)
+    : owner_(owner), finished_(std::move(finished)) {}
 
-TSearchThread::~TSearchThread() {
+SearchThread::~SearchThread() {
   WaitFor();
 }
 
-void TSearchThread::Start() {
+void SearchThread::Start() {
   thread_ = std::thread([this] { Execute(); });
 }
 
-void TSearchThread::WaitFor() {
+void SearchThread::WaitFor() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TSearchThread::Execute() {
+void SearchThread::Execute() {
   try {
     owner_.SearchTargets();
   } catch (const std::exception& error) {

@@ -3,11 +3,9 @@
 
 #include <cstdint>
 
-#include "search/custom_criteria.h"
-
 namespace ostrel::search {
 
-class TSizeCriteria : public TCustomCriteria {
+class SizeCriteria {
  public:
   std::int64_t Min() const { return min_; }
   std::int64_t Max() const { return max_; }
@@ -19,10 +17,7 @@ class TSizeCriteria : public TCustomCriteria {
   }
 
   // Both bounds 0.
-  void Clear() override;
-  // Copies both bounds.
-  void Assign(const TCustomCriteria& source) override;
-  const char* ClassName() const override { return "TSizeCriteria"; }
+  void Clear();
 
  private:
   std::int64_t min_ = 0;

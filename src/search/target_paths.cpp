@@ -46,54 +46,54 @@ constexpr std::string_view kFolderEnd{&platform::kPathSeparator, 1};
 
 }  // namespace
 
-void TTargetPath::AddFileMask(std::string_view mask) {
-  for (const auto& present : FileMasks) {
+void TargetPath::AddFileMask(std::string_view mask) {
+  for (const auto& present : fileMasks) {
     if (SameText(present, mask)) return;
   }
-  FileMasks.emplace_back(mask);
+  fileMasks.emplace_back(mask);
 }
 
-TTargetPath* TTargetPaths::Find(std::string_view folder) {
+TargetPath* TargetPaths::Find(std::string_view folder) {
   for (auto& target : items_) {
-    if (SameFolderText(target.Folder, folder)) return &target;
+    if (SameFolderText(target.folder, folder)) return &target;
   }
   return nullptr;
 }
 
-TTargetPath& TTargetPaths::FindOrAppend(const std::string& folder) {
-  if (TTargetPath* present = Find(folder)) return *present;
+TargetPath& TargetPaths::FindOrAppend(const std::string& folder) {
+  if (TargetPath* present = Find(folder)) return *present;
   return items_.emplace_back();
 }
 
-void TTargetPaths::AddLocation(platform::FileSystem& fs, std::string_view item,
-                               const std::vector<std::string>& masks, bool sub, std::uint16_t min,
-                               std::uint16_t max) {
+void TargetPaths::AddLocation(platform::FileSystem& fs, std::string_view item,
+                              const std::vector<std::string>& masks, bool sub, std::uint16_t min,
+                              std::uint16_t max) {
   const std::string folder = ParseLocationItem(fs, item, sub, min, max);
   if (folder.empty()) return;
   AddTarget(folder, masks, sub, min, max);
 }
 
-void TTargetPaths::AddFolder(platform::FileSystem& fs, std::string_view folder,
-                             const std::vector<std::string>& masks, bool sub, std::uint16_t min,
-                             std::uint16_t max) {
+void TargetPaths::AddFolder(platform::FileSystem& fs, std::string_view folder,
+                            const std::vector<std::string>& masks, bool sub, std::uint16_t min,
+                            std::uint16_t max) {
   // An empty name would expand to the current folder: it names nothing.
   if (folder.empty()) return;
   AddTarget(platform::WithTrailingSeparator(fs.FullPath(std::string(folder))), masks, sub, min,
             max);
 }
 
-void TTargetPaths::AddTarget(const std::string& folder, const std::vector<std::string>& masks,
-                             bool sub, std::uint16_t min, std::uint16_t max) {
-  TTargetPath& target = FindOrAppend(folder);
-  target.Folder = folder;
-  target.Subfolders = sub;
-  target.MinLevel = min;
-  target.MaxLevel = max;
+void TargetPaths::AddTarget(const std::string& folder, const std::vector<std::string>& masks,
+                            bool sub, std::uint16_t min, std::uint16_t max) {
+  TargetPath& target = FindOrAppend(folder);
+  target.folder = folder;
+  target.subfolders = sub;
+  target.minLevel = min;
+  target.maxLevel = max;
   for (const auto& mask : masks) target.AddFileMask(mask);
 }
 
-void TTargetPaths::AddPath(platform::FileSystem& fs, std::string_view line, bool sub,
-                           std::uint16_t min, std::uint16_t max) {
+void TargetPaths::AddPath(platform::FileSystem& fs, std::string_view line, bool sub,
+                          std::uint16_t min, std::uint16_t max) {
   const std::size_t cut = line.find_last_of(kFolderEnd);
   // A line without a folder names no target: searching some default folder instead (the
   // current one, or a drive's root) could report and delete files the user never named.
@@ -101,11 +101,11 @@ void TTargetPaths::AddPath(platform::FileSystem& fs, std::string_view line, bool
   const std::string folder = ParseLocationItem(fs, line.substr(0, cut + 1), sub, min, max);
   if (folder.empty()) return;
   const std::string_view mask = line.substr(cut + 1);
-  TTargetPath& target = FindOrAppend(folder);
-  target.Folder = folder;
-  target.Subfolders = sub;
-  target.MinLevel = min;
-  target.MaxLevel = max;
+  TargetPath& target = FindOrAppend(folder);
+  target.folder = folder;
+  target.subfolders = sub;
+  target.minLevel = min;
+  target.maxLevel = max;
   target.AddFileMask(mask.empty() ? std::string_view("*.*") : mask);
 }
 

@@ -15,30 +15,30 @@ class FileSystem;
 
 namespace ostrel::search {
 
-struct TTargetPath {
-  std::string Folder;                  // absolute, ending with the platform separator
-  std::vector<std::string> FileMasks;  // listing masks in order, each once (SameText); never empty
-  bool Subfolders = true;
-  std::uint16_t MinLevel = 0;  // first level whose entries are reported; 1 is Folder itself
-  std::uint16_t MaxLevel = 0;  // deepest level entered; 0: no limit
+struct TargetPath {
+  std::string folder;                  // absolute, ending with the platform separator
+  std::vector<std::string> fileMasks;  // listing masks in order, each once (SameText); never empty
+  bool subfolders = true;
+  std::uint16_t minLevel = 0;  // first level whose entries are reported; 1 is folder itself
+  std::uint16_t maxLevel = 0;  // deepest level entered; 0: no limit
 
   // Appends a mask unless an equal one (SameText) is already there.
   void AddFileMask(std::string_view mask);
 };
 
 // The ordered list of targets; owns them.
-class TTargetPaths {
+class TargetPaths {
  public:
   std::size_t Count() const { return items_.size(); }
   bool Empty() const { return items_.empty(); }
-  const TTargetPath& operator[](std::size_t index) const { return items_[index]; }
-  TTargetPath& operator[](std::size_t index) { return items_[index]; }
-  std::vector<TTargetPath>::const_iterator begin() const { return items_.begin(); }
-  std::vector<TTargetPath>::const_iterator end() const { return items_.end(); }
+  const TargetPath& operator[](std::size_t index) const { return items_[index]; }
+  TargetPath& operator[](std::size_t index) { return items_[index]; }
+  std::vector<TargetPath>::const_iterator begin() const { return items_.begin(); }
+  std::vector<TargetPath>::const_iterator end() const { return items_.end(); }
 
   // The first target whose Folder equals `folder` (SameFolderText), or nullptr. The pointer
   // stays valid until the next target is added.
-  TTargetPath* Find(std::string_view folder);
+  TargetPath* Find(std::string_view folder);
 
   // Adds one Location item with the masks of FileName: its folder (after its depth prefix, see
   // ParseLocationItem) becomes a new target or updates the one already listed, whose Folder,
@@ -64,11 +64,11 @@ class TTargetPaths {
   void Clear() { items_.clear(); }
 
  private:
-  TTargetPath& FindOrAppend(const std::string& folder);
+  TargetPath& FindOrAppend(const std::string& folder);
   void AddTarget(const std::string& folder, const std::vector<std::string>& masks, bool sub,
                  std::uint16_t min, std::uint16_t max);
 
-  std::vector<TTargetPath> items_;
+  std::vector<TargetPath> items_;
 };
 
 // Reads a Location item with its optional depth prefix and returns its folder, absolute (through

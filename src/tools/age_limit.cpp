@@ -16,7 +16,7 @@ constexpr double kOneMillisecond = 1.0 / (24.0 * 60 * 60 * 1000);
 
 }  // namespace
 
-void ApplyAgeLimit(search::TFindFile& search, std::int32_t days, const platform::FileTime& now) {
+void ApplyAgeLimit(search::FindFile& search, std::int32_t days, const platform::FileTime& now) {
   if (days <= 0) {
     search.Criteria().TimeStamp().SetModifiedBefore(0);
     return;

@@ -7,7 +7,7 @@
 #include "platform/dir_entry.h"
 
 namespace ostrel::search {
-class TFindFile;
+class FindFile;
 }
 
 namespace ostrel::tools {
@@ -15,7 +15,7 @@ namespace ostrel::tools {
 // Finds only files whose last write is at least `days` days before `now` (the boundary
 // included); `days` of 0 or less finds files of any age. Applied through the engine's time
 // criteria, so the files kept are never listed.
-void ApplyAgeLimit(search::TFindFile& search, std::int32_t days, const platform::FileTime& now);
+void ApplyAgeLimit(search::FindFile& search, std::int32_t days, const platform::FileTime& now);
 
 // The time now, as file times are told.
 platform::FileTime CurrentFileTime();

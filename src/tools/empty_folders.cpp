@@ -24,10 +24,10 @@ EmptyFolders::EmptyFolders(ToolContext& context)
   const settings::ConfigStore config(context_.configIni, context_.fileSystem);
   view_.plainList = config.StyleTable() == settings::kStyleList;
 
-  search::TFindFile& search = scan_.Search();
-  search.OnSearchBegin = [this](search::TFindFile&) { SearchBegin(); };
-  search.OnSearchFinish = [this](search::TFindFile&) { SearchFinish(); };
-  search.OnSearchError = [this](search::TFindFile&, const std::string& message) {
+  search::FindFile& search = scan_.Search();
+  search.OnSearchBegin = [this](search::FindFile&) { SearchBegin(); };
+  search.OnSearchFinish = [this](search::FindFile&) { SearchFinish(); };
+  search.OnSearchError = [this](search::FindFile&, const std::string& message) {
     list_.SearchFailed(message);
   };
   list_.OnDeletionEnded([this] { state_ = EmptyFoldersState::kIdle; });

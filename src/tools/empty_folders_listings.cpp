@@ -13,11 +13,11 @@ constexpr std::size_t kMaxRemembered = 1 << 16;
 
 bool ListingMemo::List(const std::string& folder, std::string_view mask,
                        std::vector<platform::DirEntry>& entries) {
-  if (!platform::IsMatchAllMask(mask)) return inner_.List(folder, mask, entries);
+  if (!platform::IsMatchAllMask(mask)) return Inner().List(folder, mask, entries);
   if (foldersOnly_) {
     // Every entry that is no folder is seen by name only: it makes the folder not empty.
     bool others = false;
-    const bool ok = inner_.ListFoldersAnd(
+    const bool ok = Inner().ListFoldersAnd(
         folder,
         [&](std::string_view) {
           others = true;
@@ -27,7 +27,7 @@ bool ListingMemo::List(const std::string& folder, std::string_view mask,
     Remember(folder, !ok || (!others && entries.empty()));
     return ok;
   }
-  const bool ok = inner_.List(folder, mask, entries);
+  const bool ok = Inner().List(folder, mask, entries);
   Remember(folder, !ok || entries.empty());
   return ok;
 }
@@ -36,7 +36,7 @@ bool ListingMemo::ListFoldersAnd(const std::string& folder,
                                  const std::function<bool(std::string_view name)>& wanted,
                                  std::vector<platform::DirEntry>& entries) {
   bool others = false;
-  const bool ok = inner_.ListFoldersAnd(
+  const bool ok = Inner().ListFoldersAnd(
       folder,
       [&](std::string_view name) {
         others = true;

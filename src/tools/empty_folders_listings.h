@@ -28,14 +28,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 
 namespace ostrel::tools {
 
-class ListingMemo final : public platform::FileSystem {
+class ListingMemo final : public platform::ForwardingFileSystem {
  public:
   explicit ListingMemo(platform::FileSystem& inner, bool foldersOnly = false)
-      : inner_(inner), foldersOnly_(foldersOnly) {}
+      : ForwardingFileSystem(inner), foldersOnly_(foldersOnly) {}
 
   // Whether `folder` (as the walk names it, ending with the separator) was found empty by a
   // listing since the last Take of it; a listing that failed counts as empty. nullopt when no
@@ -45,61 +45,17 @@ class ListingMemo final : public platform::FileSystem {
   void Clear();
   std::size_t Size();
 
-  // The file system underneath: every call goes there; full listings are remembered.
+  // The listings go to the file system underneath, as every other call; full listings are
+  // remembered.
   bool List(const std::string& folder, std::string_view mask,
             std::vector<platform::DirEntry>& entries) override;
   bool ListFoldersAnd(const std::string& folder,
                       const std::function<bool(std::string_view name)>& wanted,
                       std::vector<platform::DirEntry>& entries) override;
-  platform::DeletionOutcome DeleteListedFile(const std::string& path,
-                                             const platform::FileId& expected) override {
-    return inner_.DeleteFile(path, expected);
-  }
-  platform::DeletionOutcome RemoveFolder(const std::string& path) override {
-    return inner_.RemoveFolder(path);
-  }
-  platform::DeletionOutcome TrashListedFile(const std::string& path,
-                                            const platform::FileId& expected,
-                                            const platform::TrashRequest& request,
-                                            platform::TrashedEntry& moved) override {
-    return inner_.TrashListedFile(path, expected, request, moved);
-  }
-  platform::DeletionOutcome TrashFolder(const std::string& path,
-                                        const platform::TrashRequest& request,
-                                        platform::TrashedEntry& moved) override {
-    return inner_.TrashFolder(path, request, moved);
-  }
-  platform::DeletionOutcome RestoreFromTrash(const platform::TrashedEntry& entry) override {
-    return inner_.RestoreFromTrash(entry);
-  }
-  bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
-  bool FolderExists(const std::string& path) override { return inner_.FolderExists(path); }
-  std::optional<std::string> RealFolder(const std::string& path) override {
-    return inner_.RealFolder(path);
-  }
-  std::string FullPath(const std::string& path) override { return inner_.FullPath(path); }
-  std::unique_ptr<platform::FileReader> OpenRead(const std::string& path) override {
-    return inner_.OpenRead(path);
-  }
-  bool ReadWholeFile(const std::string& path, std::string& contents) override {
-    return inner_.ReadWholeFile(path, contents);
-  }
-  bool ReplaceFile(const std::string& path, std::string_view contents) override {
-    return inner_.ReplaceFile(path, contents);
-  }
-  std::unique_ptr<platform::UpdateLock> LockForUpdate(const std::string& path) override {
-    return inner_.LockForUpdate(path);
-  }
-  bool CreateFolders(const std::string& path) override { return inner_.CreateFolders(path); }
-  void BeginDeletionPass(const std::vector<std::string>& roots) override {
-    inner_.BeginDeletionPass(roots);
-  }
-  void EndDeletionPass() override { inner_.EndDeletionPass(); }
 
  private:
   void Remember(const std::string& folder, bool empty);
 
-  platform::FileSystem& inner_;
   const bool foldersOnly_;
   std::mutex mutex_;
   std::unordered_map<std::string, bool> empty_;

@@ -22,17 +22,17 @@ constexpr std::array<std::string_view, 24> kSystemLayoutFolders = {
 
 }  // namespace
 
-void SetUpEmptyFolderSearch(search::TFindFile& search, const std::vector<std::string>& filters) {
-  search::TFileCriteria& files = search.Criteria().Files();
+void SetUpEmptyFolderSearch(search::FindFile& search, const std::vector<std::string>& filters) {
+  search::FileCriteria& files = search.Criteria().Files();
   files.SetFileName("");
   files.SetSubfolders(true);
   files.SetFilters(filters);
-  search::TAttributesCriteria& attributes = search.Criteria().Attributes();
+  search::AttributesCriteria& attributes = search.Criteria().Attributes();
   attributes.Clear();
   for (const auto& property : search::kAttributeProperties) {
-    attributes.SetStatus(property.index, search::fsUnset);
+    attributes.SetStatus(property.index, search::AttributeStatus::kUnset);
   }
-  attributes.SetDirectory(search::fsIgnore);
+  attributes.SetDirectory(search::AttributeStatus::kIgnore);
   search.SetThreaded(true);
 }
 
@@ -58,12 +58,12 @@ EmptyFolderScan::EmptyFolderScan(platform::FileSystem& fs, platform::Dispatcher&
       // The search reports folders only: the files need not be examined, just noticed.
       memo_(fs, /*foldersOnly=*/true),
       batches_(dispatcher, std::move(deliver)),
-      search_(std::make_unique<search::TFindFile>(memo_, dispatcher)) {
-  search_->OnFileMatch = [this](search::TFindFile& search, const search::TFileDetails& details) {
+      search_(std::make_unique<search::FindFile>(memo_, dispatcher)) {
+  search_->OnFileMatch = [this](search::FindFile& search, const search::FileDetails& details) {
     FileMatched(search, details);
   };
-  search_->OnFolderChange = [this](search::TFindFile&, const std::string& folder,
-                                   search::TFolderIgnore&) { FolderEntered(folder); };
+  search_->OnFolderChange = [this](search::FindFile&, const std::string& folder,
+                                   search::FolderIgnore&) { FolderEntered(folder); };
 }
 
 EmptyFolderScan::~EmptyFolderScan() {
@@ -89,20 +89,20 @@ void EmptyFolderScan::Finish() {
   memo_.Clear();
 }
 
-void EmptyFolderScan::FileMatched(search::TFindFile& search, const search::TFileDetails& details) {
-  if ((details.Attributes & platform::kAttrDirectory) == 0) return;
+void EmptyFolderScan::FileMatched(search::FindFile& search, const search::FileDetails& details) {
+  if ((details.attributes & platform::kAttrDirectory) == 0) return;
   // A folder whose contents the filters keep out belongs to the excluded tree itself: "/opt/*"
   // keeps /opt, and a folder of ignore.ini stays with everything below it.
   std::string path;
-  path.reserve(details.Location.size() + details.Name.size() + 1);
-  path.append(details.Location).append(details.Name).push_back(platform::kPathSeparator);
+  path.reserve(details.location.size() + details.name.size() + 1);
+  path.append(details.location).append(details.name).push_back(platform::kPathSeparator);
   if (!filters_.Matches(path, ".")) return;
-  const search::TTargetPath* target = search.ActiveTarget();
+  const search::TargetPath* target = search.ActiveTarget();
   if (target != nullptr &&
-      IsProtectedFolder(places_, target->Folder, details.Location, details.Name)) {
+      IsProtectedFolder(places_, target->folder, details.location, details.name)) {
     return;
   }
-  matched_.insert_or_assign(std::move(path), details.Id);
+  matched_.insert_or_assign(std::move(path), details.id);
 }
 
 void EmptyFolderScan::FolderEntered(const std::string& folder) {

@@ -28,10 +28,10 @@
 namespace ostrel::tools {
 
 // Sets up a search as the empty-folder window has it: every name, sub-folders, `filters`,
-// Directory at fsIgnore and the fourteen other attributes at fsUnset (only plain folders are
-// reported; hidden, system, temporary, device, offline, encrypted and virtual folders are not
-// entered), on a worker thread.
-void SetUpEmptyFolderSearch(search::TFindFile& search, const std::vector<std::string>& filters);
+// Directory at AttributeStatus::kIgnore and the fourteen other attributes at
+// AttributeStatus::kUnset (only plain folders are reported; hidden, system, temporary, device,
+// offline, encrypted and virtual folders are not entered), on a worker thread.
+void SetUpEmptyFolderSearch(search::FindFile& search, const std::vector<std::string>& filters);
 
 // Whether the folder `name` of `folder` (ending with the separator), found by the walk of the
 // drive `driveRoot`, stays off the list whether empty or not: a folder the protected places
@@ -69,8 +69,8 @@ class EmptyFolderScan {
   EmptyFolderScan& operator=(const EmptyFolderScan&) = delete;
 
   // The search component; set its events OnSearchBegin and OnSearchFinish, not the others.
-  search::TFindFile& Search() { return *search_; }
-  const search::TFindFile& Search() const { return *search_; }
+  search::FindFile& Search() { return *search_; }
+  const search::FindFile& Search() const { return *search_; }
 
   // Owner thread, before Execute.
   void Reset();
@@ -83,7 +83,7 @@ class EmptyFolderScan {
   std::uint64_t SecondListings() const { return secondListings_; }
 
  private:
-  void FileMatched(search::TFindFile& search, const search::TFileDetails& details);
+  void FileMatched(search::FindFile& search, const search::FileDetails& details);
   void FolderEntered(const std::string& folder);
   // The folder entered last has been listed by now: add its row when it was reported and is
   // empty.
@@ -94,7 +94,7 @@ class EmptyFolderScan {
   platform::ProtectedPlaces places_;  // as they were when the scan started
 
   // Worker side (the owner touches it only when no worker runs).
-  search::TFileCriteria filters_;  // a copy of the search's filters
+  search::FileCriteria filters_;  // a copy of the search's filters
   // Reported, not entered yet: the folder (ending with the separator) and its listing's id.
   std::unordered_map<std::string, platform::FileId> matched_;
   std::string lastEntered_;
@@ -104,7 +104,7 @@ class EmptyFolderScan {
 
   WorkerBatches<EmptyFolderBatch> batches_;
   // Declared last: destroyed first, waiting for its worker, which uses everything above.
-  std::unique_ptr<search::TFindFile> search_;
+  std::unique_ptr<search::FindFile> search_;
 };
 
 }  // namespace ostrel::tools

@@ -20,7 +20,7 @@ FullClear::FullClear(ToolContext& context)
     : context_(context),
       batches_(context.shell, context.dispatcher,
                [this](ScanBatch& batch) { DeliverBatch(batch); }),
-      search_(std::make_unique<search::TFindFile>(context.fileSystem, context.dispatcher)) {
+      search_(std::make_unique<search::FindFile>(context.fileSystem, context.dispatcher)) {
   const lang::SharedTexts& shared = context_.language.shared;
   fsutil::DriveTypeWords words;
   words.localDisk = shared[lang::SharedText::kLocalDisk];
@@ -38,9 +38,9 @@ FullClear::FullClear(ToolContext& context)
       settings::ReadColumnWidths(context_.userStore, settings::ToolWindow::kFullClear);
 
   batches_.Attach(*search_);
-  search_->OnSearchBegin = [this](search::TFindFile&) { SearchBegin(); };
-  search_->OnSearchFinish = [this](search::TFindFile&) { SearchFinish(); };
-  search_->OnSearchError = [this](search::TFindFile&, const std::string& message) {
+  search_->OnSearchBegin = [this](search::FindFile&) { SearchBegin(); };
+  search_->OnSearchFinish = [this](search::FindFile&) { SearchFinish(); };
+  search_->OnSearchError = [this](search::FindFile&, const std::string& message) {
     list_.SearchFailed(message);
   };
   list_.OnDeletionEnded([this] { state_ = FullClearState::kIdle; });

@@ -145,7 +145,7 @@ class FullClear {
 
   // Declared last: the search is destroyed first, waiting for its worker, which feeds these.
   ScanBatches batches_;
-  std::unique_ptr<search::TFindFile> search_;
+  std::unique_ptr<search::FindFile> search_;
 };
 
 }  // namespace ostrel::tools

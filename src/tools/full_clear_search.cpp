@@ -90,11 +90,11 @@ std::vector<std::string> FullClearFilters(platform::FileSystem& fs, const std::s
   return filters;
 }
 
-void SetUpFullClearSearch(search::TFindFile& search, const std::vector<std::string>& filters) {
-  search::TFileCriteria& files = search.Criteria().Files();
+void SetUpFullClearSearch(search::FindFile& search, const std::vector<std::string>& filters) {
+  search::FileCriteria& files = search.Criteria().Files();
   files.SetSubfolders(true);
   files.SetFilters(filters);
-  search.Criteria().Attributes().SetHidden(search::fsIgnore);
+  search.Criteria().Attributes().SetHidden(search::AttributeStatus::kIgnore);
   search.SetThreaded(true);
 }
 

@@ -14,7 +14,7 @@
 #include "settings/config_store.h"
 
 namespace ostrel::search {
-class TFindFile;
+class FindFile;
 }
 
 namespace ostrel::tools {
@@ -59,9 +59,9 @@ std::vector<std::string> LoadIgnoreMasks(platform::FileSystem& fs, const std::st
 std::vector<std::string> FullClearFilters(platform::FileSystem& fs, const std::string& ignoreIni);
 
 // Sets up the search as the Full clear window has it: sub-folders, the filters, hidden files
-// reported (Hidden at fsIgnore, System and Directory at fsUnset: system files are not listed
-// and system folders not entered), on a worker thread.
-void SetUpFullClearSearch(search::TFindFile& search, const std::vector<std::string>& filters);
+// reported (Hidden at AttributeStatus::kIgnore, System and Directory at AttributeStatus::kUnset:
+// system files are not listed and system folders not entered), on a worker thread.
+void SetUpFullClearSearch(search::FindFile& search, const std::vector<std::string>& filters);
 
 // The statistic label: the row count, nine blanks and the size text of the total.
 std::string FullClearStatistic(std::size_t rows, std::int64_t totalSize);

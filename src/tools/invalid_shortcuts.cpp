@@ -17,7 +17,7 @@ namespace ostrel::tools {
 InvalidShortcuts::InvalidShortcuts(ToolContext& context, platform::ShortcutTargets& shortcuts)
     : context_(context),
       shortcuts_(shortcuts),
-      search_(std::make_unique<search::TFindFile>(context.fileSystem, context.dispatcher)) {
+      search_(std::make_unique<search::FindFile>(context.fileSystem, context.dispatcher)) {
   const settings::ConfigStore config(context_.configIni, context_.fileSystem);
   folders_ = ShortcutFolders(context_.specialFolders, context_.fileSystem, config.Shortcuts());
   view_.plainList = config.StyleTable() == settings::kStyleList;
@@ -27,14 +27,14 @@ InvalidShortcuts::InvalidShortcuts(ToolContext& context, platform::ShortcutTarge
   view_.timerEnabled = true;
 
   SetUpShortcutSearch(*search_);
-  search_->OnSearchBegin = [this](search::TFindFile&) { SearchBegin(); };
-  search_->OnFolderChange = [this](search::TFindFile&, const std::string&, search::TFolderIgnore&) {
+  search_->OnSearchBegin = [this](search::FindFile&) { SearchBegin(); };
+  search_->OnFolderChange = [this](search::FindFile&, const std::string&, search::FolderIgnore&) {
     view_.workingBar = (view_.workingBar + 1) % 100;
   };
-  search_->OnFileMatch = [this](search::TFindFile&, const search::TFileDetails& details) {
+  search_->OnFileMatch = [this](search::FindFile&, const search::FileDetails& details) {
     FileMatched(details);
   };
-  search_->OnSearchFinish = [this](search::TFindFile&) { SearchFinish(); };
+  search_->OnSearchFinish = [this](search::FindFile&) { SearchFinish(); };
   list_.OnDeletionEnded([this] {
     deleted_.shortcuts = list_.Deleted();
     state_ = InvalidShortcutsState::kIdle;
@@ -92,21 +92,21 @@ void InvalidShortcuts::SearchBegin() {
   Changed();
 }
 
-void InvalidShortcuts::FileMatched(const search::TFileDetails& details) {
+void InvalidShortcuts::FileMatched(const search::FileDetails& details) {
   if (processEvents_) {
     Changed();
     processEvents_();
     if (search_->Aborted()) return;
   }
-  const std::string path = details.Location + details.Name;
+  const std::string path = details.location + details.name;
   std::string target = GetShortcutTarget(context_.fileSystem, shortcuts_, path);
   if (!IsTargetMissing(context_.fileSystem, target)) return;
   ShortcutRow row;
-  row.caption = ShortcutCaption(details.Name);
-  row.folder = details.Location;
+  row.caption = ShortcutCaption(details.name);
+  row.folder = details.location;
   row.target = std::move(target);
-  row.fileName = details.Name;
-  row.id = details.Id;
+  row.fileName = details.name;
+  row.id = details.id;
   row.checked = true;
   list_.AppendOne(std::move(row));
   Changed();

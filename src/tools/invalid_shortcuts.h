@@ -138,7 +138,7 @@ class InvalidShortcuts {
 
  private:
   void SearchBegin();
-  void FileMatched(const search::TFileDetails& details);
+  void FileMatched(const search::FileDetails& details);
   void SearchFinish();
   void ShowInfo(std::string text);
   void Changed() { list_.Changed(); }
@@ -153,7 +153,7 @@ class InvalidShortcuts {
   std::function<void()> processEvents_;  // during Update
   ShortcutDeletionSummary deleted_;
 
-  std::unique_ptr<search::TFindFile> search_;
+  std::unique_ptr<search::FindFile> search_;
 };
 
 }  // namespace ostrel::tools

@@ -42,14 +42,14 @@ std::vector<std::string> ShortcutFolders(platform::SpecialFolders& folders,
   return chosen;
 }
 
-void SetUpShortcutSearch(search::TFindFile& search) {
-  search::TFileCriteria& files = search.Criteria().Files();
+void SetUpShortcutSearch(search::FindFile& search) {
+  search::FileCriteria& files = search.Criteria().Files();
   files.SetFileName("*" + std::string(platform::kShortcutExtension));
   files.SetSubfolders(true);
   files.ClearFilters();
-  search::TAttributesCriteria& attributes = search.Criteria().Attributes();
+  search::AttributesCriteria& attributes = search.Criteria().Attributes();
   attributes.Clear();
-  attributes.SetDirectory(search::fsUnset);
+  attributes.SetDirectory(search::AttributeStatus::kUnset);
   search.SetThreaded(false);
 }
 

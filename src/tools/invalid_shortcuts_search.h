@@ -10,7 +10,7 @@
 #include "settings/config_store.h"
 
 namespace ostrel::search {
-class TFindFile;
+class FindFile;
 }
 
 namespace ostrel::tools {
@@ -27,6 +27,6 @@ std::vector<std::string> ShortcutFolders(platform::SpecialFolders& folders,
 // ("*.lnk", "*.desktop") in the folders and their sub-folders, hidden and system ones included,
 // no folder skipped for its attributes, folders themselves never reported, on the caller's
 // thread.
-void SetUpShortcutSearch(search::TFindFile& search);
+void SetUpShortcutSearch(search::FindFile& search);
 
 }  // namespace ostrel::tools

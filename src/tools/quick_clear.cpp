@@ -19,14 +19,14 @@ QuickClear::QuickClear(ToolContext& context)
     : context_(context),
       batches_(context.shell, context.dispatcher,
                [this](ScanBatch& batch) { DeliverBatch(batch); }),
-      search_(std::make_unique<search::TFindFile>(context.fileSystem, context.dispatcher)) {
+      search_(std::make_unique<search::FindFile>(context.fileSystem, context.dispatcher)) {
   totals_ = {};
   const settings::ConfigStore config(context_.configIni, context_.fileSystem);
   view_.plainList = config.StyleTable() == settings::kStyleList;
   batches_.Attach(*search_);
-  search_->OnSearchBegin = [this](search::TFindFile&) { SearchBegin(); };
-  search_->OnSearchFinish = [this](search::TFindFile&) { SearchFinish(); };
-  search_->OnSearchError = [this](search::TFindFile&, const std::string& message) {
+  search_->OnSearchBegin = [this](search::FindFile&) { SearchBegin(); };
+  search_->OnSearchFinish = [this](search::FindFile&) { SearchFinish(); };
+  search_->OnSearchError = [this](search::FindFile&, const std::string& message) {
     list_.SearchFailed(message);
   };
   list_.OnDeletionEnded([this] { DeletionEnded(); });

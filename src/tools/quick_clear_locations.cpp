@@ -106,15 +106,15 @@ std::vector<std::string> QuickClearFilters([[maybe_unused]] const QuickClearFold
   return filters;
 }
 
-void SetUpQuickClearSearch(search::TFindFile& search, const std::vector<std::string>& filters) {
-  search::TFileCriteria& files = search.Criteria().Files();
+void SetUpQuickClearSearch(search::FindFile& search, const std::vector<std::string>& filters) {
+  search::FileCriteria& files = search.Criteria().Files();
   files.SetFileName({});
   files.SetSubfolders(true);
   files.SetMinLevel(0);
   files.SetMaxLevel(0);
   files.SetFilters(filters);
-  search.Criteria().Attributes().SetHidden(search::fsIgnore);
-  search.Criteria().Attributes().SetSystem(search::fsIgnore);
+  search.Criteria().Attributes().SetHidden(search::AttributeStatus::kIgnore);
+  search.Criteria().Attributes().SetSystem(search::AttributeStatus::kIgnore);
   search.SetThreaded(true);
 }
 

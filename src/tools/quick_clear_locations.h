@@ -11,7 +11,7 @@
 #include "settings/config_store.h"
 
 namespace ostrel::search {
-class TFindFile;
+class FindFile;
 }
 
 namespace ostrel::tools {
@@ -58,7 +58,7 @@ std::vector<std::string> QuickClearFilters(const QuickClearFolders& folders);
 
 // Sets up the search as the Quick clear window has it: every name, sub-folders, the filters,
 // hidden and system files reported and hidden and system folders entered, on a worker thread.
-void SetUpQuickClearSearch(search::TFindFile& search, const std::vector<std::string>& filters);
+void SetUpQuickClearSearch(search::FindFile& search, const std::vector<std::string>& filters);
 
 // `QuickClearTotals`: the number of listed files and the sum of their sizes.
 struct QuickClearTotals {

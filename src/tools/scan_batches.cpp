@@ -7,24 +7,24 @@ namespace ostrel::tools {
 ScanBatches::ScanBatches(platform::Shell& shell, platform::Dispatcher& dispatcher, Deliver deliver)
     : typeNames_(shell), batches_(dispatcher, std::move(deliver)) {}
 
-void ScanBatches::Attach(search::TFindFile& search) {
-  search.OnFileMatch = [this](search::TFindFile&, const search::TFileDetails& details) {
+void ScanBatches::Attach(search::FindFile& search) {
+  search.OnFileMatch = [this](search::FindFile&, const search::FileDetails& details) {
     FileMatched(details);
   };
-  search.OnFolderChange = [this](search::TFindFile&, const std::string& folder,
-                                 search::TFolderIgnore&) { FolderEntered(folder); };
+  search.OnFolderChange = [this](search::FindFile&, const std::string& folder,
+                                 search::FolderIgnore&) { FolderEntered(folder); };
 }
 
-void ScanBatches::FileMatched(const search::TFileDetails& details) {
-  if (!lastLocation_ || *lastLocation_ != details.Location) {
-    lastLocation_ = std::make_shared<const std::string>(details.Location);
+void ScanBatches::FileMatched(const search::FileDetails& details) {
+  if (!lastLocation_ || *lastLocation_ != details.location) {
+    lastLocation_ = std::make_shared<const std::string>(details.location);
   }
   FileRow row;
-  row.name = details.Name;
+  row.name = details.name;
   row.location = lastLocation_;
-  row.typeName = typeNames_.TypeNameOf(details.Location, details.Name);
-  row.size = details.Size;
-  row.id = details.Id;
+  row.typeName = typeNames_.TypeNameOf(details.location, details.name);
+  row.size = details.size;
+  row.id = details.id;
   batches_.Current().rows.push_back(std::move(row));
   batches_.Poll();
 }

@@ -35,7 +35,7 @@ class ScanBatches {
 
   // Points the search's OnFileMatch and OnFolderChange here. The search must be destroyed
   // before this object.
-  void Attach(search::TFindFile& search);
+  void Attach(search::FindFile& search);
 
   // Owner thread, before Execute.
   void Reset() { batches_.Reset(); }
@@ -46,7 +46,7 @@ class ScanBatches {
   std::size_t TypeNameLookups() const { return typeNames_.Lookups(); }
 
  private:
-  void FileMatched(const search::TFileDetails& details);
+  void FileMatched(const search::FileDetails& details);
   void FolderEntered(const std::string& folder);
 
   TypeNameCache typeNames_;  // used by the worker only

@@ -15,7 +15,7 @@
 namespace ostrel::tools {
 
 inline EmptyFolderSweep::ExcludedTest SweepExclusion(std::vector<std::string> filters) {
-  auto criteria = std::make_shared<search::TFileCriteria>();
+  auto criteria = std::make_shared<search::FileCriteria>();
   criteria->SetFilters(filters);
   return [criteria](const std::string& folder) { return !criteria->Matches(folder, "."); };
 }

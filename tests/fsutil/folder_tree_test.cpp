@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/attributes.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/path.h"
 #include "platform/services.h"
 #include "support/scratch_folder.h"
@@ -29,45 +30,23 @@ using platform::DirEntry;
 const std::string kSeparator(1, platform::kPathSeparator);
 
 // The real file system, with every folder removal written down.
-class RecordingFileSystem : public platform::FileSystem {
+class RecordingFileSystem : public platform::ForwardingFileSystem {
  public:
+  RecordingFileSystem() : ForwardingFileSystem(platform::CreateNativeFileSystem()) {}
+
   std::vector<std::string> removed;  // folders removed, in order
   std::vector<std::string> listed;
 
   bool List(const std::string& folder, std::string_view mask,
             std::vector<DirEntry>& entries) override {
     listed.push_back(folder);
-    return real_.List(folder, mask, entries);
+    return Inner().List(folder, mask, entries);
   }
-  ostrel::platform::DeletionOutcome DeleteListedFile(
-      const std::string& path, const ostrel::platform::FileId& expected) override {
-    return real_.DeleteFile(path, expected);
-  }
-  ostrel::platform::DeletionOutcome RemoveFolder(const std::string& path) override {
-    const ostrel::platform::DeletionOutcome done = real_.RemoveFolder(path);
+  platform::DeletionOutcome RemoveFolder(const std::string& path) override {
+    const platform::DeletionOutcome done = Inner().RemoveFolder(path);
     if (done) removed.push_back(path);
     return done;
   }
-  bool FileExists(const std::string& path) override { return real_.FileExists(path); }
-  bool FolderExists(const std::string& path) override { return real_.FolderExists(path); }
-  std::optional<std::string> RealFolder(const std::string& path) override {
-    return real_.RealFolder(path);
-  }
-  std::string FullPath(const std::string& path) override { return real_.FullPath(path); }
-  std::unique_ptr<platform::FileReader> OpenRead(const std::string& path) override {
-    return real_.OpenRead(path);
-  }
-  bool ReadWholeFile(const std::string& path, std::string& contents) override {
-    return real_.ReadWholeFile(path, contents);
-  }
-  bool ReplaceFile(const std::string& path, std::string_view contents) override {
-    return real_.ReplaceFile(path, contents);
-  }
-  bool CreateFolders(const std::string& path) override { return real_.CreateFolders(path); }
-
- private:
-  std::unique_ptr<platform::FileSystem> real_Owner = platform::CreateNativeFileSystem();
-  platform::FileSystem& real_ = *real_Owner;
 };
 
 class FolderTreeTest : public ::testing::Test {

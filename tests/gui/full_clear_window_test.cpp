@@ -1,8 +1,5 @@
 // The Full clear window on the offscreen platform, over scratch folders and over a made-up tree
 // of many files.
-// The logic first: Qt's keyword macros ("emit") must not reach the search engine's headers.
-#include "tools/full_clear.h"
-
 #include "gui/full_clear_window.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@ class OpenedAddresses : public QObject {
  public:
   QStringList urls;
 
- public slots:
+ public Q_SLOTS:
   void Open(const QUrl& url) { urls << url.toString(); }
 };
 

@@ -1,7 +1,4 @@
 // The Quick clear window on the offscreen platform, over scratch folders.
-// The logic first: Qt's keyword macros ("emit") must not reach the search engine's headers.
-#include "tools/quick_clear.h"
-
 #include "gui/quick_clear_window.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +81,7 @@ TEST_F(QuickClearWindowTest, ShowsTheScanAsAListWithTotalsAndEnglishTexts) {
   EXPECT_EQ(Child<QLabel>(window, "sLabelFX_Analizing")->text(), "Analysis");
 
   // A double click shows the file's properties.
-  emit list->doubleClicked(list->model()->index(0, 0));
+  Q_EMIT list->doubleClicked(list->model()->index(0, 0));
   EXPECT_EQ(world.shell.shown, std::vector<std::string>{world.scratch / "tmp/a.tmp"});
 }
 

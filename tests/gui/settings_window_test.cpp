@@ -91,7 +91,7 @@ class SettingsWindowTest : public ::testing::Test {
     const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
     list->setCurrentItem(items.first());
-    emit list->itemClicked(items.first());
+    Q_EMIT list->itemClicked(items.first());
   }
   static void Press(QDialog& window, const char* button) {
     Find<QAbstractButton>(window, button)->click();

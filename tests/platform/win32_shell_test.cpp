@@ -1,9 +1,10 @@
-// The shell's type names. Property sheets and addresses open windows of the system and are not
-// run here.
+// The shell's type names, and what property sheets and addresses ask the shell to run (a
+// recorder stands in for it: they would open windows of the system).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win32/windows_api.h"
 #include "platform/win32/windows_shell.h"
@@ -55,10 +56,20 @@ TEST(Win32ShellTest, NothingToDescribeGivesNoTypeName) {
   EXPECT_EQ(shell.FileTypeName(scratch / "missing.txt"), "");
 }
 
+// What the shell would be asked to run is recorded, not run: an empty path or address asks
+// for nothing, the others for the property sheet and the default action.
 TEST(Win32ShellTest, EmptyPathsAndAddressesAreIgnored) {
-  WindowsShell shell;
+  std::vector<std::string> requests;
+  WindowsShell shell([&](const std::string& verb, const std::string& target) {
+    requests.push_back(verb + "|" + target);
+  });
   shell.ShowProperties("");
   shell.OpenAddress("");
+  EXPECT_TRUE(requests.empty());
+  shell.ShowProperties("C:\\notes.txt");
+  shell.OpenAddress("https://example.org/");
+  EXPECT_EQ(requests,
+            (std::vector<std::string>{"properties|C:\\notes.txt", "|https://example.org/"}));
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ namespace {
 using namespace ostrel::platform;
 
 TEST(AttributesCriteria, DefaultsRejectHiddenSystemAndFolders) {
-  TAttributesCriteria criteria;
+  AttributesCriteria criteria;
   EXPECT_EQ(criteria.UnsetMask(), 0x16u);
   EXPECT_EQ(criteria.SetMask() | criteria.AnySetMask() | criteria.AnyUnsetMask(), 0u);
-  EXPECT_EQ(criteria.Hidden(), fsUnset);
-  EXPECT_EQ(criteria.Readonly(), fsIgnore);
+  EXPECT_EQ(criteria.Hidden(), AttributeStatus::kUnset);
+  EXPECT_EQ(criteria.Readonly(), AttributeStatus::kIgnore);
   EXPECT_TRUE(criteria.Matches(kAttrArchive));
   EXPECT_TRUE(criteria.Matches(kAttrArchive | kAttrReadonly));
   EXPECT_FALSE(criteria.Matches(kAttrArchive | kAttrHidden));
@@ -27,16 +27,18 @@ TEST(AttributesCriteria, DefaultsRejectHiddenSystemAndFolders) {
 TEST(AttributesCriteria, EachPropertyMovesItsBitBetweenTheMasks) {
   for (const auto& property : kAttributeProperties) {
     SCOPED_TRACE(property.name);
-    TAttributesCriteria criteria;
+    AttributesCriteria criteria;
     criteria.Clear();
     const std::uint32_t bit = 1u << (property.index - 1);
-    for (auto status : {fsSet, fsUnset, fsAnySet, fsAnyUnset, fsIgnore, fsSet}) {
+    for (auto status :
+         {AttributeStatus::kSet, AttributeStatus::kUnset, AttributeStatus::kAnySet,
+          AttributeStatus::kAnyUnset, AttributeStatus::kIgnore, AttributeStatus::kSet}) {
       criteria.SetStatus(property.index, status);
       EXPECT_EQ(criteria.GetStatus(property.index), status);
       const std::uint32_t masks[] = {criteria.SetMask(), criteria.UnsetMask(),
                                      criteria.AnySetMask(), criteria.AnyUnsetMask()};
       for (int m = 0; m < 4; ++m) {
-        EXPECT_EQ(masks[m], status == m + 1 ? bit : 0u) << "mask " << m;
+        EXPECT_EQ(masks[m], static_cast<int>(status) == m + 1 ? bit : 0u) << "mask " << m;
       }
     }
     EXPECT_EQ(FindAttributeProperty(property.name), property.index);
@@ -46,40 +48,40 @@ TEST(AttributesCriteria, EachPropertyMovesItsBitBetweenTheMasks) {
 }
 
 TEST(AttributesCriteria, NamedAccessorsUseTheDocumentedBits) {
-  TAttributesCriteria criteria;
+  AttributesCriteria criteria;
   criteria.Clear();
-  criteria.SetReadonly(fsSet);
-  criteria.SetDirectory(fsSet);
-  criteria.SetVirtual(fsSet);
-  criteria.SetNotContentIndexed(fsSet);
+  criteria.SetReadonly(AttributeStatus::kSet);
+  criteria.SetDirectory(AttributeStatus::kSet);
+  criteria.SetVirtual(AttributeStatus::kSet);
+  criteria.SetNotContentIndexed(AttributeStatus::kSet);
   EXPECT_EQ(criteria.SetMask(), kAttrReadonly | kAttrDirectory | kAttrVirtual | 0x2000u);
-  EXPECT_EQ(criteria.Directory(), fsSet);
+  EXPECT_EQ(criteria.Directory(), AttributeStatus::kSet);
 }
 
 struct MatchCase {
   const char* what;
-  void (*setUp)(TAttributesCriteria&);
+  void (*setUp)(AttributesCriteria&);
   std::uint32_t attributes;
   bool passes;
 };
 
-void AllUnsetButDirectory(TAttributesCriteria& c) {
-  for (const auto& p : kAttributeProperties) c.SetStatus(p.index, fsUnset);
-  c.SetDirectory(fsIgnore);
+void AllUnsetButDirectory(AttributesCriteria& c) {
+  for (const auto& p : kAttributeProperties) c.SetStatus(p.index, AttributeStatus::kUnset);
+  c.SetDirectory(AttributeStatus::kIgnore);
 }
-void DirectorySet(TAttributesCriteria& c) {
-  c.SetDirectory(fsSet);
+void DirectorySet(AttributesCriteria& c) {
+  c.SetDirectory(AttributeStatus::kSet);
 }
-void HiddenOrSystem(TAttributesCriteria& c) {
+void HiddenOrSystem(AttributesCriteria& c) {
   c.Clear();
-  c.SetHidden(fsAnySet);
-  c.SetSystem(fsAnySet);
+  c.SetHidden(AttributeStatus::kAnySet);
+  c.SetSystem(AttributeStatus::kAnySet);
 }
-void NotReadonly(TAttributesCriteria& c) {
+void NotReadonly(AttributesCriteria& c) {
   c.Clear();
-  c.SetReadonly(fsAnyUnset);
+  c.SetReadonly(AttributeStatus::kAnyUnset);
 }
-void Cleared(TAttributesCriteria& c) {
+void Cleared(AttributesCriteria& c) {
   c.Clear();
 }
 
@@ -100,26 +102,24 @@ TEST(AttributesCriteria, MatchesFollowsTheFourConditions) {
       {"cleared: hidden system folder", Cleared, kAttrDirectory | kAttrHidden | kAttrSystem, true},
   };
   for (const auto& c : cases) {
-    TAttributesCriteria criteria;
+    AttributesCriteria criteria;
     c.setUp(criteria);
     EXPECT_EQ(criteria.Matches(c.attributes), c.passes) << c.what;
   }
 }
 
-TEST(AttributesCriteria, AssignCopiesTheMasksAndRejectsOtherClasses) {
-  TAttributesCriteria source;
-  source.SetHidden(fsIgnore);
-  source.SetArchive(fsAnySet);
-  source.SetReadonly(fsAnyUnset);
-  source.SetVirtual(fsSet);
-  TAttributesCriteria target;
-  target.Assign(source);
+TEST(AttributesCriteria, CopyTakesTheMasks) {
+  AttributesCriteria source;
+  source.SetHidden(AttributeStatus::kIgnore);
+  source.SetArchive(AttributeStatus::kAnySet);
+  source.SetReadonly(AttributeStatus::kAnyUnset);
+  source.SetVirtual(AttributeStatus::kSet);
+  AttributesCriteria target;
+  target = source;
   EXPECT_EQ(target.SetMask(), source.SetMask());
   EXPECT_EQ(target.UnsetMask(), source.UnsetMask());
   EXPECT_EQ(target.AnySetMask(), source.AnySetMask());
   EXPECT_EQ(target.AnyUnsetMask(), source.AnyUnsetMask());
-  TSizeCriteria size;
-  EXPECT_THROW(target.Assign(size), EAssignError);
 }
 
 }  // namespace

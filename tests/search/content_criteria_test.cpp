@@ -186,39 +186,39 @@ std::string FileBytes(Form form, std::string_view utf8Text) {
   return Mark(form) + Body(form, Chars(utf8Text));
 }
 
-TTextEncoding EncodingOf(Form form) {
+TextEncoding EncodingOf(Form form) {
   switch (form) {
     case Form::Native:
-      return TTextEncoding::Native;
+      return TextEncoding::kNative;
     case Form::Utf8Marked:
-      return TTextEncoding::Utf8;
+      return TextEncoding::kUtf8;
     case Form::Utf16LE:
-      return TTextEncoding::Utf16LE;
+      return TextEncoding::kUtf16LE;
     case Form::Utf16BE:
-      return TTextEncoding::Utf16BE;
+      return TextEncoding::kUtf16BE;
   }
-  return TTextEncoding::Native;
+  return TextEncoding::kNative;
 }
 
 bool Passes(MemoryFileSystem& fs, const std::string& bytes, std::string_view phrase,
-            TContentSearchOptions options) {
+            ContentSearchOptions options) {
   fs.files["/f"] = {bytes};
-  TContentCriteria criteria;
+  ContentCriteria criteria;
   criteria.SetPhrase(phrase);
   criteria.SetOptions(options);
   return criteria.Matches(fs, "/f");
 }
 
-constexpr TContentSearchOptions kNone{};
-constexpr TContentSearchOptions kCase{csoCaseSensitive};
-constexpr TContentSearchOptions kWord{csoWholeWord};
-constexpr TContentSearchOptions kNegate{csoNegate};
+constexpr ContentSearchOptions kNone{};
+constexpr ContentSearchOptions kCase{ContentSearchOption::kCaseSensitive};
+constexpr ContentSearchOptions kWord{ContentSearchOption::kWholeWord};
+constexpr ContentSearchOptions kNegate{ContentSearchOption::kNegate};
 
 TEST(ContentCriteria, PhraseInEveryEncoding) {
   struct Case {
     const char* phrase;
     const char* text;
-    TContentSearchOptions options;
+    ContentSearchOptions options;
     bool passes;
   };
   const Case cases[] = {
@@ -238,7 +238,10 @@ TEST(ContentCriteria, PhraseInEveryEncoding) {
       {"cat", "écat", kWord, false},
       {"cat", "—cat—", kWord, true},
       {"Cat", "the CAT.", kWord, true},
-      {"Cat", "the CAT.", {csoWholeWord, csoCaseSensitive}, false},
+      {"Cat",
+       "the CAT.",
+       {ContentSearchOption::kWholeWord, ContentSearchOption::kCaseSensitive},
+       false},
       {"кот", "котик", kWord, false},
       {"кот", "(кот)", kWord, true},
       // An occurrence that overlaps a failed partial one.
@@ -255,7 +258,7 @@ TEST(ContentCriteria, PhraseInEveryEncoding) {
       {"cat", "a cat", kNegate, false},
       {"dog", "a cat", kNegate, true},
       {"x", "", kNegate, true},
-      {"cat", "concatenate", {csoWholeWord, csoNegate}, true},
+      {"cat", "concatenate", {ContentSearchOption::kWholeWord, ContentSearchOption::kNegate}, true},
   };
   for (const Form form : kForms) {
     for (const auto& c : cases) {
@@ -297,8 +300,8 @@ TEST(ContentCriteria, ByteOrderMarks) {
 
 TEST(ContentCriteria, EmptyPhraseOpensNoFile) {
   MemoryFileSystem fs;
-  TContentCriteria criteria;
-  criteria.SetOptions({csoNegate, csoWholeWord});
+  ContentCriteria criteria;
+  criteria.SetOptions({ContentSearchOption::kNegate, ContentSearchOption::kWholeWord});
   EXPECT_TRUE(criteria.Matches(fs, "/missing"));
   fs.files["/f"] = {"text"};
   EXPECT_TRUE(criteria.Matches(fs, "/f"));
@@ -312,7 +315,7 @@ TEST(ContentCriteria, FilesThatCannotBeReadAreRejected) {
     bool present;
     std::size_t failAfter;
     const char* phrase;
-    TContentSearchOptions options;
+    ContentSearchOptions options;
     bool passes;
   };
   const Case cases[] = {
@@ -327,7 +330,7 @@ TEST(ContentCriteria, FilesThatCannotBeReadAreRejected) {
   for (const auto& c : cases) {
     MemoryFileSystem fs;
     if (c.present) fs.files["/f"] = {text, c.failAfter};
-    TContentCriteria criteria;
+    ContentCriteria criteria;
     criteria.SetPhrase(c.phrase);
     criteria.SetOptions(c.options);
     EXPECT_EQ(criteria.Matches(fs, "/f"), c.passes) << c.name;
@@ -337,7 +340,7 @@ TEST(ContentCriteria, FilesThatCannotBeReadAreRejected) {
 TEST(ContentCriteria, ReadingStopsOnceThePhraseIsFound) {
   MemoryFileSystem fs;
   fs.files["/f"] = {"needle" + std::string(3 * kContentBlockSize, 'x')};
-  TContentCriteria criteria;
+  ContentCriteria criteria;
   criteria.SetPhrase("needle");
   EXPECT_TRUE(criteria.Matches(fs, "/f"));
   EXPECT_EQ(fs.bytesRead, kContentBlockSize);
@@ -348,7 +351,7 @@ TEST(ContentCriteria, OccurrenceAcrossTwoBlocks) {
   struct Case {
     const char* phrase;
     const char* tail;  // written so that it begins two characters before the block's end
-    TContentSearchOptions options;
+    ContentSearchOptions options;
     bool passes;
   };
   const Case cases[] = {
@@ -437,9 +440,9 @@ TEST(PhraseScanner, AgreesWithAPlainSearchWhateverTheBlockSizes) {
       if (fold) {
         for (auto& ch : patternChars) ch = platform::FoldChar(ch);
       }
-      const TPhrasePattern pattern(std::vector<char32_t>(patternChars.begin(), patternChars.end()));
+      const PhrasePattern pattern(std::vector<char32_t>(patternChars.begin(), patternChars.end()));
       const std::size_t piece = 1 + random() % 9;
-      TPhraseScanner scanner(EncodingOf(form), pattern, fold, wholeWord);
+      PhraseScanner scanner(EncodingOf(form), pattern, fold, wholeWord);
       for (std::size_t at = 0; at < bytes.size(); at += piece) {
         scanner.Feed(bytes.data() + at, std::min(piece, bytes.size() - at));
       }
@@ -456,29 +459,29 @@ TEST(PhraseScanner, BrokenUtf8SequencesAreCharactersOfTheirOwn) {
       "x\xD0"
       "a \xE2\x82"
       "b\xF0";
-  const auto chars = DecodeText(TTextEncoding::Utf8, text);
+  const auto chars = DecodeText(TextEncoding::kUtf8, text);
   const std::vector<char32_t> expected = {U'x', 0xDCD0, U'a', U' ', 0xDCE2, 0xDC82, U'b', 0xDCF0};
   EXPECT_EQ(chars, expected);
   // And an overlong or surrogate form is no character either.
-  EXPECT_EQ(DecodeText(TTextEncoding::Utf8, "\xC0\xAF").size(), 2u);
-  EXPECT_EQ(DecodeText(TTextEncoding::Utf8, "\xED\xA0\x80").size(), 3u);
-  EXPECT_EQ(DecodeText(TTextEncoding::Utf8, "\xF0\x9F\x98\x80"), std::vector<char32_t>{0x1F600});
+  EXPECT_EQ(DecodeText(TextEncoding::kUtf8, "\xC0\xAF").size(), 2u);
+  EXPECT_EQ(DecodeText(TextEncoding::kUtf8, "\xED\xA0\x80").size(), 3u);
+  EXPECT_EQ(DecodeText(TextEncoding::kUtf8, "\xF0\x9F\x98\x80"), std::vector<char32_t>{0x1F600});
 }
 
 TEST(ContentCriteria, PhraseVariantsOptionsAndCopies) {
-  TContentCriteria criteria;
+  ContentCriteria criteria;
   criteria.SetPhrase("Файл");
-  EXPECT_EQ(criteria.Variants().Ansi, "Файл");
-  EXPECT_EQ(criteria.Variants().Wide, u"Файл");
-  EXPECT_EQ(criteria.Variants().Utf8, "Файл");
-  criteria.SetOptions({csoWholeWord, csoNegate});
+  EXPECT_EQ(criteria.Variants().ansi, "Файл");
+  EXPECT_EQ(criteria.Variants().wide, u"Файл");
+  EXPECT_EQ(criteria.Variants().utf8, "Файл");
+  criteria.SetOptions({ContentSearchOption::kWholeWord, ContentSearchOption::kNegate});
   EXPECT_EQ(criteria.Options().Bits(), 6);
-  EXPECT_EQ(TContentSearchOptions::FromBits(1), kCase);
-  EXPECT_TRUE(criteria.Options().Contains(csoNegate));
-  EXPECT_FALSE(criteria.Options().Contains(csoCaseSensitive));
+  EXPECT_EQ(ContentSearchOptions::FromBits(1), kCase);
+  EXPECT_TRUE(criteria.Options().Contains(ContentSearchOption::kNegate));
+  EXPECT_FALSE(criteria.Options().Contains(ContentSearchOption::kCaseSensitive));
 
-  TContentCriteria copy;
-  copy.Assign(criteria);
+  ContentCriteria copy;
+  copy = criteria;
   EXPECT_EQ(copy.Phrase(), "Файл");
   EXPECT_EQ(copy.Options(), criteria.Options());
   MemoryFileSystem fs;
@@ -488,10 +491,7 @@ TEST(ContentCriteria, PhraseVariantsOptionsAndCopies) {
   copy.Clear();
   EXPECT_EQ(copy.Phrase(), "");
   EXPECT_TRUE(copy.Options().Empty());
-  EXPECT_TRUE(copy.Variants().Wide.empty());
-
-  TFileCriteria files;
-  EXPECT_THROW(copy.Assign(files), EAssignError);
+  EXPECT_TRUE(copy.Variants().wide.empty());
 }
 
 // The same scan through the platform's own file system, on real files.
@@ -503,7 +503,7 @@ TEST(ContentCriteria, RealFiles) {
     const char* name;
     std::string bytes;
     const char* phrase;
-    TContentSearchOptions options;
+    ContentSearchOptions options;
     bool passes;
   };
   const Case cases[] = {
@@ -514,14 +514,14 @@ TEST(ContentCriteria, RealFiles) {
   };
   for (const auto& c : cases) {
     const std::string path = scratch.MakeFile(c.name, c.bytes);
-    TContentCriteria criteria;
+    ContentCriteria criteria;
     criteria.SetPhrase(c.phrase);
     criteria.SetOptions(c.options);
     EXPECT_EQ(criteria.Matches(*fs, path), c.passes) << c.name;
   }
 
   // Neither a missing file nor a folder can be read: rejected, also when negated.
-  TContentCriteria negated;
+  ContentCriteria negated;
   negated.SetPhrase("x");
   negated.SetOptions(kNegate);
   EXPECT_FALSE(negated.Matches(*fs, scratch / "missing.txt"));

@@ -65,7 +65,7 @@ TEST(TimeStampInRange, DateTimeAndPointBounds) {
 }
 
 TEST(DateTimeCriteria, DateAloneTakesInTheWholeDay) {
-  TDateTimeCriteria criteria;
+  DateTimeCriteria criteria;
   criteria.SetModifiedAfter(Date(2022, 3, 10));
   const platform::FileTime other = Local(2000, 1, 1, 0, 0, 0);
   EXPECT_TRUE(criteria.Matches(other, Local(2022, 3, 10, 0, 0, 1), other));
@@ -78,7 +78,7 @@ TEST(DateTimeCriteria, DateAloneTakesInTheWholeDay) {
 }
 
 TEST(DateTimeCriteria, TimeAloneHoldsOnEveryDay) {
-  TDateTimeCriteria criteria;
+  DateTimeCriteria criteria;
   criteria.SetModifiedBefore(TimeOfDay(12, 0));
   const platform::FileTime other = Local(2000, 1, 1, 0, 0, 0);
   for (int day : {1, 15, 28}) {
@@ -92,17 +92,17 @@ TEST(DateTimeCriteria, EachPairTestsItsOwnTime) {
   const platform::FileTime early = Local(2010, 6, 1, 8, 0, 0);
   const platform::FileTime late = Local(2020, 6, 1, 8, 0, 0);
   const double cut = Date(2015, 1, 1);
-  using Setter = void (TDateTimeCriteria::*)(double);
+  using Setter = void (DateTimeCriteria::*)(double);
   struct Case {
     Setter setAfter;
     int lateIndex;  // 0 created, 1 modified, 2 accessed: the one time that is late
   } cases[] = {
-      {&TDateTimeCriteria::SetCreatedAfter, 0},
-      {&TDateTimeCriteria::SetModifiedAfter, 1},
-      {&TDateTimeCriteria::SetAccessedAfter, 2},
+      {&DateTimeCriteria::SetCreatedAfter, 0},
+      {&DateTimeCriteria::SetModifiedAfter, 1},
+      {&DateTimeCriteria::SetAccessedAfter, 2},
   };
   for (const auto& c : cases) {
-    TDateTimeCriteria criteria;
+    DateTimeCriteria criteria;
     (criteria.*c.setAfter)(cut);
     for (int lateIndex = 0; lateIndex < 3; ++lateIndex) {
       const platform::FileTime t[3] = {lateIndex == 0 ? late : early, lateIndex == 1 ? late : early,
@@ -113,8 +113,8 @@ TEST(DateTimeCriteria, EachPairTestsItsOwnTime) {
   }
 }
 
-TEST(DateTimeCriteria, ClearAssignAndAcceptsAll) {
-  TDateTimeCriteria source;
+TEST(DateTimeCriteria, ClearCopyAndAcceptsAll) {
+  DateTimeCriteria source;
   EXPECT_TRUE(source.AcceptsAll());
   source.SetCreatedBefore(1);
   source.SetCreatedAfter(2);
@@ -122,8 +122,8 @@ TEST(DateTimeCriteria, ClearAssignAndAcceptsAll) {
   source.SetModifiedAfter(4);
   source.SetAccessedBefore(5);
   source.SetAccessedAfter(6);
-  TDateTimeCriteria target;
-  target.Assign(source);
+  DateTimeCriteria target;
+  target = source;
   EXPECT_EQ(target.CreatedBefore(), 1);
   EXPECT_EQ(target.CreatedAfter(), 2);
   EXPECT_EQ(target.ModifiedBefore(), 3);
@@ -133,8 +133,6 @@ TEST(DateTimeCriteria, ClearAssignAndAcceptsAll) {
   EXPECT_FALSE(target.AcceptsAll());
   target.Clear();
   EXPECT_TRUE(target.AcceptsAll());
-  TSizeCriteria other;
-  EXPECT_THROW(target.Assign(other), EAssignError);
 }
 
 }  // namespace

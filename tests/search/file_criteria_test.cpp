@@ -58,18 +58,18 @@ struct TargetView {
   std::uint16_t maxLevel;
 };
 
-std::vector<TargetView> Targets(TFileCriteria& criteria) {
+std::vector<TargetView> Targets(FileCriteria& criteria) {
   PathOnlyFileSystem fs;
   std::vector<TargetView> result;
-  for (const auto& target : criteria.TargetPaths(fs)) {
+  for (const auto& target : criteria.Targets(fs)) {
     result.push_back(
-        {target.Folder, target.FileMasks, target.Subfolders, target.MinLevel, target.MaxLevel});
+        {target.folder, target.fileMasks, target.subfolders, target.minLevel, target.maxLevel});
   }
   return result;
 }
 
 TEST(FileCriteria, DefaultsAcceptEverythingAndListNothing) {
-  TFileCriteria criteria;
+  FileCriteria criteria;
   EXPECT_EQ(criteria.FileName(), "");
   EXPECT_EQ(criteria.Location(), "");
   EXPECT_TRUE(criteria.Paths().empty());
@@ -82,7 +82,7 @@ TEST(FileCriteria, DefaultsAcceptEverythingAndListNothing) {
 }
 
 TEST(FileCriteria, FileNameGivesTheMasksOfEveryLocationTarget) {
-  TFileCriteria criteria;
+  FileCriteria criteria;
   criteria.SetLocation(P("/a;/b"));
   auto targets = Targets(criteria);
   ASSERT_EQ(targets.size(), 2u);
@@ -124,7 +124,7 @@ TEST(FileCriteria, LocationPrefixes) {
       {"<", "", false, 0, 0},
   };
   for (const auto& c : cases) {
-    TFileCriteria criteria;
+    FileCriteria criteria;
     criteria.SetSubfolders(false);
     criteria.SetMinLevel(7);
     criteria.SetMaxLevel(9);
@@ -143,7 +143,7 @@ TEST(FileCriteria, LocationPrefixes) {
 }
 
 TEST(FileCriteria, RepeatedLocationFoldersMergeIntoOneTarget) {
-  TFileCriteria criteria;
+  FileCriteria criteria;
   criteria.SetFileName("*.log");
   criteria.SetLocation(P("/a;3>/a/;/b/;"));
   const auto targets = Targets(criteria);
@@ -164,7 +164,7 @@ TEST(FileCriteria, FoldersAreTargetsNamedExactlyAsGiven) {
       "/x/a*b", "/x/c?d",         "/x/1-2>/e/", "/x/ f ;", ">",      "/x/a;b;;c/d",
   };
   for (const char* name : names) {
-    TFileCriteria criteria;
+    FileCriteria criteria;
     criteria.SetFileName("*.tmp;*.log");
     criteria.SetSubfolders(false);
     criteria.SetMinLevel(7);
@@ -183,7 +183,7 @@ TEST(FileCriteria, FoldersAreTargetsNamedExactlyAsGiven) {
 }
 
 TEST(FileCriteria, FoldersComeAfterTheLocationAndBeforeThePaths) {
-  TFileCriteria criteria;
+  FileCriteria criteria;
   criteria.SetFileName("*.a");
   criteria.SetLocation(P("/l"));
   criteria.SetFolders({P("/f;g"), "", P("/l/"), P("/h")});
@@ -217,7 +217,7 @@ TEST(FileCriteria, PathsLines) {
       {"   ", "", "", true, 0},
   };
   for (const auto& c : cases) {
-    TFileCriteria criteria;
+    FileCriteria criteria;
     criteria.SetPaths({P(c.line)});
     const auto targets = Targets(criteria);
     if (*c.folder == '\0') {
@@ -233,7 +233,7 @@ TEST(FileCriteria, PathsLines) {
 }
 
 TEST(FileCriteria, PathsLineMergesWithTheLocationTargetOfItsFolder) {
-  TFileCriteria criteria;
+  FileCriteria criteria;
   criteria.SetFileName("*.a;*.b");
   criteria.SetLocation(P("3>/x;/y"));
   criteria.SetPaths({P("</x/*.txt"), P("/z/*.c"), P("/x/*.A")});
@@ -252,7 +252,7 @@ TEST(FileCriteria, PathsLineMergesWithTheLocationTargetOfItsFolder) {
 // Folders are named as the platform's file system names them: on POSIX /d/Up and /d/up are two
 // folders, each searched; on Windows they are one. Masks compare without regard to case.
 TEST(FileCriteria, FoldersDifferingInCaseAreOneOnlyOnWindows) {
-  TFileCriteria criteria;
+  FileCriteria criteria;
   criteria.SetFileName("*.txt;*.TXT");
   criteria.SetLocation(P("/d/Up;/d/up"));
   criteria.SetPaths({P("/d/up/*.log")});
@@ -276,7 +276,7 @@ TEST(FileCriteria, FoldersDifferingInCaseAreOneOnlyOnWindows) {
 }
 
 TEST(FileCriteria, ListsHoldEachLineOnce) {
-  TFileCriteria criteria;
+  FileCriteria criteria;
   criteria.SetPaths({"/a/*.x", "/a/*.x", "/b/"});
   EXPECT_EQ(criteria.Paths(), (std::vector<std::string>{"/a/*.x", "/b/"}));
   EXPECT_FALSE(criteria.AddPathLine("/b/"));
@@ -293,7 +293,7 @@ TEST(FileCriteria, ListsHoldEachLineOnce) {
 TEST(FileCriteria, WhatDropsTheBuiltTargets) {
   struct Case {
     const char* change;
-    std::function<void(TFileCriteria&)> apply;
+    std::function<void(FileCriteria&)> apply;
     bool drops;
   };
   const Case cases[] = {
@@ -325,14 +325,14 @@ TEST(FileCriteria, WhatDropsTheBuiltTargets) {
       {"InvalidateTargets", [](auto& c) { c.InvalidateTargets(); }, true},
   };
   for (const auto& c : cases) {
-    TFileCriteria criteria;
+    FileCriteria criteria;
     criteria.SetFileName("*.tmp");
     criteria.SetLocation("/a");
     criteria.SetFolders({"/f;"});
     criteria.SetPaths({"/p/*.x"});
     criteria.SetFilters({"*.bak"});
     PathOnlyFileSystem fs;
-    criteria.TargetPaths(fs);
+    criteria.Targets(fs);
     ASSERT_TRUE(criteria.TargetsBuilt());
     c.apply(criteria);
     EXPECT_EQ(!criteria.TargetsBuilt(), c.drops) << c.change;
@@ -340,18 +340,18 @@ TEST(FileCriteria, WhatDropsTheBuiltTargets) {
 }
 
 TEST(FileCriteria, TargetsAreBuiltOnceAndRebuiltAfterAChange) {
-  TFileCriteria criteria;
+  FileCriteria criteria;
   criteria.SetLocation(P("/a"));
   PathOnlyFileSystem fs;
-  const TTargetPaths* first = &criteria.TargetPaths(fs);
-  criteria.TargetPaths(fs);
+  const TargetPaths* first = &criteria.Targets(fs);
+  criteria.Targets(fs);
   EXPECT_EQ(fs.fullPathCalls, 1);
-  EXPECT_EQ(first, &criteria.TargetPaths(fs));
+  EXPECT_EQ(first, &criteria.Targets(fs));
 
   criteria.SetLocation(P("/b;/c"));
-  const auto& rebuilt = criteria.TargetPaths(fs);
+  const auto& rebuilt = criteria.Targets(fs);
   ASSERT_EQ(rebuilt.Count(), 2u);
-  EXPECT_EQ(rebuilt[0].Folder, P("/b/"));
+  EXPECT_EQ(rebuilt[0].folder, P("/b/"));
 }
 
 TEST(FileCriteria, FiltersFirstFittingLineDecides) {
@@ -383,7 +383,7 @@ TEST(FileCriteria, FiltersFirstFittingLineDecides) {
       {{">/var/tmp/*", "/usr/*", "/var/*"}, "/var/log/", "x.log", false},
   };
   for (const auto& c : cases) {
-    TFileCriteria criteria;
+    FileCriteria criteria;
     std::vector<std::string> filters;
     for (const auto& line : c.filters) filters.push_back(P(line));
     criteria.SetFilters(filters);
@@ -392,8 +392,8 @@ TEST(FileCriteria, FiltersFirstFittingLineDecides) {
   }
 }
 
-TEST(FileCriteria, ClearAndAssign) {
-  TFileCriteria source;
+TEST(FileCriteria, ClearAndCopy) {
+  FileCriteria source;
   source.SetFileName("*.tmp");
   source.SetLocation(P("/a"));
   source.SetFolders({P("/f;3>g")});
@@ -403,8 +403,8 @@ TEST(FileCriteria, ClearAndAssign) {
   source.SetMinLevel(2);
   source.SetMaxLevel(5);
 
-  TFileCriteria copy;
-  copy.Assign(source);
+  FileCriteria copy;
+  copy = source;
   EXPECT_EQ(copy.FileName(), "*.tmp");
   EXPECT_EQ(copy.Location(), P("/a"));
   EXPECT_EQ(copy.Folders(), std::vector<std::string>{P("/f;3>g")});
@@ -414,12 +414,15 @@ TEST(FileCriteria, ClearAndAssign) {
   EXPECT_EQ(copy.MinLevel(), 2);
   EXPECT_EQ(copy.MaxLevel(), 5);
 
-  // A copy never shares the source's built targets.
+  // A copy takes the source's built targets with it, and drops them on its own changes only.
   PathOnlyFileSystem fs;
-  source.TargetPaths(fs);
-  TFileCriteria constructed(source);
-  EXPECT_FALSE(constructed.TargetsBuilt());
+  source.Targets(fs);
+  FileCriteria constructed(source);
+  EXPECT_TRUE(constructed.TargetsBuilt());
   EXPECT_EQ(Targets(constructed).size(), 3u);
+  constructed.SetFileName("*.log");
+  EXPECT_FALSE(constructed.TargetsBuilt());
+  EXPECT_TRUE(source.TargetsBuilt());
 
   copy.Clear();
   EXPECT_EQ(copy.FileName(), "");
@@ -430,19 +433,6 @@ TEST(FileCriteria, ClearAndAssign) {
   EXPECT_TRUE(copy.Subfolders());
   EXPECT_EQ(copy.MinLevel(), 0);
   EXPECT_EQ(copy.MaxLevel(), 0);
-}
-
-TEST(FileCriteria, AssignFromAnotherClassIsRejected) {
-  TFileCriteria criteria;
-  criteria.SetFileName("*.tmp");
-  TContentCriteria content;
-  try {
-    criteria.Assign(content);
-    FAIL() << "no error";
-  } catch (const EAssignError& error) {
-    EXPECT_STREQ(error.what(), "Cannot assign a TContentCriteria to a TFileCriteria");
-  }
-  EXPECT_EQ(criteria.FileName(), "*.tmp");
 }
 
 }  // namespace

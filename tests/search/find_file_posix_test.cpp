@@ -22,15 +22,15 @@ std::vector<std::string> Walk(platform::FileSystem& fs, const std::string& locat
                               const std::string& masks,
                               std::vector<std::string>* folders = nullptr) {
   platform::QueueDispatcher dispatcher;
-  TFindFile finder(fs, dispatcher);
+  FindFile finder(fs, dispatcher);
   finder.Criteria().Files().SetLocation(location);
   finder.Criteria().Files().SetFileName(masks);
   std::vector<std::string> found;
-  finder.OnFileMatch = [&](TFindFile&, const TFileDetails& d) {
-    found.push_back(d.Location + d.Name);
+  finder.OnFileMatch = [&](FindFile&, const FileDetails& d) {
+    found.push_back(d.location + d.name);
   };
   if (folders != nullptr) {
-    finder.OnFolderChange = [&](TFindFile&, const std::string& f, TFolderIgnore&) {
+    finder.OnFolderChange = [&](FindFile&, const std::string& f, FolderIgnore&) {
       folders->push_back(f);
     };
   }
@@ -47,13 +47,13 @@ TEST(FindFilePosix, LinksToFoldersAreNotEnteredButMayBeReported) {
   EXPECT_EQ(Walk(*services.fileSystem, scratch / "t", "*.log"),
             std::vector<std::string>{scratch / "t/real/a.log"});
 
-  // With Directory at fsIgnore the links themselves are entries like any other.
+  // With Directory at AttributeStatus::kIgnore the links themselves are entries like any other.
   platform::QueueDispatcher dispatcher;
-  TFindFile finder(*services.fileSystem, dispatcher);
+  FindFile finder(*services.fileSystem, dispatcher);
   finder.Criteria().Files().SetLocation(scratch / "t");
-  finder.Criteria().Attributes().SetDirectory(fsIgnore);
+  finder.Criteria().Attributes().SetDirectory(AttributeStatus::kIgnore);
   std::vector<std::string> found;
-  finder.OnFileMatch = [&](TFindFile&, const TFileDetails& d) { found.push_back(d.Name); };
+  finder.OnFileMatch = [&](FindFile&, const FileDetails& d) { found.push_back(d.name); };
   finder.Execute();
   EXPECT_EQ(found, (std::vector<std::string>{"link", "real", "a.log", "loop"}));
 }
@@ -88,14 +88,14 @@ TEST(FindFilePosix, FoldersWithLocationCharactersAreWalkedAsNamed) {
 
   auto services = platform::CreateNativeServices();
   platform::QueueDispatcher dispatcher;
-  TFindFile finder(*services.fileSystem, dispatcher);
+  FindFile finder(*services.fileSystem, dispatcher);
   finder.Criteria().Files().SetFolders(folders);
   finder.Criteria().Files().SetFileName("*.log");
   std::vector<std::string> found;
   std::vector<platform::FileId> ids;
-  finder.OnFileMatch = [&](TFindFile&, const TFileDetails& d) {
-    found.push_back(d.Location + d.Name);
-    ids.push_back(d.Id);
+  finder.OnFileMatch = [&](FindFile&, const FileDetails& d) {
+    found.push_back(d.location + d.name);
+    ids.push_back(d.id);
   };
   finder.Execute();
   std::filesystem::current_path(previous);

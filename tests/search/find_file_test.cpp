@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <map>
 #include <memory>
@@ -35,17 +36,17 @@ class FindFileTest : public ::testing::Test {
  protected:
   FindFileTest() { Record(*finder); }
 
-  void Record(TFindFile& target) {
-    target.OnSearchBegin = [this](TFindFile&) { Add("begin"); };
-    target.OnSearchFinish = [this](TFindFile&) { Add("finish"); };
-    target.OnFolderChange = [this](TFindFile&, const std::string& folder, TFolderIgnore& ignore) {
+  void Record(FindFile& target) {
+    target.OnSearchBegin = [this](FindFile&) { Add("begin"); };
+    target.OnSearchFinish = [this](FindFile&) { Add("finish"); };
+    target.OnFolderChange = [this](FindFile&, const std::string& folder, FolderIgnore& ignore) {
       Add("folder " + folder);
       if (auto found = answers.find(test::SlashPath(folder)); found != answers.end()) {
         ignore = found->second;
       }
     };
-    target.OnFileMatch = [this](TFindFile&, const TFileDetails& details) {
-      Add("match " + details.Location + details.Name);
+    target.OnFileMatch = [this](FindFile&, const FileDetails& details) {
+      Add("match " + details.location + details.name);
     };
   }
 
@@ -101,8 +102,8 @@ class FindFileTest : public ::testing::Test {
 
   fake::FakeTreeFileSystem fs;
   platform::QueueDispatcher dispatcher;
-  std::unique_ptr<TFindFile> finder = std::make_unique<TFindFile>(fs, dispatcher);
-  std::map<std::string, TFolderIgnore> answers;
+  std::unique_ptr<FindFile> finder = std::make_unique<FindFile>(fs, dispatcher);
+  std::map<std::string, FolderIgnore> answers;
   std::mutex mutex;
   Events events;
 };
@@ -144,15 +145,15 @@ TEST_F(FindFileTest, FileDetailsCarryTheEntry) {
   auto& entry = fs.AddFile("/t/a.bin", 1234, platform::kAttrArchive | kAttrReadonly);
   entry.modified = platform::FileTime{1700000000, 0};
   SetLocation("/t/");
-  std::vector<TFileDetails> seen;
-  finder->OnFileMatch = [&](TFindFile&, const TFileDetails& d) { seen.push_back(d); };
+  std::vector<FileDetails> seen;
+  finder->OnFileMatch = [&](FindFile&, const FileDetails& d) { seen.push_back(d); };
   finder->Execute();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(test::SlashPath(seen[0].Location), "/t/");
-  EXPECT_EQ(seen[0].Name, "a.bin");
-  EXPECT_EQ(seen[0].Size, 1234);
-  EXPECT_EQ(seen[0].Attributes, platform::kAttrArchive | kAttrReadonly);
-  EXPECT_DOUBLE_EQ(seen[0].ModifiedTime,
+  EXPECT_EQ(test::SlashPath(seen[0].location), "/t/");
+  EXPECT_EQ(seen[0].name, "a.bin");
+  EXPECT_EQ(seen[0].size, 1234);
+  EXPECT_EQ(seen[0].attributes, platform::kAttrArchive | kAttrReadonly);
+  EXPECT_DOUBLE_EQ(seen[0].modified,
                    platform::FileTimeToLocalDateTime(platform::FileTime{1700000000, 0}));
 }
 
@@ -214,19 +215,19 @@ TEST_F(FindFileTest, FolderIgnoreAnswers) {
   fs.AddFile("/t/p/q/in-q.f");
   fs.AddFile("/t/z/in-z.f");
   struct Case {
-    TFolderIgnore answer;
+    FolderIgnore answer;
     Events expected;
   } cases[] = {
-      {fiNone,
+      {FolderIgnore::kNone,
        {"folder /t/", "match /t/top.f", "folder /t/p/", "match /t/p/in-p.f", "folder /t/p/q/",
         "match /t/p/q/in-q.f", "folder /t/z/", "match /t/z/in-z.f"}},
-      {fiJustThis,
+      {FolderIgnore::kJustThis,
        {"folder /t/", "match /t/top.f", "folder /t/p/", "folder /t/p/q/", "match /t/p/q/in-q.f",
         "folder /t/z/", "match /t/z/in-z.f"}},
-      {fiJustSubfolders,
+      {FolderIgnore::kJustSubfolders,
        {"folder /t/", "match /t/top.f", "folder /t/p/", "match /t/p/in-p.f", "folder /t/z/",
         "match /t/z/in-z.f"}},
-      {fiThisAndSubfolders,
+      {FolderIgnore::kThisAndSubfolders,
        {"folder /t/", "match /t/top.f", "folder /t/p/", "folder /t/z/", "match /t/z/in-z.f"}},
   };
   SetLocation("/t");
@@ -243,8 +244,8 @@ TEST_F(FindFileTest, AbortFromAHandlerStopsEveryFurtherEvent) {
   for (const char* name : {"/t/a.f", "/t/b.f", "/t/c.f", "/t/s/d.f"}) fs.AddFile(name);
   fs.AddFile("/u/e.f");
   SetLocation("/t;/u");
-  finder->OnFileMatch = [this](TFindFile& sender, const TFileDetails& d) {
-    Add("match " + d.Location + d.Name);
+  finder->OnFileMatch = [this](FindFile& sender, const FileDetails& d) {
+    Add("match " + d.location + d.name);
     sender.Abort();
   };
   finder->Execute();
@@ -262,37 +263,37 @@ TEST_F(FindFileTest, AbortFromAHandlerStopsEveryFurtherEvent) {
 TEST_F(FindFileTest, SkipFolderMaskFollowsTheUnsetStatuses) {
   struct Case {
     const char* what;
-    void (*setUp)(TAttributesCriteria&);
+    void (*setUp)(AttributesCriteria&);
     std::uint32_t mask;
   } cases[] = {
-      {"defaults", [](TAttributesCriteria&) {}, 0x6},
-      {"cleared", [](TAttributesCriteria& a) { a.Clear(); }, 0},
+      {"defaults", [](AttributesCriteria&) {}, 0x6},
+      {"cleared", [](AttributesCriteria& a) { a.Clear(); }, 0},
       {"every attribute unset",
-       [](TAttributesCriteria& a) {
-         for (const auto& p : kAttributeProperties) a.SetStatus(p.index, fsUnset);
+       [](AttributesCriteria& a) {
+         for (const auto& p : kAttributeProperties) a.SetStatus(p.index, AttributeStatus::kUnset);
        },
        kSkipFolderAttributes},
       {"hidden set, system any-unset",
-       [](TAttributesCriteria& a) {
-         a.SetHidden(fsSet);
-         a.SetSystem(fsAnyUnset);
+       [](AttributesCriteria& a) {
+         a.SetHidden(AttributeStatus::kSet);
+         a.SetSystem(AttributeStatus::kAnyUnset);
        },
        0},
       {"readonly and directory unset",
-       [](TAttributesCriteria& a) {
+       [](AttributesCriteria& a) {
          a.Clear();
-         a.SetReadonly(fsUnset);
-         a.SetDirectory(fsUnset);
-         a.SetOffline(fsUnset);
+         a.SetReadonly(AttributeStatus::kUnset);
+         a.SetDirectory(AttributeStatus::kUnset);
+         a.SetOffline(AttributeStatus::kUnset);
        },
        0x1000},
   };
   for (const auto& c : cases) {
-    TSearchCriteria criteria;
+    SearchCriteria criteria;
     c.setUp(criteria.Attributes());
     finder->SetCriteria(criteria);
     std::uint32_t seen = 0xFFFFFFFF;
-    finder->OnSearchBegin = [&](TFindFile& sender) { seen = sender.SkipFolderMask(); };
+    finder->OnSearchBegin = [&](FindFile& sender) { seen = sender.SkipFolderMask(); };
     finder->Execute();
     EXPECT_EQ(seen, c.mask) << c.what;
   }
@@ -308,34 +309,36 @@ TEST_F(FindFileTest, HiddenAndReadonlyFoldersFollowTheirStatuses) {
   fs.AddFile("/t/plain.f");
   struct Case {
     const char* what;
-    void (*setUp)(TAttributesCriteria&);
+    void (*setUp)(AttributesCriteria&);
     Events matches;
   } cases[] = {
-      {"defaults", [](TAttributesCriteria&) {}, {"/t/plain.f", "/t/locked/in-locked.f"}},
+      {"defaults", [](AttributesCriteria&) {}, {"/t/plain.f", "/t/locked/in-locked.f"}},
       {"hidden ignored",
-       [](TAttributesCriteria& a) { a.SetHidden(fsIgnore); },
+       [](AttributesCriteria& a) { a.SetHidden(AttributeStatus::kIgnore); },
        {"/t/plain.f", "/t/.hidden/in-hidden.f", "/t/locked/in-locked.f"}},
-      // A read-only folder is not reported (Directory at fsIgnore would report it) but is
-      // entered, and its entries are tested.
+      // A read-only folder is not reported (Directory at AttributeStatus::kIgnore would report it)
+      // but is entered, and its entries are tested.
       {"directory ignored, readonly unset",
-       [](TAttributesCriteria& a) {
-         a.SetDirectory(fsIgnore);
-         a.SetReadonly(fsUnset);
+       [](AttributesCriteria& a) {
+         a.SetDirectory(AttributeStatus::kIgnore);
+         a.SetReadonly(AttributeStatus::kUnset);
        },
        {"/t/plain.f", "/t/locked/in-locked.f"}},
       {"directory ignored",
-       [](TAttributesCriteria& a) { a.SetDirectory(fsIgnore); },
+       [](AttributesCriteria& a) { a.SetDirectory(AttributeStatus::kIgnore); },
        {"/t/locked", "/t/plain.f", "/t/locked/in-locked.f"}},
-      {"directory set", [](TAttributesCriteria& a) { a.SetDirectory(fsSet); }, {"/t/locked"}},
+      {"directory set",
+       [](AttributesCriteria& a) { a.SetDirectory(AttributeStatus::kSet); },
+       {"/t/locked"}},
       {"system set",
-       [](TAttributesCriteria& a) {
-         a.SetSystem(fsSet);
-         a.SetDirectory(fsIgnore);
+       [](AttributesCriteria& a) {
+         a.SetSystem(AttributeStatus::kSet);
+         a.SetDirectory(AttributeStatus::kIgnore);
        },
        {"/t/sys"}},
   };
   for (const auto& c : cases) {
-    TSearchCriteria criteria;
+    SearchCriteria criteria;
     criteria.Files().SetLocation(test::NativePath("/t"));
     c.setUp(criteria.Attributes());
     finder->SetCriteria(criteria);
@@ -386,7 +389,7 @@ TEST_F(FindFileTest, AFileThatVanishesBeforeItsContentTestIsNotReported) {
   fs.AddFile("/t/s/c.txt", 0, platform::kAttrArchive, "needle");
   SetLocation("/t");
   finder->Criteria().Content().SetPhrase("needle");
-  finder->OnFolderChange = [this](TFindFile&, const std::string& folder, TFolderIgnore&) {
+  finder->OnFolderChange = [this](FindFile&, const std::string& folder, FolderIgnore&) {
     if (test::SlashPath(folder) == "/t/") fs.Remove("/t/b.txt");
   };
   finder->Execute();
@@ -401,7 +404,7 @@ TEST_F(FindFileTest, VeryDeepTreesAreWalkedWithoutRecursion) {
   fs.AddFile(path + "/bottom.f");
   SetLocation("/t");
   std::uint16_t deepest = 0;
-  finder->OnFolderChange = [&](TFindFile& sender, const std::string&, TFolderIgnore&) {
+  finder->OnFolderChange = [&](FindFile& sender, const std::string&, FolderIgnore&) {
     deepest = std::max(deepest, sender.Level());
   };
   finder->Execute();
@@ -415,8 +418,8 @@ TEST_F(FindFileTest, ExecuteWhileBusyIsIgnored) {
   fs.AddFile("/t/b.f");
   SetLocation("/t");
   int begins = 0;
-  finder->OnSearchBegin = [&](TFindFile&) { ++begins; };
-  finder->OnFileMatch = [&](TFindFile& sender, const TFileDetails&) {
+  finder->OnSearchBegin = [&](FindFile&) { ++begins; };
+  finder->OnFileMatch = [&](FindFile& sender, const FileDetails&) {
     EXPECT_TRUE(sender.Busy());
     sender.Execute();
   };
@@ -428,7 +431,7 @@ TEST_F(FindFileTest, AnExceptionFromAHandlerEndsTheSearchAndGoesOn) {
   fs.AddFile("/t/a.f");
   fs.AddFile("/t/b.f");
   SetLocation("/t");
-  finder->OnFileMatch = [](TFindFile&, const TFileDetails&) { throw std::runtime_error("boom"); };
+  finder->OnFileMatch = [](FindFile&, const FileDetails&) { throw std::runtime_error("boom"); };
   EXPECT_THROW(finder->Execute(), std::runtime_error);
   EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "finish"}));
   EXPECT_FALSE(finder->Busy());
@@ -436,14 +439,14 @@ TEST_F(FindFileTest, AnExceptionFromAHandlerEndsTheSearchAndGoesOn) {
 }
 
 TEST_F(FindFileTest, AFailingSearchBeginDoesNotLeaveTheComponentBusy) {
-  finder->OnSearchBegin = [](TFindFile&) { throw std::runtime_error("no"); };
+  finder->OnSearchBegin = [](FindFile&) { throw std::runtime_error("no"); };
   EXPECT_THROW(finder->Execute(), std::runtime_error);
   EXPECT_FALSE(finder->Busy());
   EXPECT_EQ(Taken(), (Events{"finish"}));
 }
 
 TEST_F(FindFileTest, SettingCriteriaCopiesThem) {
-  TSearchCriteria criteria;
+  SearchCriteria criteria;
   criteria.Files().SetLocation("/t");
   finder->SetCriteria(criteria);
   criteria.Files().SetLocation("/elsewhere");
@@ -461,15 +464,15 @@ TEST_F(FindFileTest, ThreadedSearchReturnsAtOnceAndFinishesOnTheComponentThread)
   std::shared_future<void> gate = released.get_future().share();
   const auto componentThread = std::this_thread::get_id();
   std::atomic<bool> matchesOnWorker{true};
-  finder->OnFolderChange = [&](TFindFile&, const std::string& folder, TFolderIgnore&) {
+  finder->OnFolderChange = [&](FindFile&, const std::string& folder, FolderIgnore&) {
     gate.wait();
     Add("folder " + folder);
   };
-  finder->OnFileMatch = [&](TFindFile&, const TFileDetails& d) {
+  finder->OnFileMatch = [&](FindFile&, const FileDetails& d) {
     if (std::this_thread::get_id() == componentThread) matchesOnWorker = false;
-    Add("match " + d.Location + d.Name);
+    Add("match " + d.location + d.name);
   };
-  finder->OnSearchFinish = [&](TFindFile& sender) {
+  finder->OnSearchFinish = [&](FindFile& sender) {
     EXPECT_EQ(std::this_thread::get_id(), componentThread);
     EXPECT_FALSE(sender.Busy());
     Add("finish");
@@ -489,7 +492,7 @@ TEST_F(FindFileTest, ThreadedSearchReturnsAtOnceAndFinishesOnTheComponentThread)
   EXPECT_TRUE(matchesOnWorker);
   // The order is the walk's, exactly as unthreaded.
   finder->SetThreaded(false);
-  finder->OnFolderChange = [this](TFindFile&, const std::string& f, TFolderIgnore&) {
+  finder->OnFolderChange = [this](FindFile&, const std::string& f, FolderIgnore&) {
     Add("folder " + f);
   };
   finder->Execute();
@@ -505,15 +508,15 @@ TEST_F(FindFileTest, ThreadedExecuteWhileBusyAndCriteriaChangesWaitForTheNextSea
   finder->SetThreaded(true);
   std::promise<void> released;
   std::shared_future<void> gate = released.get_future().share();
-  finder->OnFolderChange = [&](TFindFile&, const std::string&, TFolderIgnore&) { gate.wait(); };
+  finder->OnFolderChange = [&](FindFile&, const std::string&, FolderIgnore&) { gate.wait(); };
   finder->Execute();
   finder->Execute();  // ignored: one search at a time
   SetLocation("/u");
-  finder->Criteria().Attributes().SetArchive(fsUnset);  // would reject every file
+  finder->Criteria().Attributes().SetArchive(AttributeStatus::kUnset);  // would reject every file
   released.set_value();
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(Taken(), (Events{"begin", "match /t/a.f", "finish"}));
-  finder->Criteria().Attributes().SetArchive(fsIgnore);
+  finder->Criteria().Attributes().SetArchive(AttributeStatus::kIgnore);
   finder->Execute();
   ASSERT_TRUE(PumpUntilIdle());
   EXPECT_EQ(Taken(), (Events{"begin", "match /u/b.f", "finish"}));
@@ -528,13 +531,13 @@ TEST_F(FindFileTest, ThreadedAbortFinishesOnceAfterTheLastMatch) {
   std::atomic<bool> signalled{false};
   std::atomic<bool> matchAfterFinish{false};
   std::atomic<bool> finished{false};
-  finder->OnFileMatch = [&](TFindFile&, const TFileDetails&) {
+  finder->OnFileMatch = [&](FindFile&, const FileDetails&) {
     if (finished) matchAfterFinish = true;
     if (!signalled.exchange(true)) firstMatch.set_value();
     std::this_thread::sleep_for(100us);
   };
   int finishes = 0;
-  finder->OnSearchFinish = [&](TFindFile&) {
+  finder->OnSearchFinish = [&](FindFile&) {
     finished = true;
     ++finishes;
   };
@@ -552,8 +555,8 @@ TEST_F(FindFileTest, ThreadedExceptionIsReportedThenTheSearchFinishes) {
   fs.AddFile("/t/a.f");
   SetLocation("/t");
   finder->SetThreaded(true);
-  finder->OnFileMatch = [](TFindFile&, const TFileDetails&) { throw std::runtime_error("disk"); };
-  finder->OnSearchError = [this](TFindFile&, const std::string& message) {
+  finder->OnFileMatch = [](FindFile&, const FileDetails&) { throw std::runtime_error("disk"); };
+  finder->OnSearchError = [this](FindFile&, const std::string& message) {
     Add("error " + message);
   };
   finder->Execute();
@@ -569,7 +572,7 @@ TEST_F(FindFileTest, DestroyingABusyComponentWaitsAndRaisesNothingMore) {
   std::promise<void> started;
   std::atomic<bool> signalled{false};
   auto matches = std::make_shared<std::atomic<int>>(0);
-  finder->OnFileMatch = [&started, &signalled, matches](TFindFile&, const TFileDetails&) {
+  finder->OnFileMatch = [&started, &signalled, matches](FindFile&, const FileDetails&) {
     if (!signalled.exchange(true)) started.set_value();
     ++*matches;
     std::this_thread::sleep_for(50us);
@@ -583,6 +586,103 @@ TEST_F(FindFileTest, DestroyingABusyComponentWaitsAndRaisesNothingMore) {
   std::this_thread::sleep_for(10ms);
   EXPECT_EQ(matches->load(), atDestruction);
   EXPECT_EQ(Taken(), Events{});
+}
+
+// A tree whose listings below the root wait until the test releases them, as on a slow disk.
+// It releases them when it goes, and waits for the listings still running to return first.
+class BlockingTreeFileSystem : public fake::FakeTreeFileSystem {
+ public:
+  explicit BlockingTreeFileSystem(std::string root) : root_(std::move(root)) {}
+  ~BlockingTreeFileSystem() override {
+    Release();
+    std::unique_lock lock(blockMutex_);
+    changed_.wait(lock, [this] { return inside_ == 0; });
+  }
+
+  // Lets every listing, held or to come, run.
+  void Release() {
+    std::lock_guard lock(blockMutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+  // Waits until a listing is held, or `patience` has passed; whether one is.
+  bool AwaitHeldListing(std::chrono::seconds patience) {
+    std::unique_lock lock(blockMutex_);
+    return changed_.wait_for(lock, patience, [this] { return held_ > 0; });
+  }
+
+  bool List(const std::string& folder, std::string_view mask,
+            std::vector<platform::DirEntry>& entries) override {
+    const bool blocks = test::SlashPath(folder) != root_;
+    if (blocks) {
+      std::unique_lock lock(blockMutex_);
+      ++inside_;
+      ++held_;
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return released_; });
+    }
+    const bool listed = FakeTreeFileSystem::List(folder, mask, entries);
+    if (blocks) {
+      std::lock_guard lock(blockMutex_);
+      --inside_;
+      changed_.notify_all();
+    }
+    return listed;
+  }
+
+ private:
+  const std::string root_;
+  std::mutex blockMutex_;
+  std::condition_variable changed_;
+  bool released_ = false;
+  int inside_ = 0;
+  int held_ = 0;
+};
+
+// Stop while the walk waits for listings that do not come: the search ends at once, with the
+// rows found before it, and no listing has to return first.
+TEST(FindFileStop, AbortEndsASearchWaitingForListings) {
+  BlockingTreeFileSystem fs("/t/");
+  fs.AddFile("/t/a.f");
+  for (int i = 0; i < 8; ++i) fs.AddFile("/t/d" + std::to_string(i) + "/b.f");
+  platform::QueueDispatcher dispatcher;
+  FindFile finder(fs, dispatcher);
+  // The component waits for the listings it left when it goes: they are let go before.
+  struct ReleaseFirst {
+    BlockingTreeFileSystem& fs;
+    ~ReleaseFirst() { fs.Release(); }
+  } releaseFirst{fs};
+  finder.Criteria().Files().SetLocation(test::NativePath("/t"));
+  finder.SetThreaded(true);
+  std::mutex mutex;
+  Events matches;
+  std::promise<void> firstMatch;
+  finder.OnFileMatch = [&](FindFile&, const FileDetails& details) {
+    std::lock_guard lock(mutex);
+    matches.push_back(test::SlashPath(details.location + details.name));
+    if (matches.size() == 1) firstMatch.set_value();
+  };
+  int finishes = 0;
+  finder.OnSearchFinish = [&](FindFile&) { ++finishes; };
+
+  finder.Execute();
+  // The root's file is reported; the walk goes on to a subfolder, whose listing is held.
+  ASSERT_EQ(firstMatch.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  ASSERT_TRUE(fs.AwaitHeldListing(std::chrono::seconds(30)));
+  finder.Abort();
+  // Only the end's completion remains: waiting for it needs no listing to return.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (finder.Busy() && std::chrono::steady_clock::now() < deadline) {
+    dispatcher.WaitAndRun(5ms);
+  }
+  if (finder.Busy()) {
+    fs.Release();  // lets the component end its search as it goes
+    FAIL() << "the search did not end while its listings were held";
+  }
+  EXPECT_EQ(finishes, 1);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(matches, Events{"/t/a.f"});
 }
 
 }  // namespace

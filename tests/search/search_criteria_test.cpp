@@ -25,7 +25,7 @@ platform::DirEntry Entry(const char* name, std::uint32_t attributes, std::int64_
 TEST(SearchCriteria, OpensAFileOnlyAfterEveryOtherTestPassed) {
   fake::FakeTreeFileSystem fs;
   fs.AddFile("/d/a.txt", 0, kAttrArchive, "the needle is here");
-  TSearchCriteria criteria;
+  SearchCriteria criteria;
   criteria.Content().SetPhrase("needle");
   criteria.Size().SetMax(100);
   criteria.TimeStamp().SetModifiedAfter(
@@ -60,25 +60,25 @@ TEST(SearchCriteria, OpensAFileOnlyAfterEveryOtherTestPassed) {
 
 TEST(SearchCriteria, WithoutPhraseNoFileIsOpened) {
   fake::FakeTreeFileSystem fs;
-  TSearchCriteria criteria;
-  criteria.Content().SetOptions({csoNegate});
+  SearchCriteria criteria;
+  criteria.Content().SetOptions({ContentSearchOption::kNegate});
   EXPECT_TRUE(criteria.Matches(fs, "/d/", Entry("missing.txt", kAttrArchive, 1)));
   EXPECT_EQ(fs.Opens(), 0);
 }
 
 TEST(SearchCriteria, CopiesAreIndependentAndClearResetsEveryPart) {
-  TSearchCriteria source;
+  SearchCriteria source;
   source.Files().SetLocation("/x");
   source.Files().AddFilter("*.bak");
-  source.Attributes().SetHidden(fsIgnore);
+  source.Attributes().SetHidden(AttributeStatus::kIgnore);
   source.TimeStamp().SetCreatedAfter(5);
   source.Size().SetMin(9);
   source.Content().SetPhrase("p");
 
-  TSearchCriteria copy(source);
+  SearchCriteria copy(source);
   EXPECT_EQ(copy.Files().Location(), "/x");
   EXPECT_EQ(copy.Files().Filters().size(), 1u);
-  EXPECT_EQ(copy.Attributes().Hidden(), fsIgnore);
+  EXPECT_EQ(copy.Attributes().Hidden(), AttributeStatus::kIgnore);
   EXPECT_EQ(copy.TimeStamp().CreatedAfter(), 5);
   EXPECT_EQ(copy.Size().Min(), 9);
   EXPECT_EQ(copy.Content().Phrase(), "p");
@@ -96,12 +96,11 @@ TEST(SearchCriteria, CopiesAreIndependentAndClearResetsEveryPart) {
   EXPECT_EQ(copy.Size().Min(), 0);
   EXPECT_EQ(copy.Content().Phrase(), "");
 
-  TSearchCriteria target;
+  SearchCriteria target;
   target.SetSize(source.Size());
   target.SetAttributes(source.Attributes());
   EXPECT_EQ(target.Size().Min(), 9);
-  EXPECT_EQ(target.Attributes().Hidden(), fsIgnore);
-  EXPECT_THROW(target.Assign(source.Size()), EAssignError);
+  EXPECT_EQ(target.Attributes().Hidden(), AttributeStatus::kIgnore);
 }
 
 }  // namespace

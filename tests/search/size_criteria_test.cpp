@@ -17,26 +17,24 @@ TEST(SizeCriteria, BoundsAreInclusiveAndZeroMeansNone) {
       {0, 10, 11, false},    {-5, 0, -5, true},  // signed comparison
   };
   for (const auto& c : cases) {
-    TSizeCriteria criteria;
+    SizeCriteria criteria;
     criteria.SetMin(c.min);
     criteria.SetMax(c.max);
     EXPECT_EQ(criteria.Matches(c.size), c.passes) << c.min << ".." << c.max << " " << c.size;
   }
 }
 
-TEST(SizeCriteria, ClearAndAssign) {
-  TSizeCriteria source;
+TEST(SizeCriteria, ClearAndCopy) {
+  SizeCriteria source;
   source.SetMin(3);
   source.SetMax(7);
-  TSizeCriteria target;
-  target.Assign(source);
+  SizeCriteria target;
+  target = source;
   EXPECT_EQ(target.Min(), 3);
   EXPECT_EQ(target.Max(), 7);
   target.Clear();
   EXPECT_EQ(target.Min(), 0);
   EXPECT_EQ(target.Max(), 0);
-  TAttributesCriteria other;
-  EXPECT_THROW(target.Assign(other), EAssignError);
 }
 
 }  // namespace

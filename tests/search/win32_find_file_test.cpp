@@ -27,7 +27,7 @@ TEST(Win32FindFileTest, ThreadedSearchFinishesThroughTheMessageWindow) {
 
   std::unique_ptr<platform::FileSystem> fs = platform::CreateNativeFileSystem();
   MessageWindowDispatcher dispatcher;
-  TFindFile finder(*fs, dispatcher);
+  FindFile finder(*fs, dispatcher);
   finder.Criteria().Files().SetLocation(scratch / "tree");
   finder.Criteria().Files().SetFileName("*.log");
   finder.SetThreaded(true);
@@ -36,8 +36,8 @@ TEST(Win32FindFileTest, ThreadedSearchFinishesThroughTheMessageWindow) {
   int finishes = 0;
   bool finishedOnTheWindowThread = false;
   unsigned messageAtFinish = 0;
-  finder.OnFileMatch = [&](TFindFile&, const TFileDetails&) { ++matches; };
-  finder.OnSearchFinish = [&](TFindFile&) {
+  finder.OnFileMatch = [&](FindFile&, const FileDetails&) { ++matches; };
+  finder.OnSearchFinish = [&](FindFile&) {
     ++finishes;
     finishedOnTheWindowThread = std::this_thread::get_id() == windowThread;
   };

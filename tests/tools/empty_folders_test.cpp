@@ -45,7 +45,7 @@ class SystemFolders : public test::ForwardingFileSystem {
   using ForwardingFileSystem::ForwardingFileSystem;
   bool List(const std::string& folder, std::string_view mask,
             std::vector<platform::DirEntry>& entries) override {
-    const bool ok = inner_.List(folder, mask, entries);
+    const bool ok = Inner().List(folder, mask, entries);
     for (auto& entry : entries) {
       if (entry.name.starts_with("SYS")) entry.attributes |= platform::kAttrSystem;
     }
@@ -239,7 +239,7 @@ class GatedListing : public test::ForwardingFileSystem {
       held_ = true;
       changed_.wait(lock, [&] { return open_; });
     }
-    return inner_.List(folder, mask, entries);
+    return Inner().List(folder, mask, entries);
   }
   bool Held() {
     std::lock_guard lock(mutex_);

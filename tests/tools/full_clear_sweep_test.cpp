@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forwarding_file_system.h"
 #include "platform/services.h"
 #include "support/native_path.h"
 #include "support/scratch_folder.h"
@@ -28,45 +29,23 @@ using ostrel::test::NativePath;
 using ostrel::test::ScratchFolder;
 
 // The real file system, counting listings and writing down removals.
-class CountingFileSystem : public platform::FileSystem {
+class CountingFileSystem : public platform::ForwardingFileSystem {
  public:
+  CountingFileSystem() : ForwardingFileSystem(platform::CreateNativeFileSystem()) {}
+
   std::size_t listings = 0;
   std::vector<std::string> removed;
 
   bool List(const std::string& folder, std::string_view mask,
             std::vector<platform::DirEntry>& entries) override {
     ++listings;
-    return real_.List(folder, mask, entries);
+    return Inner().List(folder, mask, entries);
   }
-  ostrel::platform::DeletionOutcome DeleteListedFile(
-      const std::string& path, const ostrel::platform::FileId& expected) override {
-    return real_.DeleteFile(path, expected);
-  }
-  ostrel::platform::DeletionOutcome RemoveFolder(const std::string& path) override {
-    const ostrel::platform::DeletionOutcome done = real_.RemoveFolder(path);
+  platform::DeletionOutcome RemoveFolder(const std::string& path) override {
+    const platform::DeletionOutcome done = Inner().RemoveFolder(path);
     if (done) removed.push_back(path);
     return done;
   }
-  bool FileExists(const std::string& path) override { return real_.FileExists(path); }
-  bool FolderExists(const std::string& path) override { return real_.FolderExists(path); }
-  std::optional<std::string> RealFolder(const std::string& path) override {
-    return real_.RealFolder(path);
-  }
-  std::string FullPath(const std::string& path) override { return real_.FullPath(path); }
-  std::unique_ptr<platform::FileReader> OpenRead(const std::string& path) override {
-    return real_.OpenRead(path);
-  }
-  bool ReadWholeFile(const std::string& path, std::string& contents) override {
-    return real_.ReadWholeFile(path, contents);
-  }
-  bool ReplaceFile(const std::string& path, std::string_view contents) override {
-    return real_.ReplaceFile(path, contents);
-  }
-  bool CreateFolders(const std::string& path) override { return real_.CreateFolders(path); }
-
- private:
-  std::unique_ptr<platform::FileSystem> real_Owner = platform::CreateNativeFileSystem();
-  platform::FileSystem& real_ = *real_Owner;
 };
 
 class SweepTest : public ::testing::Test {

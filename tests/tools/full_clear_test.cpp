@@ -84,7 +84,7 @@ TEST(FullClearSearchTest, IgnoreLinesBecomeFolderMasks) {
 }
 
 TEST(FullClearSearchTest, BuiltInFiltersKeepTheSystemTreesOut) {
-  search::TFileCriteria criteria;
+  search::FileCriteria criteria;
   criteria.SetFilters(BuiltInExclusionFilters());
   struct Case {
     const char* folder;

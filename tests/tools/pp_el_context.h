@@ -16,6 +16,7 @@
 #include "lang/apply_language.h"
 #include "lang/catalogue.h"
 #include "platform/dispatcher.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/services.h"
 #include "platform/user_store.h"
 #include "support/scratch_folder.h"
@@ -24,59 +25,7 @@
 namespace ostrel::tools::test {
 
 // Passes every call to the file system underneath; tests override what they need to change.
-class ForwardingFileSystem : public platform::FileSystem {
- public:
-  explicit ForwardingFileSystem(platform::FileSystem& inner) : inner_(inner) {}
-  bool List(const std::string& folder, std::string_view mask,
-            std::vector<platform::DirEntry>& entries) override {
-    return inner_.List(folder, mask, entries);
-  }
-  ostrel::platform::DeletionOutcome DeleteListedFile(
-      const std::string& path, const ostrel::platform::FileId& expected) override {
-    return inner_.DeleteFile(path, expected);
-  }
-  ostrel::platform::DeletionOutcome RemoveFolder(const std::string& path) override {
-    return inner_.RemoveFolder(path);
-  }
-  ostrel::platform::DeletionOutcome TrashListedFile(
-      const std::string& path, const ostrel::platform::FileId& expected,
-      const ostrel::platform::TrashRequest& request,
-      ostrel::platform::TrashedEntry& moved) override {
-    return inner_.TrashListedFile(path, expected, request, moved);
-  }
-  ostrel::platform::DeletionOutcome TrashFolder(const std::string& path,
-                                                const ostrel::platform::TrashRequest& request,
-                                                ostrel::platform::TrashedEntry& moved) override {
-    return inner_.TrashFolder(path, request, moved);
-  }
-  ostrel::platform::DeletionOutcome RestoreFromTrash(
-      const ostrel::platform::TrashedEntry& entry) override {
-    return inner_.RestoreFromTrash(entry);
-  }
-  bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
-  bool FolderExists(const std::string& path) override { return inner_.FolderExists(path); }
-  std::optional<std::string> RealFolder(const std::string& path) override {
-    return inner_.RealFolder(path);
-  }
-  std::string FullPath(const std::string& path) override { return inner_.FullPath(path); }
-  void BeginDeletionPass(const std::vector<std::string>& roots) override {
-    inner_.BeginDeletionPass(roots);
-  }
-  void EndDeletionPass() override { inner_.EndDeletionPass(); }
-  std::unique_ptr<platform::FileReader> OpenRead(const std::string& path) override {
-    return inner_.OpenRead(path);
-  }
-  bool ReadWholeFile(const std::string& path, std::string& contents) override {
-    return inner_.ReadWholeFile(path, contents);
-  }
-  bool ReplaceFile(const std::string& path, std::string_view contents) override {
-    return inner_.ReplaceFile(path, contents);
-  }
-  bool CreateFolders(const std::string& path) override { return inner_.CreateFolders(path); }
-
- protected:
-  platform::FileSystem& inner_;
-};
+using ForwardingFileSystem = platform::ForwardingFileSystem;
 
 struct ToolServices {
   // `fileSystem` replaces the real file system in the tool's context (a decorator of `fs`).

@@ -94,7 +94,7 @@ TEST(QuickClearLocationsTest, TotalsLineTakesTheFormatOrLeavesTheLineAlone) {
 TEST(QuickClearLocationsTest, FiltersKeepDesktopIniAndTheSessionFiles) {
   const QuickClearFolders folders{
       NativePath("/t/"), NativePath("/var/tmp/"), NativePath("/c/"), "", "", "", "", ""};
-  search::TFileCriteria criteria;
+  search::FileCriteria criteria;
   criteria.SetFilters(QuickClearFilters(folders));
   struct Case {
     const char* folder;

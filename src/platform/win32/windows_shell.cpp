@@ -1,11 +1,34 @@
 #include "platform/win32/windows_shell.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/win32/com_support.h"
 #include "platform/win32/windows_api.h"
 
 namespace ostrel::platform::win32 {
+namespace {
+
+void ExecuteInShell(const std::string& verb, const std::string& target) {
+  ComApartmentScope apartment;
+  if (verb.empty()) {
+    // No verb: the handler's default action, which for web and mail addresses is to open them.
+    ShellExecuteA(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOW);
+    return;
+  }
+  SHELLEXECUTEINFOA request{};
+  request.cbSize = sizeof(request);
+  request.fMask = SEE_MASK_INVOKEIDLIST;
+  request.lpVerb = verb.c_str();
+  request.lpFile = target.c_str();
+  ShellExecuteExA(&request);
+}
+
+}  // namespace
+
+WindowsShell::WindowsShell() : execute_(ExecuteInShell) {}
+
+WindowsShell::WindowsShell(Execute execute) : execute_(std::move(execute)) {}
 
 std::string WindowsShell::FileTypeName(const std::string& path) {
   if (path.empty()) return {};
@@ -18,20 +41,12 @@ std::string WindowsShell::FileTypeName(const std::string& path) {
 
 void WindowsShell::ShowProperties(const std::string& path) {
   if (path.empty()) return;
-  ComApartmentScope apartment;
-  SHELLEXECUTEINFOA request{};
-  request.cbSize = sizeof(request);
-  request.fMask = SEE_MASK_INVOKEIDLIST;
-  request.lpVerb = "properties";
-  request.lpFile = path.c_str();
-  ShellExecuteExA(&request);
+  execute_("properties", path);
 }
 
 void WindowsShell::OpenAddress(const std::string& address) {
   if (address.empty()) return;
-  ComApartmentScope apartment;
-  // No verb: the handler's default action, which for web and mail addresses is to open them.
-  ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOW);
+  execute_("", address);
 }
 
 }  // namespace ostrel::platform::win32

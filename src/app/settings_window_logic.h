@@ -15,7 +15,7 @@
 #include "settings/config_store.h"
 #include "settings/program_folders.h"
 
-namespace ostrel::gui {
+namespace ostrel::app {
 
 // What the window's controls hold when OK is pressed.
 struct SettingsChoices {
@@ -77,4 +77,4 @@ class SettingsWindowLogic {
   int selectedSkin_ = -1;
 };
 
-}  // namespace ostrel::gui
+}  // namespace ostrel::app

@@ -1,9 +1,9 @@
-#include "gui/settings_window_logic.h"
+#include "app/settings_window_logic.h"
 
 #include "platform/ini_file.h"
 #include "settings/ignore_list.h"
 
-namespace ostrel::gui {
+namespace ostrel::app {
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -87,4 +87,4 @@ std::optional<std::string> SettingsWindowLogic::Close(bool accepted,
   return std::nullopt;
 }
 
-}  // namespace ostrel::gui
+}  // namespace ostrel::app
