@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/file_rows_output.h"
 #include "cli/trash_option.h"
+#include "settings/program_folders.h"
 #include "tools/trash_record.h"
 
 namespace ostrel::cli {
@@ -34,7 +35,7 @@ int RunUndoCommand(CommandContext& context, std::span<const std::string> args) {
     throw UsageError("unexpected argument '" + parsed.positionals()[1] + "'");
   }
   platform::FileSystem& fs = *context.services.fileSystem;
-  const std::string state = ProgramStateFolder();
+  const std::string state = settings::ProgramStateFolder();
   if (parsed.Has("--list")) {
     if (!parsed.positionals().empty()) throw UsageError("--list takes no pass");
     for (const tools::TrashPassRecord& record : tools::ListTrashRecords(fs, state)) {

@@ -1,7 +1,5 @@
 #include "cli/trash_option.h"
 
-#include "platform/path.h"
-#include "platform/process.h"
 #include "settings/program_folders.h"
 
 namespace ostrel::cli {
@@ -12,13 +10,8 @@ DeletionRequest RequestedDeletion(const ParsedArguments& parsed) {
   if (remove && trash) throw UsageError("--delete and --trash exclude each other");
   DeletionRequest request;
   request.run = remove || trash;
-  if (trash) request.trashState = ProgramStateFolder();
+  if (trash) request.trashState = settings::ProgramStateFolder();
   return request;
-}
-
-std::string ProgramStateFolder() {
-  return platform::UserStateFolder() + platform::kPathSeparator +
-         std::string(settings::kSettingsSubfolder);
 }
 
 }  // namespace ostrel::cli

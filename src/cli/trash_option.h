@@ -24,7 +24,4 @@ struct DeletionRequest {
 // What the options ask for; a UsageError when both are given.
 DeletionRequest RequestedDeletion(const ParsedArguments& parsed);
 
-// The folder of the program's state: the records of the passes that used the Trash.
-std::string ProgramStateFolder();
-
 }  // namespace ostrel::cli

@@ -26,7 +26,10 @@ class EmptyFoldersWindow : public ResultListWindow {
 
  protected:
   const tools::ResultListView& ListView() const override { return logic_->View(); }
-  bool BeginDelete() override { return logic_->BeginDelete(); }
+  bool BeginDelete(std::optional<std::string> trashState) override {
+    logic_->SetTrashState(std::move(trashState));
+    return logic_->BeginDelete();
+  }
   bool DeleteStep() override { return logic_->DeleteStep(); }
   void ShowProperties(std::size_t row) override { logic_->ShowProperties(row); }
   void SelectRow(std::optional<std::size_t> row) override { logic_->SelectRow(row); }

@@ -69,7 +69,8 @@ FullClearWindow::~FullClearWindow() {
 const tools::ResultListView& FullClearWindow::ListView() const {
   return logic_->View();
 }
-bool FullClearWindow::BeginDelete() {
+bool FullClearWindow::BeginDelete(std::optional<std::string> trashState) {
+  logic_->SetTrashState(std::move(trashState));
   return logic_->BeginDelete();
 }
 bool FullClearWindow::DeleteStep() {

@@ -27,7 +27,7 @@ class FullClearWindow : public ResultListWindow {
 
  protected:
   const tools::ResultListView& ListView() const override;
-  bool BeginDelete() override;
+  bool BeginDelete(std::optional<std::string> trashState) override;
   bool DeleteStep() override;
   void ShowProperties(std::size_t row) override;
   void SelectRow(std::optional<std::size_t> row) override;

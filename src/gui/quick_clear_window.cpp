@@ -51,7 +51,8 @@ QuickClearWindow::~QuickClearWindow() {
 const tools::ResultListView& QuickClearWindow::ListView() const {
   return logic_->View();
 }
-bool QuickClearWindow::BeginDelete() {
+bool QuickClearWindow::BeginDelete(std::optional<std::string> trashState) {
+  logic_->SetTrashState(std::move(trashState));
   return logic_->BeginDelete();
 }
 bool QuickClearWindow::DeleteStep() {

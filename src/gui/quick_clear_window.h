@@ -26,7 +26,7 @@ class QuickClearWindow : public ResultListWindow {
 
  protected:
   const tools::ResultListView& ListView() const override;
-  bool BeginDelete() override;
+  bool BeginDelete(std::optional<std::string> trashState) override;
   bool DeleteStep() override;
   void ShowProperties(std::size_t row) override;
   tools::ToolCloseResult CloseLogic(const std::vector<std::int32_t>& columnWidths) override;

@@ -1,4 +1,5 @@
 // The logic first: Qt's keyword macros ("emit") must not reach the search engine's headers.
+#include "tools/disposal.h"
 #include "tools/result_list.h"
 
 #include "gui/result_list_window.h"
@@ -335,7 +336,8 @@ void ResultListWindow::SearchFailed(const std::string& message) {
 }
 
 void ResultListWindow::StartDeletion() {
-  if (!BeginDelete()) return;
+  // The settings decide, when Delete is pressed, whether this pass uses the Trash.
+  if (!BeginDelete(tools::ConfiguredTrashState(context_.fileSystem, context_.configIni))) return;
   repaint();
   deleteTimer_.start();
 }

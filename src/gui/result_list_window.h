@@ -64,7 +64,9 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
 
   // The tool's logic.
   virtual const tools::ResultListView& ListView() const = 0;
-  virtual bool BeginDelete() = 0;
+  // Starts the deletion; `trashState`: move to the Trash, recording the pass there (nullopt:
+  // delete).
+  virtual bool BeginDelete(std::optional<std::string> trashState) = 0;
   virtual bool DeleteStep() = 0;
   virtual void ShowProperties(std::size_t row) = 0;
   virtual void SelectRow(std::optional<std::size_t> /*row*/) {}

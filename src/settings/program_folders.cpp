@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/path.h"
+#include "platform/process.h"
 
 namespace ostrel::settings {
 namespace {
@@ -90,6 +91,10 @@ ProgramFolders LocateProgramFolders(platform::FileSystem& fileSystem, const Fold
     folders.settingsDir = Join(facts.userConfigFolder, kSettingsSubfolder);
   }
   return folders;
+}
+
+std::string ProgramStateFolder() {
+  return platform::UserStateFolder() + platform::kPathSeparator + std::string(kSettingsSubfolder);
 }
 
 }  // namespace ostrel::settings

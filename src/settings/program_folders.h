@@ -52,6 +52,10 @@ ProgramFolders LocateProgramFolders(platform::FileSystem& fileSystem, const Fold
 ProgramFolders NativeProgramFolders(platform::FileSystem& fileSystem,
                                     std::string_view overrideSettingsDir = {});
 
+// The folder of the program's state (the records of the deletion passes that used the Trash):
+// "Ostrel Labs" in the user's state folder ($XDG_STATE_HOME, %LOCALAPPDATA% on Windows).
+std::string ProgramStateFolder();
+
 // The file names, as the program spells them on every platform.
 inline constexpr std::string_view kConfigFileName = "Config.ini";
 inline constexpr std::string_view kIgnoreFileName = "ignore.ini";

@@ -1,6 +1,15 @@
 #include "tools/disposal.h"
 
+#include "settings/config_store.h"
+#include "settings/program_folders.h"
+
 namespace ostrel::tools {
+
+std::optional<std::string> ConfiguredTrashState(platform::FileSystem& fs,
+                                                const std::string& configIni) {
+  if (!settings::ConfigStore(configIni, fs).UseTrash()) return std::nullopt;
+  return settings::ProgramStateFolder();
+}
 
 Disposal::Disposal(platform::FileSystem& fs, const std::optional<std::string>& trashState)
     : fs_(fs) {

@@ -12,6 +12,11 @@
 
 namespace ostrel::tools {
 
+// How the windows dispose of what they delete: to the Trash, recorded in the program's state
+// folder, when Config.ini's "Main" "UseTrash" says so (a Disposal's `trashState`); else nullopt.
+std::optional<std::string> ConfiguredTrashState(platform::FileSystem& fs,
+                                                const std::string& configIni);
+
 class Disposal {
  public:
   // `trashState`: the program's state folder, where the pass's record goes; nullopt: delete.

@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <cstdlib>
+#include <string>
 
 #include "gui_test_support.h"
 #include "pp_el_window_context.h"
@@ -94,6 +96,27 @@ TEST_F(EmptyFoldersWindowTest, ShowsItsTextsSearchesAndDeletes) {
   gui::test::ProcessEvents();
   EXPECT_FALSE(window.isVisible());
   EXPECT_TRUE(services.userStore->ReadBool("PP", "Saved", false));
+}
+
+// With "UseTrash" set, Delete moves the folders to the Trash and records the pass for undo.
+TEST_F(EmptyFoldersWindowTest, WithUseTrashTheFoldersGoToTheTrash) {
+  scratch_.MakeFolder("drive/a");
+  scratch_.MakeFile("settings/Config.ini", "[Main]\nUseTrash=1\n");
+  gui::test::WindowServices services(scratch_, {{scratch_ / "drive", platform::DriveKind::kFixed}});
+  EmptyFoldersWindow window(*services.context, nullptr);
+  window.show();
+  Control<QPushButton>(window, "sBitBtn_Start")->click();
+  ASSERT_TRUE(gui::test::WaitUntil(
+      [&] { return window.Logic().State() == tools::EmptyFoldersState::kIdle; }));
+  ASSERT_EQ(window.List()->model()->rowCount(), 1);
+
+  Control<QPushButton>(window, "sBitBtn_Delete")->click();
+  ASSERT_TRUE(gui::test::WaitUntil([&] { return window.List()->model()->rowCount() == 0; }));
+  EXPECT_FALSE(ostrel::test::Exists(scratch_ / "drive/a"));
+  EXPECT_TRUE(window.Logic().Deleted().toTrash);
+  EXPECT_EQ(window.Logic().Deleted().deleted, 1u);
+  const std::string trashed = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files/a";
+  EXPECT_TRUE(ostrel::test::Exists(trashed)) << trashed;
 }
 
 // The close box during the removal stops it at the current row: the folders it did not reach
