@@ -47,6 +47,7 @@ CommandHelp InvalidShortcutsCommandHelp() {
 
 int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::string> args) {
   const ParsedArguments parsed = ParseArguments(args, kOptions);
+  const DeletionRequest deletion = RequestedDeletion(parsed);  // a usage error before any scan
   if (!parsed.positionals().empty()) {
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
@@ -89,17 +90,8 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
     writer->Flush();
   }
   if (!ListingWritten(context, "el")) return 1;
-  const DeletionRequest deletion = RequestedDeletion(parsed);
-  const bool deletes = deletion.run;
-  if (deletes) tool.SetTrashState(deletion.trashState);
   ProgressLine progress(parsed.Has("--quiet") ? -1 : context.progressFd);
-  if (deletes && tool.BeginDelete()) {
-    session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
-                        [&] {
-                          return std::pair(tool.View().deleteProgressPosition,
-                                           tool.View().deleteProgressMax);
-                        });
-  }
+  const bool deletes = session.RunRequestedDeletion(tool, deletion, false, progress);
   if (deletes) {
     const tools::ShortcutDeletionSummary& summary = tool.Deleted();
     // The NUL form keeps standard output for the paths.

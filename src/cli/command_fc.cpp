@@ -92,6 +92,7 @@ CommandHelp FullClearCommandHelp() {
 
 int RunFullClearCommand(CommandContext& context, std::span<const std::string> args) {
   const ParsedArguments parsed = ParseArguments(args, kOptions);
+  const DeletionRequest deletion = RequestedDeletion(parsed);  // a usage error before any scan
   if (!parsed.positionals().empty()) {
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
@@ -139,16 +140,7 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
   FileListing listing = PrintFileListing(context.out, *context.services.fileSystem, format,
                                          tool.Rows(), tool.View().statisticLabel);
   if (!ListingWritten(context, "fc")) return 1;
-  const DeletionRequest deletion = RequestedDeletion(parsed);
-  const bool deletes = deletion.run && !scanStopped;
-  if (deletes) tool.SetTrashState(deletion.trashState);
-  if (deletes && tool.BeginDelete()) {
-    session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
-                        [&] {
-                          return std::pair(tool.View().deleteProgressPosition,
-                                           tool.View().deleteProgressMax);
-                        });
-  }
+  const bool deletes = session.RunRequestedDeletion(tool, deletion, scanStopped, progress);
   EndFileListing(context, listing, deletes ? &tool.Deleted() : nullptr);
   if (deletes) PrintKeptEntries(context.err, "fc", tool.Deleted());
   if (const int status = InterruptedStatus(context, "fc", scanStopped)) return status;

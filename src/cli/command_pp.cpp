@@ -59,6 +59,7 @@ CommandHelp EmptyFoldersCommandHelp() {
 
 int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string> args) {
   const ParsedArguments parsed = ParseArguments(args, kOptions);
+  const DeletionRequest deletion = RequestedDeletion(parsed);  // a usage error before any scan
   if (!parsed.positionals().empty()) {
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
@@ -112,17 +113,8 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
     writer->Flush();
   }
   if (!ListingWritten(context, "pp")) return 1;
-  const DeletionRequest deletion = RequestedDeletion(parsed);
-  const bool deletes = deletion.run && !scanStopped;
+  const bool deletes = session.RunRequestedDeletion(tool, deletion, scanStopped, progress);
   if (deletes) {
-    tool.SetTrashState(deletion.trashState);
-    if (tool.BeginDelete()) {
-      session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
-                          [&] {
-                            return std::pair(tool.View().deleteProgressPosition,
-                                             tool.View().deleteProgressMax);
-                          });
-    }
     const tools::DeletionSummary& summary = tool.Deleted();
     // The NUL form keeps standard output for the paths.
     if (format != ListingFormat::kJson) {

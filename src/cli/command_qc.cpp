@@ -46,6 +46,7 @@ CommandHelp QuickClearCommandHelp() {
 
 int RunQuickClearCommand(CommandContext& context, std::span<const std::string> args) {
   const ParsedArguments parsed = ParseArguments(args, kOptions);
+  const DeletionRequest deletion = RequestedDeletion(parsed);  // a usage error before any scan
   if (!parsed.positionals().empty()) {
     throw UsageError("unexpected argument '" + parsed.positionals().front() + "'");
   }
@@ -78,16 +79,7 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
   FileListing listing = PrintFileListing(context.out, *context.services.fileSystem, format,
                                          tool.Rows(), tool.View().statisticLabel);
   if (!ListingWritten(context, "qc")) return 1;
-  const DeletionRequest deletion = RequestedDeletion(parsed);
-  const bool deletes = deletion.run && !scanStopped;
-  if (deletes) tool.SetTrashState(deletion.trashState);
-  if (deletes && tool.BeginDelete()) {
-    session.RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
-                        [&] {
-                          return std::pair(tool.View().deleteProgressPosition,
-                                           tool.View().deleteProgressMax);
-                        });
-  }
+  const bool deletes = session.RunRequestedDeletion(tool, deletion, scanStopped, progress);
   EndFileListing(context, listing, deletes ? &tool.Deleted() : nullptr);
   if (deletes) PrintKeptEntries(context.err, "qc", tool.Deleted());
   if (const int status = InterruptedStatus(context, "qc", scanStopped)) return status;

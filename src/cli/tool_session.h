@@ -10,7 +10,9 @@
 #include <utility>
 
 #include "cli/command.h"
+#include "cli/listing_end.h"
 #include "cli/progress_line.h"
+#include "cli/trash_option.h"
 #include "lang/apply_language.h"
 #include "platform/dispatcher.h"
 #include "platform/user_store.h"
@@ -40,6 +42,24 @@ class ToolSession {
   // progress line.
   void RunDeletion(const std::function<bool()>& step, ProgressLine* progress = nullptr,
                    const std::function<std::pair<std::size_t, std::size_t>()>& position = {});
+
+  // The deletion that `request` (--delete or --trash) asks of a tool's logic, with its
+  // progress: none when not asked or after a scan stopped by Ctrl-C. True when a pass was asked
+  // for and allowed (its summary is then the tool's Deleted()).
+  template <typename Tool>
+  bool RunRequestedDeletion(Tool& tool, const DeletionRequest& request, bool scanStopped,
+                            ProgressLine& progress) {
+    if (!request.run || scanStopped) return false;
+    tool.SetTrashState(request.trashState);
+    if (tool.BeginDelete()) {
+      RunDeletion([&] { return tool.DeleteStep(kDeletionStep); }, &progress,
+                  [&] {
+                    return std::pair(tool.View().deleteProgressPosition,
+                                     tool.View().deleteProgressMax);
+                  });
+    }
+    return true;
+  }
 
  private:
   settings::ProgramFolders folders_;
