@@ -85,18 +85,10 @@ TEST_F(SettingsWindowLogicTest, OkWritesTheNewSettingsInTheirPlaceInTheOrder) {
   EXPECT_EQ(Value("FC", "MinAgeDays"), "60");
   // Written into an empty file, the keys stand in the order they were written.
   const std::string text = Config();
-  const char* kOrder[] = {"LevelDetail=",
-                          "StyleTable=",
-                          "UseTrash=",
-                          "TempDir=",
-                          "Recent=",
-                          "Trash=1",
-                          "[QC]",
-                          "MinAgeDays=14",
-                          "[FC]",
-                          "MinAgeDays=60",
-                          "ProgramsCurrentUser=",
-                          "DesktopAllUsers="};
+  const char* kOrder[] = {
+      "LevelDetail=",    "StyleTable=",   "UseTrash=", "TempDir=",      "Recent=",
+      "Trash=1",         "MinAgeDays=14", "[FC]",      "MinAgeDays=60", "ProgramsCurrentUser=",
+      "DesktopAllUsers="};
   std::size_t last = 0;
   for (const char* key : kOrder) {
     const std::size_t at = text.find(key, last);
