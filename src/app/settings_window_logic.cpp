@@ -1,5 +1,7 @@
 #include "app/settings_window_logic.h"
 
+#include <algorithm>
+
 #include "platform/ini_file.h"
 #include "settings/ignore_list.h"
 
@@ -11,6 +13,10 @@ std::string Trimmed(const std::string& text) {
   if (begin == std::string::npos) return {};
   const std::size_t end = text.find_last_not_of(" \t");
   return text.substr(begin, end - begin + 1);
+}
+
+std::int32_t AgeLimit(std::int32_t days) {
+  return std::clamp(days, 0, settings::ConfigStore::kMostMinAgeDays);
 }
 
 }  // namespace
@@ -35,7 +41,10 @@ void SettingsWindowLogic::Create() {
   pressedLevel_ = app::DetailLevel::IsValid(openingDetailLevel_) ? openingDetailLevel_ : 0;
   loaded_.detailLevel = pressedLevel_;
   loaded_.styleTable = config.StyleTable();
+  loaded_.useTrash = config.UseTrash();
   loaded_.quickClear = config.QuickClear();
+  loaded_.quickClearMinAgeDays = AgeLimit(config.QuickClearMinAgeDays());
+  loaded_.fullClearMinAgeDays = AgeLimit(config.FullClearMinAgeDays());
   if (std::optional<std::string> text =
           settings::ReadIgnoreText(fileSystem_, folders_.IgnoreIni())) {
     ignore_ = settings::SplitLines(*text);
@@ -77,9 +86,12 @@ std::optional<std::string> SettingsWindowLogic::Close(bool accepted,
     settings::ConfigStore config(folders_.ConfigIni(), fileSystem_);
     config.WriteLevelDetail(choices.detailLevel);
     config.WriteStyleTable(choices.styleTable);
+    config.WriteUseTrash(choices.useTrash);
     config.WriteQuickClear(choices.quickClear);
-    // A refused ignore.ini is no reason to stop: the shortcut settings are still written.
+    config.WriteQuickClearMinAgeDays(AgeLimit(choices.quickClearMinAgeDays));
+    // A refused ignore.ini is no reason to stop: the settings after it are still written.
     settings::WriteIgnoreList(fileSystem_, folders_.IgnoreIni(), choices.ignoreLines);
+    config.WriteFullClearMinAgeDays(AgeLimit(choices.fullClearMinAgeDays));
     config.WriteShortcuts(choices.shortcuts);
   } catch (const platform::IniWriteError& error) {
     return std::string(error.what());

@@ -21,8 +21,11 @@ namespace ostrel::app {
 struct SettingsChoices {
   std::int32_t detailLevel = 0;  // the level of the pressed detail button
   std::int32_t styleTable = settings::kStyleTable;
+  bool useTrash = false;  // move to the Trash instead of deleting, for every tool's window
   settings::QuickClearLocations quickClear;
-  std::vector<std::string> ignoreLines;  // the exclusion editor, line by line
+  std::int32_t quickClearMinAgeDays = 0;  // 0: no age limit
+  std::vector<std::string> ignoreLines;   // the exclusion editor, line by line
+  std::int32_t fullClearMinAgeDays = 0;
   settings::ShortcutLocations shortcuts;
 };
 
@@ -54,10 +57,11 @@ class SettingsWindowLogic {
   int ApplyDefaults();
 
   // The close query. For OK (`accepted`), writes "Skin" "LevelDetail", "Main" "StyleTable",
-  // the six "QC" keys, ignore.ini (a failure there is ignored) and the four "EL" keys, in that
-  // order; when Config.ini refuses a write the error text comes back, the window stays open and
-  // is no longer taken as accepted. Otherwise the detail level and skin of the opening return
-  // and nothing is written.
+  // "Main" "UseTrash", the seven "QC" location keys, "QC" "MinAgeDays", ignore.ini (a failure
+  // there is ignored), "FC" "MinAgeDays" and the four "EL" keys, in that order (the pages'
+  // order); the age limits are kept within 0 to ConfigStore::kMostMinAgeDays. When Config.ini
+  // refuses a write the error text comes back, the window stays open and is no longer taken as
+  // accepted. Otherwise the detail level and skin of the opening return and nothing is written.
   std::optional<std::string> Close(bool accepted, const SettingsChoices& choices);
 
   const std::string& OpeningSkinName() const { return openingSkinName_; }

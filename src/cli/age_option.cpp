@@ -3,10 +3,12 @@
 #include <charconv>
 #include <string>
 
+#include "settings/config_store.h"
+
 namespace ostrel::cli {
 namespace {
 
-constexpr std::int32_t kMostDays = 36500;  // a hundred years: beyond it no file is that old
+constexpr std::int32_t kMostDays = settings::ConfigStore::kMostMinAgeDays;
 
 }  // namespace
 

@@ -6,12 +6,14 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -34,6 +36,21 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, int x, int y) {
   box->setObjectName(QString::fromLatin1(name));
   box->move(x, y);
   box->setMinimumWidth(340);
+  return box;
+}
+
+// "Only files older than [N] days": a label and its spin box, 0 showing as "no limit" (the
+// spin box's caption in the catalogue).
+QSpinBox* AgeLimit(QWidget* parent, const char* label, const char* spin, int x, int y) {
+  auto* text = new QLabel(parent);
+  text->setObjectName(QString::fromLatin1(label));
+  Place(text, x, y + 2, 250, 18);
+  auto* box = new QSpinBox(parent);
+  box->setObjectName(QString::fromLatin1(spin));
+  box->setRange(0, settings::ConfigStore::kMostMinAgeDays);
+  box->setSpecialValueText(QStringLiteral(" "));
+  Place(box, x + 252, y, 100, 22);
+  text->setBuddy(box);
   return box;
 }
 
@@ -95,7 +112,7 @@ SettingsWindow::SettingsWindow(app::SettingsWindowLogic& logic, SettingsWindowSe
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("sPageControl_Options"));
-  Place(pages_, 0, 0, 393, 261);
+  Place(pages_, 0, 0, 393, 289);
   const char* kPages[] = {"sTabSheet_QC", "sTabSheet_FC", "sTabSheet_EL", "sTabSheet_Skin"};
   std::vector<QWidget*> pages;
   for (const char* name : kPages) {
@@ -112,12 +129,12 @@ SettingsWindow::SettingsWindow(app::SettingsWindowLogic& logic, SettingsWindowSe
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("sBitBtn_Ok"));
   ok->setDefault(true);
-  Place(ok, 72, 265, 120, 25);
+  Place(ok, 72, 293, 120, 25);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("sBitBtn_Cancel"));
   cancel->setAutoDefault(false);
-  Place(cancel, 207, 265, 114, 25);
+  Place(cancel, 207, 293, 114, 25);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   // What follows the width when the tab titles need more room than the design gives.
@@ -162,8 +179,12 @@ void SettingsWindow::BuildQuickClearPage(QWidget* page) {
     int y;
   } kBoxes[] = {{"sCheckBox_TempDir", 16},  {"sCheckBox_WindowsTempDir", 41},
                 {"sCheckBox_Cache", 66},    {"sCheckBox_History", 91},
-                {"sCheckBox_Cookies", 115}, {"sCheckBox_Recent", 140}};
+                {"sCheckBox_Cookies", 115}, {"sCheckBox_Recent", 140},
+                {"sCheckBox_Trash", 165}};
   for (const auto& box : kBoxes) quickClear_.push_back(CheckBox(page, box.name, 16, box.y));
+  // Applies to every tool's window, not only this page's: its hint says so.
+  useTrash_ = CheckBox(page, "sCheckBox_UseTrash", 16, 198);
+  quickClearAge_ = AgeLimit(page, "sLabel_QCMinAge", "sSpinEdit_QCMinAge", 16, 230);
 }
 
 void SettingsWindow::BuildExclusionPage(QWidget* page) {
@@ -189,6 +210,7 @@ void SettingsWindow::BuildExclusionPage(QWidget* page) {
   pathDialog_ = new QObject(this);
   pathDialog_->setObjectName(QStringLiteral("sPathDialog_AddToIgnorList"));
   pathDialog_->setProperty(kDialogTitleProperty, QString());
+  fullClearAge_ = AgeLimit(page, "sLabel_FCMinAge", "sSpinEdit_FCMinAge", 6, 236);
 }
 
 void SettingsWindow::BuildShortcutPage(QWidget* page) {
@@ -261,9 +283,12 @@ void SettingsWindow::Load() {
   levels_[logic_.PressedLevel()]->setChecked(true);
   (loaded.styleTable == settings::kStyleList ? styleList_ : styleTable_)->setChecked(true);
   const settings::QuickClearLocations& qc = loaded.quickClear;
-  const bool qcValues[] = {qc.tempDir, qc.windowsTempDir, qc.cache,
-                           qc.history, qc.cookies,        qc.recent};
+  const bool qcValues[] = {qc.tempDir, qc.windowsTempDir, qc.cache, qc.history,
+                           qc.cookies, qc.recent,         qc.trash};
   for (std::size_t i = 0; i < quickClear_.size(); ++i) quickClear_[i]->setChecked(qcValues[i]);
+  useTrash_->setChecked(loaded.useTrash);
+  quickClearAge_->setValue(loaded.quickClearMinAgeDays);
+  fullClearAge_->setValue(loaded.fullClearMinAgeDays);
   if (logic_.LoadedIgnoreLines()) {
     QStringList lines;
     for (const std::string& line : *logic_.LoadedIgnoreLines()) lines << Text(line);
@@ -287,7 +312,11 @@ app::SettingsChoices SettingsWindow::Choices() const {
   choices.styleTable = styleList_->isChecked() ? settings::kStyleList : settings::kStyleTable;
   choices.quickClear = {quickClear_[0]->isChecked(), quickClear_[1]->isChecked(),
                         quickClear_[2]->isChecked(), quickClear_[3]->isChecked(),
-                        quickClear_[4]->isChecked(), quickClear_[5]->isChecked()};
+                        quickClear_[4]->isChecked(), quickClear_[5]->isChecked(),
+                        quickClear_[6]->isChecked()};
+  choices.useTrash = useTrash_->isChecked();
+  choices.quickClearMinAgeDays = quickClearAge_->value();
+  choices.fullClearMinAgeDays = fullClearAge_->value();
   const QString text = ignoreList_->toPlainText();
   if (!text.isEmpty()) {
     for (const QString& line : text.split(QLatin1Char('\n'))) {

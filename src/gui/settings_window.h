@@ -14,6 +14,7 @@
 #include "lang/control_ref.h"
 
 class QCheckBox;
+class QSpinBox;
 class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
@@ -63,6 +64,9 @@ class SettingsWindow : public OstrelDialog {
   QTabWidget* pages_ = nullptr;
   std::vector<QCheckBox*> quickClear_;  // in the order of the "QC" keys
   std::vector<QCheckBox*> shortcuts_;   // in the order of the "EL" controls
+  QCheckBox* useTrash_ = nullptr;
+  QSpinBox* quickClearAge_ = nullptr;
+  QSpinBox* fullClearAge_ = nullptr;
   QPlainTextEdit* ignoreList_ = nullptr;
   QToolButton* editList_ = nullptr;
   QToolButton* addToList_ = nullptr;
@@ -71,7 +75,7 @@ class SettingsWindow : public OstrelDialog {
   std::vector<FlatButton*> levels_;
   QRadioButton* styleTable_ = nullptr;
   QRadioButton* styleList_ = nullptr;
-  AnchoredLayout layout_{QSize(394, 293)};  // the designed places of what follows the width
+  AnchoredLayout layout_{QSize(394, 321)};  // the designed places of what follows the width
   bool shownOnce_ = false;
 };
 

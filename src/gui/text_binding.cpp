@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -66,6 +67,11 @@ bool SetCaption(QObject* control, QWidget* window, const QString& text) {
     editor->setPlainText(text);
     return true;
   }
+  // A spin box's caption is what it shows at its lowest value ("no limit").
+  if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+    spin->setSpecialValueText(text);
+    return true;
+  }
   if (control->property(kDialogTitleProperty).isValid()) {
     control->setProperty(kDialogTitleProperty, text);
     return true;
@@ -106,7 +112,13 @@ bool SetHint(QObject* control, const QString& text) {
   auto* widget = qobject_cast<QWidget*>(control);
   if (!widget) return false;
   widget->setToolTip(text);
-  widget->setAccessibleName(text);
+  // A button with a text of its own keeps it as its name; the hint describes it.
+  auto* button = qobject_cast<QAbstractButton*>(widget);
+  if (button && !button->text().isEmpty()) {
+    widget->setAccessibleDescription(text);
+  } else {
+    widget->setAccessibleName(text);
+  }
   return true;
 }
 
@@ -129,6 +141,12 @@ QString PageTitle(const QWidget* widget) {
 constexpr const char* kDerivedNameProperty = "derivedAccessibleName";
 
 QString ContextName(const QWidget* widget) {
+  // A label that names the control (its buddy) comes first.
+  for (const QLabel* label : widget->window()->findChildren<QLabel*>()) {
+    if (label->buddy() == widget && !label->text().isEmpty()) {
+      return QString(label->text()).remove(QLatin1Char('&'));
+    }
+  }
   for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
     if (auto* group = qobject_cast<const QGroupBox*>(w); group && !group->title().isEmpty()) {
       return group->title();

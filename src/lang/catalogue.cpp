@@ -136,6 +136,15 @@ constexpr CatalogueEntry kConfigRun[] = {
     ToControl("Config", "25", kStyleTableDesignList, Item("sRadioGroup_StyleTable", 1)),
     ToControl("Config", "22", "Default", Caption("sSpeedButton_Default")),
     ToControl("Config", "26", "Empty the trash", Caption("sCheckBox_Trash")),
+    ToControl("Config", "27", "Move to the Trash instead of deleting",
+              Caption("sCheckBox_UseTrash")),
+    ToControl("Config", "28",
+              "For all four tools: what is cleared goes to the Trash and can be restored from it",
+              Hint("sCheckBox_UseTrash")),
+    ToControl("Config", "29", "Only files older than (days):", Caption("sLabel_QCMinAge")),
+    ToControl("Config", "30", "no limit", Caption("sSpinEdit_QCMinAge")),
+    ToControl("Config", "31", "Only files older than (days):", Caption("sLabel_FCMinAge")),
+    ToControl("Config", "32", "no limit", Caption("sSpinEdit_FCMinAge")),
 };
 
 constexpr CatalogueEntry kAboutRun[] = {

@@ -90,7 +90,9 @@ class ConfigStore {
   void WriteQuickClear(const QuickClearLocations& locations);
 
   // "QC" or "FC" "MinAgeDays": only files whose last write is at least that many days ago are
-  // found; 0 (the default) is no limit, and so is anything below it.
+  // found; 0 (the default) is no limit, and so is anything below it. Beyond kMostMinAgeDays (a
+  // hundred years) no file is that old, so the windows and the command line offer no more.
+  static constexpr std::int32_t kMostMinAgeDays = 36500;
   std::int32_t QuickClearMinAgeDays() const;
   void WriteQuickClearMinAgeDays(std::int32_t days);
   std::int32_t FullClearMinAgeDays() const;

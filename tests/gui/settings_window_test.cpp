@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -213,6 +214,42 @@ TEST_F(SettingsWindowTest, OkWritesEverySettingInOrderAndKeepsThePreviewedSkin) 
   // ignore.ini is made even for an empty list.
   EXPECT_TRUE(::ostrel::test::Exists(scratch_ / "app/ignore.ini"));
   EXPECT_EQ(::ostrel::test::ReadFile(scratch_ / "app/ignore.ini"), "");
+}
+
+// The Trash choices and the age limits: shown as stored, written on OK; 0 reads "no limit".
+TEST_F(SettingsWindowTest, TrashAndAgeLimitControlsShowAndWriteTheirSettings) {
+  Program& program = Start(
+      "[Skin]\nName=Teal\nLevelDetail=1\n[Main]\nLang=English\nUseTrash=1\n"
+      "[QC]\nTrash=1\nMinAgeDays=0\n[FC]\nMinAgeDays=45\n");
+  bool useTrash = false, trash = false;
+  int qcAge = -1, fcAge = -1;
+  QString qcShown, hint;
+  scripts_["Form_Config"] = [&](QDialog& window) {
+    useTrash = Find<QCheckBox>(window, "sCheckBox_UseTrash")->isChecked();
+    trash = Find<QCheckBox>(window, "sCheckBox_Trash")->isChecked();
+    auto* qc = Find<QSpinBox>(window, "sSpinEdit_QCMinAge");
+    auto* fc = Find<QSpinBox>(window, "sSpinEdit_FCMinAge");
+    qcAge = qc->value();
+    fcAge = fc->value();
+    qcShown = qc->text();
+    hint = Find<QCheckBox>(window, "sCheckBox_UseTrash")->toolTip();
+    Find<QCheckBox>(window, "sCheckBox_UseTrash")->setChecked(false);
+    Find<QCheckBox>(window, "sCheckBox_Trash")->setChecked(false);
+    qc->setValue(7);
+    fc->setValue(0);
+    Press(window, "sBitBtn_Ok");
+  };
+  program.OpenSettings();
+  EXPECT_TRUE(useTrash);
+  EXPECT_TRUE(trash);
+  EXPECT_EQ(qcAge, 0);
+  EXPECT_EQ(fcAge, 45);
+  EXPECT_EQ(qcShown, QStringLiteral("no limit"));
+  EXPECT_FALSE(hint.isEmpty());
+  EXPECT_EQ(Value("Main", "UseTrash"), "0");
+  EXPECT_EQ(Value("QC", "Trash"), "0");
+  EXPECT_EQ(Value("QC", "MinAgeDays"), "7");
+  EXPECT_EQ(Value("FC", "MinAgeDays"), "0");
 }
 
 TEST_F(SettingsWindowTest, DefaultButtonThenOk) {
