@@ -95,8 +95,13 @@ class MemoryFileSystem final : public platform::FileSystem {
     }
     return any;
   }
-  bool DeleteListedFile(const std::string&, const platform::FileId&) override { return false; }
-  bool RemoveFolder(const std::string&) override { return false; }
+  platform::DeletionOutcome DeleteListedFile(const std::string&,
+                                             const platform::FileId&) override {
+    return platform::OutcomeOf(false);
+  }
+  platform::DeletionOutcome RemoveFolder(const std::string&) override {
+    return platform::OutcomeOf(false);
+  }
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
   bool FolderExists(const std::string& path) override {
     std::string prefix = path;
