@@ -53,6 +53,25 @@ constexpr std::array<SharedTextSource, kSharedTextCount> kSharedTextSources{{
     {"Lang_NoErrors", {"ErrorLink", "1", "No errors were detected"}},
     {"Lang_CheckImpossible",
      {"ErrorLink", "2", "Verification is impossible. Check your utilities."}},
+    {"Lang_PassDeleted", {"Pass", "0", "Deleted %s files and folders, %s"}},
+    {"Lang_PassTrashed", {"Pass", "1", "Moved %s files and folders to the Trash, %s"}},
+    {"Lang_PassKept", {"Pass", "2", "%s kept"}},
+    {"Lang_KeptButton", {"Pass", "3", "Kept: %s..."}},
+    {"Lang_KeptTitle", {"Pass", "4", "What was kept, and why"}},
+    {"Lang_KeptEntry", {"Pass", "5", "File or folder"}},
+    {"Lang_KeptReason", {"Pass", "6", "Reason"}},
+    {"Lang_Undo", {"Pass", "7", "Undo"}},
+    {"Lang_UndoDone", {"Pass", "8", "Put back %s files and folders, %s"}},
+    {"Lang_UndoLeft", {"Pass", "9", "%s left in the Trash"}},
+    {"Lang_ReasonInUse", {"Pass", "10", "In use"}},
+    {"Lang_ReasonReadOnly", {"Pass", "11", "Read-only"}},
+    {"Lang_ReasonOtherUser", {"Pass", "12", "Another user's"}},
+    {"Lang_ReasonProtectedPlace", {"Pass", "13", "Protected place"}},
+    {"Lang_ReasonChanged", {"Pass", "14", "Changed since the scan"}},
+    {"Lang_ReasonGone", {"Pass", "15", "No longer there"}},
+    {"Lang_ReasonNoTrash", {"Pass", "16", "No Trash on its drive"}},
+    {"Lang_ReasonInTheWay", {"Pass", "17", "Another entry has its name"}},
+    {"Lang_ReasonFailed", {"Pass", "18", "Refused by the system"}},
 }};
 
 constexpr CatalogueEntry Stored(SharedText shared) {
@@ -97,6 +116,27 @@ constexpr CatalogueEntry kMainRun[] = {
     ToControl("Main", "15", "Help", Hint("sSpeedButton_Help")),
     ToControl("Main", "16", "On the web", Hint("sSpeedButton_Inet")),
     ToControl("Main", "17", "Language", Hint("sSpeedButton_Lang")),
+    // What a deletion pass did, as the four tool windows report it (each may be open already
+    // when the language changes, and reads these when its next pass ends).
+    Stored(S::kPassDeleted),
+    Stored(S::kPassTrashed),
+    Stored(S::kPassKept),
+    Stored(S::kKeptButton),
+    Stored(S::kKeptTitle),
+    Stored(S::kKeptEntry),
+    Stored(S::kKeptReason),
+    Stored(S::kUndo),
+    Stored(S::kUndoDone),
+    Stored(S::kUndoLeft),
+    Stored(S::kReasonInUse),
+    Stored(S::kReasonReadOnly),
+    Stored(S::kReasonOtherUser),
+    Stored(S::kReasonProtectedPlace),
+    Stored(S::kReasonChanged),
+    Stored(S::kReasonGone),
+    Stored(S::kReasonNoTrash),
+    Stored(S::kReasonInTheWay),
+    Stored(S::kReasonFailed),
 };
 
 constexpr CatalogueEntry kConfigRun[] = {

@@ -54,7 +54,7 @@ std::span<const std::string_view> WindowKeys();
 // Where each shared text comes from in the language file.
 TextKey SharedTextKey(SharedText id);
 
-// Every key of the text sections ("General", "Main", "Config", "About", "QuickClear",
+// Every key of the text sections ("General", "Main", "Config", "About", "QuickClear", "Pass",
 // "FullClear", "ErrorLink") that some run reads, each once, in catalogue order. A complete
 // language file has all of them, and the "FILE" keys below.
 std::vector<TextKey> AllTextKeys();

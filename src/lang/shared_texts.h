@@ -37,9 +37,30 @@ enum class SharedText {
   kTotalsFormat,
   kNoErrors,
   kCheckImpossible,
+  // The report of a deletion pass in the four tool windows, its list of kept entries with their
+  // reasons (in the order of platform::KeptReason, from kInUse), and its undo.
+  kPassDeleted,
+  kPassTrashed,
+  kPassKept,
+  kKeptButton,
+  kKeptTitle,
+  kKeptEntry,
+  kKeptReason,
+  kUndo,
+  kUndoDone,
+  kUndoLeft,
+  kReasonInUse,
+  kReasonReadOnly,
+  kReasonOtherUser,
+  kReasonProtectedPlace,
+  kReasonChanged,
+  kReasonGone,
+  kReasonNoTrash,
+  kReasonInTheWay,
+  kReasonFailed,
 };
 
-inline constexpr std::size_t kSharedTextCount = 25;
+inline constexpr std::size_t kSharedTextCount = 44;
 
 // The name the program gives the text ("Lang_Accept" ... "Lang_CheckImpossible").
 std::string_view SharedTextName(SharedText id);

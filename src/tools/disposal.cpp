@@ -42,4 +42,13 @@ void Disposal::Finish() {
   if (recorder_) recorder_->Finish();
 }
 
+std::optional<std::string> Disposal::UndoablePass() const {
+  if (!recorder_) return std::nullopt;
+  const TrashPassRecord& record = recorder_->Record();
+  for (const platform::TrashedEntry& entry : record.entries) {
+    if (!entry.trashed.empty()) return record.id;
+  }
+  return std::nullopt;
+}
+
 }  // namespace ostrel::tools

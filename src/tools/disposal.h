@@ -29,6 +29,10 @@ class Disposal {
   void FolderRemoved(const std::string& folder);
   // The pass is over: its record is completed.
   void Finish();
+  // The id of the pass's record when the pass moved to the Trash something that undo can put
+  // back; nullopt when it deleted, moved nothing, or moved only into a Recycle Bin, whose
+  // entries are left to the Recycle Bin's own Restore.
+  std::optional<std::string> UndoablePass() const;
 
  private:
   platform::FileSystem& fs_;

@@ -30,6 +30,7 @@ EmptyFolders::EmptyFolders(ToolContext& context)
   search.OnSearchError = [this](search::FindFile&, const std::string& message) {
     list_.SearchFailed(message);
   };
+  list_.SetReportTexts(context_.language.shared);
   list_.OnDeletionEnded([this] { state_ = EmptyFoldersState::kIdle; });
 }
 

@@ -43,6 +43,7 @@ FullClear::FullClear(ToolContext& context)
   search_->OnSearchError = [this](search::FindFile&, const std::string& message) {
     list_.SearchFailed(message);
   };
+  list_.SetReportTexts(context_.language.shared);
   list_.OnDeletionEnded([this] { state_ = FullClearState::kIdle; });
 }
 

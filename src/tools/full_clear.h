@@ -121,6 +121,9 @@ class FullClear {
   void SetTrashState(std::optional<std::string> stateFolder) {
     list_.SetTrashState(std::move(stateFolder));
   }
+  // What the last pass did (its statistic line, kept entries and Undo), and its Undo.
+  const PassReport& Report() const { return list_.Report(); }
+  bool Undo() { return list_.UndoPass(context_.fileSystem); }
   const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }
 

@@ -35,6 +35,7 @@ InvalidShortcuts::InvalidShortcuts(ToolContext& context, platform::ShortcutTarge
     FileMatched(details);
   };
   search_->OnSearchFinish = [this](search::FindFile&) { SearchFinish(); };
+  list_.SetReportTexts(context_.language.shared);
   list_.OnDeletionEnded([this] {
     deleted_.shortcuts = list_.Deleted();
     state_ = InvalidShortcutsState::kIdle;

@@ -134,6 +134,9 @@ class InvalidShortcuts {
   void SetTrashState(std::optional<std::string> stateFolder) {
     list_.SetTrashState(std::move(stateFolder));
   }
+  // What the last pass did (its statistic line, kept entries and Undo), and its Undo.
+  const PassReport& Report() const { return list_.Report(); }
+  bool Undo() { return list_.UndoPass(context_.fileSystem); }
   const ShortcutDeletionSummary& Deleted() const { return deleted_; }
 
  private:

@@ -29,6 +29,7 @@ QuickClear::QuickClear(ToolContext& context)
   search_->OnSearchError = [this](search::FindFile&, const std::string& message) {
     list_.SearchFailed(message);
   };
+  list_.SetReportTexts(context_.language.shared);
   list_.OnDeletionEnded([this] { DeletionEnded(); });
   view_.startEnabled = false;
   // The list is hidden while the scan runs; it is reviewed from its top.
@@ -161,6 +162,13 @@ void QuickClear::DeletionEnded() {
     return;
   }
   view_.deleteProgressPosition = view_.deleteProgressMax;
+  // A pass that kept something or used the Trash leaves the window open on its report, so the
+  // user can see what was kept and why, or undo it; a plain clean pass closes it as before.
+  const DeletionSummary& summary = list_.Deleted();
+  if (summary.left > 0 || summary.toTrash) {
+    state_ = QuickClearState::kReviewed;
+    return;
+  }
   view_.closeRequested = true;
 }
 

@@ -34,7 +34,8 @@ namespace ostrel::tools {
 
 // Created (totals 0) -> Shown (texts, locations, widths; nothing to scan) or Scanning (analysis
 // panel, list hidden) -> Reviewed (list, totals, delete button) -> Deleting (delete panel) ->
-// Closed. The window may close in any state.
+// Closed, or Reviewed again, on the pass's report, when the pass kept entries or used the Trash.
+// The window may close in any state.
 enum class QuickClearState { kCreated, kShown, kScanning, kReviewed, kDeleting, kClosed };
 
 // What the window shows besides the rows.
@@ -103,6 +104,9 @@ class QuickClear {
   void SetTrashState(std::optional<std::string> stateFolder) {
     list_.SetTrashState(std::move(stateFolder));
   }
+  // What the last pass did (its statistic line, kept entries and Undo), and its Undo.
+  const PassReport& Report() const { return list_.Report(); }
+  bool Undo() { return list_.UndoPass(context_.fileSystem); }
   // What the last deletion pass did.
   const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }

@@ -24,6 +24,7 @@
 #include "platform/shell.h"
 #include "tools/deletion_tally.h"
 #include "tools/disposal.h"
+#include "tools/pass_report.h"
 #include "tools/result_list_listener.h"
 
 namespace ostrel::tools {
@@ -44,10 +45,26 @@ struct ResultListView {
   std::string statisticLabel;  // what was found so far
   std::size_t deleteProgressMax = 0;
   std::size_t deleteProgressPosition = 0;
+  // The report of the last deletion pass (pass_report.h): what it did, shown on the statistic's
+  // line after the scan's own figures, which stay (StatisticLine); the button that opens the
+  // list of the entries it kept (shown while keptCount > 0); the Undo of a pass that moved to
+  // the Trash.
+  std::string passLabel;
+  std::size_t keptCount = 0;
+  std::string keptCaption;
+  bool undoVisible = false;
+  std::string undoCaption;
   // The selected row. While it is the last one (or the list is empty and nothing is selected)
   // it follows the newest find, and the window scrolls to it.
   std::optional<std::size_t> selectedRow;
 };
+
+// What the statistic's line shows: the scan's figures, then the last pass's report.
+inline std::string StatisticLine(const ResultListView& view) {
+  if (view.passLabel.empty()) return view.statisticLabel;
+  if (view.statisticLabel.empty()) return view.passLabel;
+  return view.statisticLabel + "  \xE2\x80\x94  " + view.passLabel;
+}
 
 // The clock that cuts a deletion into slices; tests replace it.
 using SliceClock = std::function<std::chrono::steady_clock::time_point()>;
@@ -70,7 +87,7 @@ class ResultList {
     std::function<bool()> afterRows;
   };
 
-  explicit ResultList(ResultListView& view) : view_(view) {}
+  explicit ResultList(ResultListView& view) : view_(view), report_(view) {}
 
   void SetListener(ResultListListener* listener) { listener_ = listener; }
   void SetClock(SliceClock clock) { clock_ = std::move(clock); }
@@ -80,6 +97,17 @@ class ResultList {
   const RowList& Rows() const { return rows_; }
   bool Deleting() const { return deletion_ != nullptr; }
   const DeletionSummary& Deleted() const { return tally_.Summary(); }
+  // What the last pass did, in the words of `texts` (the current language's shared texts, which
+  // outlive the list); without them no report is shown.
+  void SetReportTexts(const lang::SharedTexts& texts) { report_.SetTexts(&texts); }
+  const PassReport& Report() const { return report_; }
+  // The Undo button: puts back what the last pass moved to the Trash (PassReport::Undo); not
+  // while a deletion runs.
+  bool UndoPass(platform::FileSystem& fs) {
+    if (Deleting() || !report_.Undo(fs)) return false;
+    Changed();
+    return true;
+  }
 
   // Whether the next deletion moves to the Trash, recording the pass in `stateFolder`
   // (trash_record.h), instead of deleting: nullopt deletes.
@@ -99,6 +127,7 @@ class ResultList {
 
   // A search begins: the list is emptied, the search can be stopped and nothing else started.
   void SearchBegun() {
+    report_.Clear();
     ResetRows({});
     view_.selectedRow.reset();
     view_.workingBar = 0;
@@ -167,6 +196,7 @@ class ResultList {
     view_.deleteEnabled = false;
     view_.quitEnabled = false;
     tally_.Clear(trashState_.has_value());
+    report_.Clear();
     deletion_ = std::make_unique<Pass>(fs, roots, std::move(deletion), rows_.size(), trashState_);
     Changed();
     return true;
@@ -236,6 +266,10 @@ class ResultList {
     std::unique_ptr<Pass> d = std::move(deletion_);
     d->disposal.Finish();  // the pass's Trash record is completed
     completed_ = d->next >= rows_.size();
+    std::optional<std::pair<std::string, std::string>> undoable;
+    if (std::optional<std::string> id = d->disposal.UndoablePass()) {
+      undoable.emplace(*trashState_, std::move(*id));
+    }
     RowList kept;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       if (!d->removed[i]) kept.push_back(std::move(rows_[i]));
@@ -248,6 +282,7 @@ class ResultList {
     view_.listVisible = true;
     view_.startEnabled = true;
     view_.quitEnabled = true;
+    report_.PassEnded(tally_.Summary(), std::move(undoable));
     if (ended_) ended_();
     Changed();
   }
@@ -268,6 +303,7 @@ class ResultList {
   bool followNewest_ = true;
   std::function<void()> ended_;
   DeletionTally tally_;
+  PassReport report_;
 };
 
 }  // namespace ostrel::tools

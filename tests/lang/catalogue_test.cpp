@@ -29,8 +29,8 @@ TEST(Catalogue, EachWindowHasItsTableOfTheRightLength) {
     std::size_t entries;
   };
   // Main: 17 "General" keys, 4 buttons, 4 help texts, settings button, 4 menu items and the
-  // hints of 4 banner buttons.
-  const Case cases[] = {{"", 34},          {"Config", 39}, {"About", 11}, {"QuickClear", 10},
+  // hints of 4 banner buttons, and the 19 texts of a deletion pass's report.
+  const Case cases[] = {{"", 53},          {"Config", 39}, {"About", 11}, {"QuickClear", 10},
                         {"FullClear", 19}, {"PP", 7},      {"EL", 10}};
   for (const Case& c : cases) {
     EXPECT_EQ(CatalogueFor(c.key).size(), c.entries) << "window key '" << c.key << "'";
@@ -69,6 +69,10 @@ TEST(Catalogue, SharedTextsHaveTheirNamesKeysAndDefaults) {
       {SharedText::kCheckImpossible,
        "Lang_CheckImpossible",
        {"ErrorLink", "2", "Verification is impossible. Check your utilities."}},
+      {SharedText::kPassTrashed,
+       "Lang_PassTrashed",
+       {"Pass", "1", "Moved %s files and folders to the Trash, %s"}},
+      {SharedText::kReasonFailed, "Lang_ReasonFailed", {"Pass", "18", "Refused by the system"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SharedTextName(c.id), c.name);
@@ -104,7 +108,7 @@ TEST(Catalogue, RunsStoreTheSharedTextsOfTheirOwnWindow) {
   EXPECT_TRUE(storedBy("About").empty());
   EXPECT_TRUE(storedBy("FullClear").empty());
   EXPECT_TRUE(storedBy("PP").empty());
-  EXPECT_EQ(storedBy("").size(), 21u);
+  EXPECT_EQ(storedBy("").size(), 40u);
 }
 
 TEST(Catalogue, NoRunSetsOneControlTwice) {
@@ -159,8 +163,9 @@ TEST(Catalogue, SpotChecksOfTheTables) {
 TEST(Catalogue, AllTextKeysListsEveryKeyOnce) {
   std::vector<TextKey> keys = AllTextKeys();
   // "General" 17, "Main" 17, "Config" 27, "About" 8, "QuickClear" 2, "FullClear" 9,
-  // "ErrorLink" 2 ("Main" "14" names both the about window and its button: listed once).
-  EXPECT_EQ(keys.size(), 88u);
+  // "ErrorLink" 2, "Pass" 19 ("Main" "14" names both the about window and its button: listed
+  // once).
+  EXPECT_EQ(keys.size(), 107u);
   std::set<std::pair<std::string_view, std::string_view>> seen;
   for (const TextKey& key : keys) {
     EXPECT_NE(key.section, kFileSection);
