@@ -83,6 +83,7 @@ void EmptyFoldersWindow::BuildControls() {
   Column()->addWidget(list, 1);
   auto* status = new QHBoxLayout;
   status->addWidget(MakeFolderLabel(), 1);
+  status->addWidget(MakePassReport());
   QLabel* statistic = MakeStatistic("sLabel_Statistic");
   statistic->setMinimumWidth(150);
   status->addWidget(statistic);

@@ -131,6 +131,11 @@ void FullClearWindow::BuildControls() {
   middle->setColumnStretch(0, 1);
   middle->setRowStretch(0, 1);
   Column()->addLayout(middle, 1);
+  // A pass's report, under the folder label and the statistic.
+  auto* pass = new QHBoxLayout;
+  pass->addWidget(MakePassReport());
+  pass->addStretch(1);
+  Column()->addLayout(pass);
   Column()->addWidget(MakeWorkingBar());
   AddOverlay(MakeDeletePanel(), {489, 60});
 }

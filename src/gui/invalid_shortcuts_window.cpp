@@ -133,6 +133,11 @@ void InvalidShortcutsWindow::BuildControls() {
   info_->setGeometry(62, 6, 419, 48);
   AddOverlay(infoPanel_, {489, 60});
 
+  // No statistic of the search; what a deletion pass did shows here.
+  auto* pass = new QHBoxLayout;
+  pass->addWidget(MakePassReport());
+  pass->addStretch(1);
+  Column()->addLayout(pass);
   Column()->addWidget(MakeWorkingBar());
   AddOverlay(MakeDeletePanel(), {489, 60});
 }

@@ -31,6 +31,8 @@ class InvalidShortcutsWindow : public ResultListWindow {
 
  protected:
   const tools::ResultListView& ListView() const override { return logic_->View(); }
+  const tools::PassReport& Report() const override { return logic_->Report(); }
+  bool Undo() override { return logic_->Undo(); }
   bool BeginDelete(std::optional<std::string> trashState) override {
     logic_->SetTrashState(std::move(trashState));
     return logic_->BeginDelete();

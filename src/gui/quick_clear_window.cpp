@@ -91,6 +91,7 @@ void QuickClearWindow::BuildControls() {
   connect(deleteButton_, &QPushButton::clicked, this, &QuickClearWindow::StartDeletion);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(deleteButton_);
+  bottom->addWidget(MakePassReport());
   bottom->addWidget(MakeStatistic("sLabel_FindSize"), 1);
   Column()->addLayout(bottom);
 

@@ -26,6 +26,8 @@ class QuickClearWindow : public ResultListWindow {
 
  protected:
   const tools::ResultListView& ListView() const override;
+  const tools::PassReport& Report() const override { return logic_->Report(); }
+  bool Undo() override { return logic_->Undo(); }
   bool BeginDelete(std::optional<std::string> trashState) override;
   bool DeleteStep() override;
   void ShowProperties(std::size_t row) override;

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "gui/kept_list_window.h"
 #include "gui/qt_text.h"
 #include "gui/result_rows_model.h"
 #include "gui/text_binding.h"
@@ -192,6 +193,40 @@ QLabel* ResultListWindow::MakeStatistic(const char* name) {
   return statistic_;
 }
 
+QWidget* ResultListWindow::MakePassReport() {
+  auto* box = new QWidget(this);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  passLabel_ = new QLabel(box);
+  passLabel_->setObjectName(QStringLiteral("sLabel_Pass"));
+  passLabel_->setTextFormat(Qt::PlainText);
+  passLabel_->setFont(DesignFont(8, true));
+  keptButton_ = new QPushButton(box);
+  keptButton_->setObjectName(QStringLiteral("sButton_Kept"));
+  keptButton_->setAutoDefault(false);
+  keptButton_->setFlat(true);  // a link to the list rather than an action
+  keptButton_->setCursor(Qt::PointingHandCursor);
+  keptButton_->hide();
+  connect(keptButton_, &QPushButton::clicked, this, &ResultListWindow::ShowKeptList);
+  undoButton_ = new QPushButton(box);
+  undoButton_->setObjectName(QStringLiteral("sButton_Undo"));
+  undoButton_->setAutoDefault(false);
+  undoButton_->hide();
+  connect(undoButton_, &QPushButton::clicked, this, [this] {
+    // The list of what stayed in the Trash, if anything did, replaces the pass's.
+    if (Undo()) Refresh();
+  });
+  row->addWidget(passLabel_);
+  row->addWidget(keptButton_);
+  row->addWidget(undoButton_);
+  return box;
+}
+
+void ResultListWindow::ShowKeptList() {
+  KeptListWindow window(Report(), context_.language.shared, Skins(), this);
+  window.exec();
+}
+
 QProgressBar* ResultListWindow::MakeWorkingBar() {
   working_ = new QProgressBar(this);
   working_->setObjectName(QStringLiteral("sProgressBar_Working"));
@@ -295,6 +330,14 @@ void ResultListWindow::Refresh() {
   if (working_ != nullptr) working_->setValue(view.workingBar);
   if (dirFind_ != nullptr) ShowFolder(ToQString(view.folderLabel));
   if (statistic_ != nullptr) statistic_->setText(ToQString(view.statisticLabel));
+  if (passLabel_ != nullptr) {
+    passLabel_->setText(ToQString(view.passLabel));
+    passLabel_->setVisible(!view.passLabel.empty());
+    keptButton_->setText(ToQString(view.keptCaption));
+    keptButton_->setVisible(view.keptCount > 0);
+    undoButton_->setText(ToQString(view.undoCaption));
+    undoButton_->setVisible(view.undoVisible);
+  }
   RefreshOwn();
 }
 

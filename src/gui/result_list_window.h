@@ -34,7 +34,8 @@ class QTableView;
 
 namespace ostrel::tools {
 struct ResultListView;
-}
+class PassReport;
+}  // namespace ostrel::tools
 
 namespace ostrel::gui {
 
@@ -75,6 +76,9 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
   virtual void DeletionEnded() {}
   // The tool's own controls follow the logic's state; the shared ones already did.
   virtual void RefreshOwn() {}
+  // What the last deletion pass did, and its Undo (tools::PassReport).
+  virtual const tools::PassReport& Report() const = 0;
+  virtual bool Undo() = 0;
 
   // The parts; each tool window creates those it shows and places them in Column(), the
   // window's layout from top to bottom.
@@ -91,6 +95,10 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
   QTableView* MakeList(ResultRowsModel* model);
   QLabel* MakeFolderLabel();
   QLabel* MakeStatistic(const char* name);
+  // The report of a pass, side by side: the line of what it did, "Kept: N..." that opens the
+  // list of the entries it kept, and Undo, which puts back what it moved to the Trash. Each
+  // shows only when it applies; the tool places the box on its statistic's line.
+  QWidget* MakePassReport();
   QProgressBar* MakeWorkingBar();
   QFrame* MakeDeletePanel();
   QFrame* Panel(const char* name);
@@ -136,6 +144,7 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
   void ShowFolder(const QString& folder);
   void PlaceOverlays();
   void PropertiesOfCurrent();
+  void ShowKeptList();
   std::vector<std::int32_t> ColumnWidths() const;
 
   tools::ToolContext& context_;
@@ -151,6 +160,9 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
   QTableView* list_ = nullptr;
   QLabel* dirFind_ = nullptr;
   QLabel* statistic_ = nullptr;
+  QLabel* passLabel_ = nullptr;
+  QPushButton* keptButton_ = nullptr;
+  QPushButton* undoButton_ = nullptr;
   QProgressBar* working_ = nullptr;
   QFrame* deletePanel_ = nullptr;
   QProgressBar* deleteBar_ = nullptr;

@@ -111,8 +111,7 @@ bool PassReport::Undo(platform::FileSystem& fs) {
 
 void PassReport::Show() {
   if (texts_ == nullptr) return;
-  view_.passLabel =
-      undone_ ? UndoStatistic(summary_, *texts_) : PassStatistic(summary_, *texts_);
+  view_.passLabel = undone_ ? UndoStatistic(summary_, *texts_) : PassStatistic(summary_, *texts_);
   view_.keptCount = summary_.kept.size();
   view_.keptCaption =
       Formatted(*texts_, SharedText::kKeptButton, {std::to_string(summary_.kept.size())});

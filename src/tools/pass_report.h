@@ -1,8 +1,8 @@
 // What the last deletion pass of a tool window did, in the words of the current language: the
-// report shown on the statistic's line, after the scan's figures, when the pass ends, the list of the entries it
-// kept with each one's reason, and the Undo of a pass that moved to the Trash. The four tools
-// share it through their result list (result_list.h); it writes its part of the window's state
-// into the list's view.
+// report shown on the statistic's line, after the scan's figures, when the pass ends, the list of
+// the entries it kept with each one's reason, and the Undo of a pass that moved to the Trash. The
+// four tools share it through their result list (result_list.h); it writes its part of the window's
+// state into the list's view.
 #pragma once
 
 #include <cstddef>

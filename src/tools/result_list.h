@@ -46,7 +46,7 @@ struct ResultListView {
   std::size_t deleteProgressMax = 0;
   std::size_t deleteProgressPosition = 0;
   // The report of the last deletion pass (pass_report.h): what it did, shown on the statistic's
-  // line after the scan's own figures, which stay (StatisticLine); the button that opens the
+  // line beside the scan's own figures, which stay as the scan left them; the button that opens the
   // list of the entries it kept (shown while keptCount > 0); the Undo of a pass that moved to
   // the Trash.
   std::string passLabel;
@@ -58,13 +58,6 @@ struct ResultListView {
   // it follows the newest find, and the window scrolls to it.
   std::optional<std::size_t> selectedRow;
 };
-
-// What the statistic's line shows: the scan's figures, then the last pass's report.
-inline std::string StatisticLine(const ResultListView& view) {
-  if (view.passLabel.empty()) return view.statisticLabel;
-  if (view.statisticLabel.empty()) return view.passLabel;
-  return view.statisticLabel + "  \xE2\x80\x94  " + view.passLabel;
-}
 
 // The clock that cuts a deletion into slices; tests replace it.
 using SliceClock = std::function<std::chrono::steady_clock::time_point()>;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,7 +16,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
+
 #include <cstdlib>
 
 #include "file_tool_windows_fixture.h"
@@ -136,6 +139,63 @@ TEST_F(FullClearWindowTest, F5SearchesThenTheCheckedRowsAreDeleted) {
   EXPECT_TRUE(Exists(world.scratch / "d1/keep.bak"));
   EXPECT_TRUE(Exists(world.scratch / "d2/c.chk"));
   EXPECT_EQ(Child<QLabel>(window, "sLabel_Statistic")->text(), "4         9 b");
+}
+
+// With "move to the Trash" set, the pass's report shows beside the statistic: what went, the
+// kept entries behind a button that lists them with their reasons, and Undo, which puts the
+// pass back and then goes.
+TEST_F(FullClearWindowTest, ATrashPassIsReportedItsKeptListShownAndItIsUndone) {
+  world.scratch.MakeFile("settings/Config.ini", "[Main]\nUseTrash=1\n");
+  const std::string moved = world.scratch.MakeFile("d1/a.tmp", "12");
+  const std::string locked = world.scratch.MakeFile("d1/c.tmp", "1");
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  FullClearWindow window(*world.context, nullptr);
+  window.show();
+  test::ProcessEvents();
+  auto* report = Child<QLabel>(window, "sLabel_Pass");
+  auto* kept = Child<QPushButton>(window, "sButton_Kept");
+  auto* undo = Child<QPushButton>(window, "sButton_Undo");
+  EXPECT_FALSE(report->isVisible());
+  EXPECT_FALSE(kept->isVisible());
+  EXPECT_FALSE(undo->isVisible());
+  window.findChild<QAction*>("Action_Start")->trigger();
+  ASSERT_TRUE(test::WaitUntil(
+      [&] { return window.List()->model()->rowCount() == 2 && !window.Logic().Busy(); }, 20000));
+  Child<QPushButton>(window, "sBitBtn_Delete")->click();
+  ASSERT_TRUE(test::WaitUntil(
+      [&] { return window.Logic().State() == tools::FullClearState::kIdle; }, 20000));
+  test::ProcessEvents();
+  EXPECT_FALSE(Exists(moved));
+  EXPECT_EQ(Child<QLabel>(window, "sLabel_Statistic")->text(), "2         3 b");
+  EXPECT_TRUE(report->isVisible());
+  EXPECT_EQ(report->text(), "Moved 1 files and folders to the Trash, 2 b; 1 kept");
+  EXPECT_TRUE(kept->isVisible());
+  EXPECT_EQ(kept->text(), "Kept: 1...");
+  EXPECT_TRUE(undo->isVisible());
+  EXPECT_EQ(undo->text(), "Undo");
+
+  QStringList listed;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    QWidget* list = test::VisibleWindow("Form_Kept");
+    if (list == nullptr) return;
+    title = list->windowTitle();
+    auto* table = list->findChild<QTableWidget*>("sListView_Kept");
+    for (int row = 0; table != nullptr && row < table->rowCount(); ++row) {
+      listed << table->item(row, 0)->text() + " | " + table->item(row, 1)->text();
+    }
+    list->findChild<QPushButton*>("sButton_Close")->click();
+  });
+  kept->click();  // returns when the list is closed
+  EXPECT_EQ(title, "What was kept, and why");
+  EXPECT_EQ(listed, QStringList{QString::fromStdString(locked) + " | Read-only"});
+
+  undo->click();
+  test::ProcessEvents();
+  EXPECT_EQ(ostrel::test::ReadFile(moved), "12");
+  EXPECT_EQ(report->text(), "Put back 1 files and folders, 2 b");
+  EXPECT_FALSE(kept->isVisible());
+  EXPECT_FALSE(undo->isVisible());
 }
 
 TEST_F(FullClearWindowTest, QuitClosesAndTheWidthsAndPlacementAreStored) {

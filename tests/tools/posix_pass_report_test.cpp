@@ -55,7 +55,6 @@ TEST_F(PassReportToolTest, ATrashPassReportsItsKeptEntriesAndIsUndone) {
   // The scan's figures stay, the pass's report follows them.
   EXPECT_EQ(tool.View().statisticLabel, scanned);
   EXPECT_EQ(tool.View().passLabel, "Moved 2 files and folders to the Trash, 6 b; 1 kept");
-  EXPECT_EQ(StatisticLine(tool.View()), scanned + "  \xE2\x80\x94  " + tool.View().passLabel);
   EXPECT_EQ(tool.View().keptCount, 1u);
   EXPECT_EQ(tool.View().keptCaption, "Kept: 1...");
   EXPECT_EQ(tool.Report().KeptRows(), (std::vector<KeptRow>{{locked, "Read-only"}}));
