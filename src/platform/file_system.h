@@ -120,6 +120,15 @@ class FileSystem {
     (void)entry;
     return DeletionOutcome::Kept(KeptReason::kFailed);
   }
+  // The current user's Trash folders at the top of the file system mounted at `top`, as the
+  // freedesktop.org Trash rules place them: "$top/.Trash/$uid" when ".Trash" is a real folder
+  // (no link) with the sticky bit, and "$top/.Trash-$uid"; each only when it exists and is a
+  // real folder of this user. Nothing is made. The default has none (the Recycle Bin of
+  // Windows is no folder of this kind).
+  virtual std::vector<std::string> TrashFoldersAt(const std::string& top) {
+    (void)top;
+    return {};
+  }
 
   // The real path of the folder `path`, every symbolic link at it or above it followed, ending
   // with the separator; nullopt when it is missing or no folder. A tool resolves its roots

@@ -40,6 +40,9 @@ class ForwardingFileSystem : public FileSystem {
   DeletionOutcome RestoreFromTrash(const TrashedEntry& entry) override {
     return inner_.RestoreFromTrash(entry);
   }
+  std::vector<std::string> TrashFoldersAt(const std::string& top) override {
+    return inner_.TrashFoldersAt(top);
+  }
   std::optional<std::string> RealFolder(const std::string& path) override {
     return inner_.RealFolder(path);
   }

@@ -44,7 +44,8 @@ void QuickClear::Show() {
   platform::FileSystem& fs = context_.fileSystem;
   search_->Criteria().Files().SetFolders({});
   const settings::ConfigStore config(context_.configIni, fs);
-  const QuickClearFolders folders = ResolveQuickClearFolders(context_.specialFolders, fs);
+  const QuickClearFolders folders =
+      ResolveQuickClearFolders(context_.specialFolders, fs, &context_.drives);
   chosen_ = ChosenQuickClearFolders(config.QuickClear(), folders);
   roots_ = {};
   fileFolders_.clear();

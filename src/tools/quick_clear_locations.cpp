@@ -1,5 +1,7 @@
 #include "tools/quick_clear_locations.h"
 
+#include <utility>
+
 #include "fsutil/shell_folders.h"
 #include "fsutil/size_format.h"
 #include "lang/text_format.h"
@@ -21,7 +23,7 @@ std::string RealOrEmpty(platform::FileSystem& fs, const std::string& folder) {
 }  // namespace
 
 QuickClearFolders ResolveQuickClearFolders(platform::SpecialFolders& folders,
-                                           platform::FileSystem& fs) {
+                                           platform::FileSystem& fs, platform::Drives* drives) {
   using namespace fsutil;
   QuickClearFolders result;
   result.temp = GetShellFolder(folders, fs, kSfTemp, false);
@@ -35,6 +37,13 @@ QuickClearFolders ResolveQuickClearFolders(platform::SpecialFolders& folders,
   const std::string trash = folders.ShellFolderValue(false, "Trash");
   if (!trash.empty() && fs.FolderExists(trash))
     result.trash = platform::WithTrailingSeparator(trash);
+  if (drives != nullptr) {
+    for (const platform::DriveRoot& drive : drives->List()) {
+      for (const std::string& found : fs.TrashFoldersAt(drive.root)) {
+        result.driveTrashes.push_back(platform::WithTrailingSeparator(found));
+      }
+    }
+  }
   const std::string recentList = folders.ShellFolderValue(false, "Recent File List");
   if (!recentList.empty() && fs.FileExists(recentList)) result.recentList = recentList;
   return result;
@@ -50,6 +59,11 @@ QuickClearFolders RealQuickClearFolders(platform::FileSystem& fs,
   real.cookies = RealOrEmpty(fs, folders.cookies);
   real.recent = RealOrEmpty(fs, folders.recent);
   real.trash = RealOrEmpty(fs, folders.trash);
+  for (const std::string& trash : folders.driveTrashes) {
+    if (std::string folder = RealOrEmpty(fs, trash); !folder.empty()) {
+      real.driveTrashes.push_back(std::move(folder));
+    }
+  }
   real.recentList = folders.recentList;
   return real;
 }
@@ -66,11 +80,12 @@ std::vector<std::string> ChosenQuickClearFolders(const settings::QuickClearLocat
   if (chosen.trash) {
     // What the trash holds: the trashed entries and their descriptions (the freedesktop.org
     // trash rules); the scan and the sweep leave the two folders themselves in place.
-    if (folders.trash.empty()) {
-      list.emplace_back();
-    } else {
-      list.push_back(folders.trash + "files" + platform::kPathSeparator);
-      list.push_back(folders.trash + "info" + platform::kPathSeparator);
+    if (folders.trash.empty()) list.emplace_back();
+    std::vector<std::string> trashes = folders.driveTrashes;
+    if (!folders.trash.empty()) trashes.insert(trashes.begin(), folders.trash);
+    for (const std::string& trash : trashes) {
+      list.push_back(trash + "files" + platform::kPathSeparator);
+      list.push_back(trash + "info" + platform::kPathSeparator);
     }
   }
   return list;

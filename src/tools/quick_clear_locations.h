@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/special_folders.h"
 #include "settings/config_store.h"
@@ -27,20 +28,25 @@ struct QuickClearFolders {
   std::string recent;       // the recently used documents
   std::string trash;        // the user's trash, whose "files" and "info" are emptied (POSIX)
   std::string recentList;   // GTK's list of recent files, a file of its own (POSIX)
+  // The user's trash folders at the top of the other mounted drives, emptied with the home one
+  // (FileSystem::TrashFoldersAt; POSIX)
+  std::vector<std::string> driveTrashes;
 };
 
-// The folders of the current user, as the platform has them now.
+// The folders of the current user, as the platform has them now; the trash folders at the top
+// of each of `drives` (when given) too.
 QuickClearFolders ResolveQuickClearFolders(platform::SpecialFolders& folders,
-                                           platform::FileSystem& fs);
+                                           platform::FileSystem& fs,
+                                           platform::Drives* drives = nullptr);
 
 // The same folders, each resolved to its real path (FileSystem::RealFolder); empty when missing.
 QuickClearFolders RealQuickClearFolders(platform::FileSystem& fs, const QuickClearFolders& folders);
 
 // The chosen folders, in the order temporary, Windows temporary, cache, history, cookies,
 // recent, then the trash's "files" and "info" folders (the trash folder itself and those two
-// stay; only what they hold goes). A chosen folder that the platform lacks is an empty entry
-// (the scan skips it), except the Windows temporary folder, which is then left out. All seven
-// unchosen: an empty list, and nothing is scanned.
+// stay; only what they hold goes), followed by those of each drive's trash. A chosen folder that
+// the platform lacks is an empty entry (the scan skips it), except the Windows temporary folder,
+// which is then left out. All seven unchosen: an empty list, and nothing is scanned.
 std::vector<std::string> ChosenQuickClearFolders(const settings::QuickClearLocations& chosen,
                                                  const QuickClearFolders& folders);
 

@@ -1,8 +1,10 @@
 // The Trash of a file system other than the home folder's: a tmpfs mounted in the test (inside a
 // private mount namespace; root only, skipped elsewhere). What lies on it goes to the Trash at
 // its top, and only to a Trash folder that is what it must be; where no Trash can be used the
-// file stays where it is, never copied away and never deleted instead. And the built program's
-// --trash and undo over a pass that used two Trash folders.
+// file stays where it is, never copied away and never deleted instead. Quick clear's Trash
+// location empties the user's Trash folders at the top of the drives too, only those that are
+// what they must be. And the built program's --trash and undo over a pass that used two Trash
+// folders.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -13,11 +15,14 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/posix/posix_file_system.h"
 #include "platform/trash_info.h"
 #include "safety/clean_process.h"
+#include "safety/tool_world.h"
 #include "support/scratch_folder.h"
+#include "tools/quick_clear.h"
 
 namespace ostrel::safety {
 namespace {
@@ -182,6 +187,71 @@ TEST_F(TrashMountsTest, WithoutAUsableTrashOnItsFileSystemAFileIsKept) {
       std::filesystem::remove_all(top);
     }
     return r.text;
+  });
+  EXPECT_NAMESPACE_REPORT_CLEAN(report);
+}
+
+// The user's Trash folders at the top of each mounted drive, found as the Trash rules place
+// them and emptied by Quick clear's Trash location with the home one: a shared ".Trash" only
+// with its sticky bit, no Trash folder that is a link, nothing of another folder.
+TEST_F(TrashMountsTest, QuickClearEmptiesTheUsersTrashOnEveryDrive) {
+  SKIP_UNLESS_ROOT();
+  const std::optional<std::string> report = InPrivateMountNamespace([&] {
+    Report r;
+    const std::string own = scratch.MakeFolder("own");
+    const std::string shared = scratch.MakeFolder("shared");
+    const std::string bad = scratch.MakeFolder("bad");
+    std::string trouble = MountTmpfs(own) + MountTmpfs(shared) + MountTmpfs(bad);
+    if (!trouble.empty()) return trouble;
+    auto make = [](const std::string& path, const std::string& text) {
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      std::ofstream(path) << text;
+    };
+    const std::string ownTrash = own + "/.Trash-" + uid;
+    make(ownTrash + "/files/a.txt", "a");
+    make(ownTrash + "/files/dir/b.txt", "b");
+    make(ownTrash + "/info/a.txt.trashinfo", "[Trash Info]\n");
+    make(shared + "/.Trash/" + uid + "/files/c.txt", "c");
+    ::chmod((shared + "/.Trash").c_str(), 01777);
+    // Not the user's Trash: a shared .Trash without the sticky bit, a .Trash-$uid that is a
+    // link.
+    make(bad + "/.Trash/" + uid + "/files/d.txt", "d");
+    ::chmod((bad + "/.Trash").c_str(), 0777);
+    make(bad + "/elsewhere/files/e.txt", "e");
+    std::filesystem::create_directory_symlink(bad + "/elsewhere", bad + "/.Trash-" + uid);
+
+    r.Check(fs.TrashFoldersAt(own) == std::vector<std::string>{ownTrash}, "own: not found");
+    r.Check(fs.TrashFoldersAt(shared) == std::vector<std::string>{shared + "/.Trash/" + uid},
+            "shared: not found");
+    r.Check(fs.TrashFoldersAt(bad).empty(), "bad: a Trash that is not the user's was found");
+
+    {
+      ToolWorld world;
+      world.drives.roots = {{own, platform::DriveKind::kFixed},
+                            {shared, platform::DriveKind::kRemovable},
+                            {bad, platform::DriveKind::kRemovable}};
+      make(world.configIni, "[QC]\nTempDir=0\nWindowsTempDir=0\nCache=0\nRecent=0\nTrash=1\n");
+      tools::QuickClear tool(world.context);
+      tool.Show();
+      r.Check(world.WaitForScan(tool), "the scan did not end");
+      r.Check(tool.Rows().size() == 4, "listed " + std::to_string(tool.Rows().size()));
+      tool.DeleteAll();
+      r.Check(tool.Deleted().Counts() == std::pair<std::size_t, std::size_t>{4, 0},
+              "not every file went");
+    }
+    for (const char* gone : {"/files/a.txt", "/files/dir", "/info/a.txt.trashinfo"}) {
+      r.Check(!Exists(ownTrash + gone), std::string(gone) + " stayed");
+    }
+    r.Check(!Exists(shared + "/.Trash/" + uid + "/files/c.txt"), "c.txt stayed");
+    // The Trash folders themselves stay.
+    for (const std::string& folder :
+         {ownTrash + "/files", ownTrash + "/info", shared + "/.Trash/" + uid + "/files"}) {
+      r.Check(Exists(folder), folder + " went");
+    }
+    r.Check(ReadFile(bad + "/.Trash/" + uid + "/files/d.txt") == "d", "d.txt went");
+    r.Check(ReadFile(bad + "/elsewhere/files/e.txt") == "e", "e.txt went through the link");
+    for (const std::string& top : {own, shared, bad}) trouble += Unmount(top);
+    return r.text + trouble;
   });
   EXPECT_NAMESPACE_REPORT_CLEAN(report);
 }

@@ -36,7 +36,7 @@ std::vector<std::string> Names(const FileRows& rows) {
 // --- The chosen folders -------------------------------------------------------------------
 
 TEST(QuickClearLocationsTest, ChosenFoldersInTheirOrder) {
-  const QuickClearFolders folders{"/t/", "/var/tmp/", "/c;x/", "", "", "/r/", "/d/Trash/", ""};
+  const QuickClearFolders folders{"/t/", "/var/tmp/", "/c;x/", "", "", "/r/", "/d/Trash/", "", {}};
   const std::string sep(1, platform::kPathSeparator);
   struct Case {
     QuickClearLocations chosen;
@@ -56,17 +56,33 @@ TEST(QuickClearLocationsTest, ChosenFoldersInTheirOrder) {
     EXPECT_EQ(ChosenQuickClearFolders(c.chosen, folders), c.expected);
   }
   // Without a Windows temporary folder its entry is left out altogether.
-  const QuickClearFolders noWindows{"/t/", "", "", "", "", "", "", ""};
+  const QuickClearFolders noWindows{"/t/", "", "", "", "", "", "", "", {}};
   EXPECT_EQ(ChosenQuickClearFolders({true, true, false, false, false, false}, noWindows),
             std::vector<std::string>{"/t/"});
   // Without a trash, a chosen trash is an empty entry like any missing folder.
   EXPECT_EQ(ChosenQuickClearFolders({false, false, false, false, false, false, true}, noWindows),
             std::vector<std::string>{""});
+  // The user's trash folders of the other drives follow the home one, with it or without it.
+  QuickClearFolders drives = folders;
+  drives.driveTrashes = {"/m/.Trash-1000/", "/n/.Trash/1000/"};
+  const std::vector<std::string> driveParts = {
+      "/m/.Trash-1000/files" + sep, "/m/.Trash-1000/info" + sep, "/n/.Trash/1000/files" + sep,
+      "/n/.Trash/1000/info" + sep};
+  std::vector<std::string> withHome = {"/d/Trash/files" + sep, "/d/Trash/info" + sep};
+  withHome.insert(withHome.end(), driveParts.begin(), driveParts.end());
+  const QuickClearLocations trashOnly{false, false, false, false, false, false, true};
+  EXPECT_EQ(ChosenQuickClearFolders(trashOnly, drives), withHome);
+  drives.trash.clear();
+  std::vector<std::string> withoutHome = {""};
+  withoutHome.insert(withoutHome.end(), driveParts.begin(), driveParts.end());
+  EXPECT_EQ(ChosenQuickClearFolders(trashOnly, drives), withoutHome);
+  EXPECT_EQ(ChosenQuickClearFolders({true, false, false, false, false, false, false}, drives),
+            std::vector<std::string>{"/t/"});
 }
 
 TEST(QuickClearLocationsTest, TheListOfRecentFilesGoesWithRecent) {
-  const QuickClearFolders folders{"", "", "", "", "", "/r/", "", "/d/recently-used.xbel"};
-  const QuickClearFolders none{"", "", "", "", "", "/r/", "", ""};
+  const QuickClearFolders folders{"", "", "", "", "", "/r/", "", "/d/recently-used.xbel", {}};
+  const QuickClearFolders none{"", "", "", "", "", "/r/", "", "", {}};
   struct Case {
     QuickClearLocations chosen;
     const QuickClearFolders& folders;
@@ -93,7 +109,7 @@ TEST(QuickClearLocationsTest, TotalsLineTakesTheFormatOrLeavesTheLineAlone) {
 
 TEST(QuickClearLocationsTest, FiltersKeepDesktopIniAndTheSessionFiles) {
   const QuickClearFolders folders{
-      NativePath("/t/"), NativePath("/var/tmp/"), NativePath("/c/"), "", "", "", "", ""};
+      NativePath("/t/"), NativePath("/var/tmp/"), NativePath("/c/"), "", "", "", "", "", {}};
   search::FileCriteria criteria;
   criteria.SetFilters(QuickClearFilters(folders));
   struct Case {

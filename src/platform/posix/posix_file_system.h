@@ -43,6 +43,7 @@ class PosixFileSystem final : public FileSystem {
   DeletionOutcome TrashFolder(const std::string& path, const TrashRequest& request,
                               TrashedEntry& moved) override;
   DeletionOutcome RestoreFromTrash(const TrashedEntry& entry) override;
+  std::vector<std::string> TrashFoldersAt(const std::string& top) override;
   bool FileExists(const std::string& path) override;
   bool FolderExists(const std::string& path) override;
   std::string FullPath(const std::string& path) override;

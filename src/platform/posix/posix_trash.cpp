@@ -53,9 +53,8 @@ UniqueFd OpenWalk(SysCalls& sys, const std::vector<std::string>& parts, std::siz
   return current;
 }
 
-// The sub-folder `name` of `parentFd`, made 0700 when missing; only a real folder of this user.
-UniqueFd OwnFolder(SysCalls& sys, int parentFd, const char* name, uid_t user) {
-  if (sys.MkDirAt(parentFd, name, 0700) != 0 && errno != EEXIST) return UniqueFd(sys);
+// The sub-folder `name` of `parentFd` when it is a real folder (no link) of this user.
+UniqueFd ExistingOwnFolder(SysCalls& sys, int parentFd, const char* name, uid_t user) {
   UniqueFd folder(sys, sys.OpenAt(parentFd, name, kFolderFlags));
   struct stat st {};
   if (!folder.valid() || sys.FStat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode) ||
@@ -63,6 +62,23 @@ UniqueFd OwnFolder(SysCalls& sys, int parentFd, const char* name, uid_t user) {
     return UniqueFd(sys);
   }
   return folder;
+}
+
+// The same, made 0700 when missing.
+UniqueFd OwnFolder(SysCalls& sys, int parentFd, const char* name, uid_t user) {
+  if (sys.MkDirAt(parentFd, name, 0700) != 0 && errno != EEXIST) return UniqueFd(sys);
+  return ExistingOwnFolder(sys, parentFd, name, user);
+}
+
+// The shared ".Trash" at the top of a file system, when the Trash rules let it be used: a real
+// folder (no link) with the sticky bit, so that no user can move another's entries.
+UniqueFd SharedTrash(SysCalls& sys, int topFd) {
+  struct stat shared {};
+  if (sys.FStatAt(topFd, ".Trash", &shared, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(shared.st_mode) ||
+      (shared.st_mode & S_ISVTX) == 0) {
+    return UniqueFd(sys);
+  }
+  return UniqueFd(sys, sys.OpenAt(topFd, ".Trash", kFolderFlags));
 }
 
 // A Trash folder ready for a move.
@@ -117,10 +133,8 @@ bool OpenTrashFor(SysCalls& sys, FileSystem& fs, dev_t device, const std::string
   UniqueFd top = OpenWalk(sys, parts, topCount);
   if (!top.valid()) return false;
   const std::string uid = std::to_string(user);
-  struct stat shared {};
-  if (sys.FStatAt(top.get(), ".Trash", &shared, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX) != 0) {
-    UniqueFd sharedFd(sys, sys.OpenAt(top.get(), ".Trash", kFolderFlags));
+  {
+    UniqueFd sharedFd = SharedTrash(sys, top.get());
     if (sharedFd.valid()) {
       UniqueFd mine = OwnFolder(sys, sharedFd.get(), uid.c_str(), user);
       if (mine.valid() && OpenFilesAndInfo(sys, mine.get(), user, place)) {
@@ -298,6 +312,25 @@ DeletionOutcome PosixFileSystem::RestoreFromTrash(const TrashedEntry& entry) {
     }
   }
   return DeletionOutcome::Done();
+}
+
+std::vector<std::string> PosixFileSystem::TrashFoldersAt(const std::string& top) {
+  std::vector<std::string> found;
+  const std::vector<std::string> parts = PartsOf(FullPath(top));
+  UniqueFd topFd = OpenWalk(sys_, parts, parts.size());
+  if (!topFd.valid()) return found;
+  std::string prefix = "/";
+  for (const std::string& part : parts) prefix += part + "/";
+  const uid_t user = sys_.GetEUid();
+  const std::string uid = std::to_string(user);
+  UniqueFd shared = SharedTrash(sys_, topFd.get());
+  if (shared.valid() && ExistingOwnFolder(sys_, shared.get(), uid.c_str(), user).valid()) {
+    found.push_back(prefix + ".Trash/" + uid);
+  }
+  const std::string own = ".Trash-" + uid;
+  if (ExistingOwnFolder(sys_, topFd.get(), own.c_str(), user).valid())
+    found.push_back(prefix + own);
+  return found;
 }
 
 }  // namespace ostrel::platform::posix
