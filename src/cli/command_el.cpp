@@ -2,6 +2,7 @@
 #include "cli/file_rows_output.h"
 #include "cli/trash_option.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -12,6 +13,7 @@
 #include "cli/progress_line.h"
 #include "cli/row_writer.h"
 #include "cli/tool_session.h"
+#include "platform/interrupt.h"
 #include "platform/shortcut_target.h"
 #include "tools/invalid_shortcuts.h"
 #include "tools/scan_roots.h"
@@ -57,7 +59,22 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   const auto shortcuts = platform::CreateNativeShortcutTargets(*context.services.fileSystem);
   tools::InvalidShortcuts tool(session.Context(), *shortcuts);
   tool.Show();
-  tool.TimerFired();
+  // The search runs on this thread; its turns, between folders and at each shortcut, draw the
+  // progress line and stop it at Ctrl-C, as the other commands' scans are stopped.
+  ProgressLine progress(parsed.Has("--quiet") ? -1 : context.progressFd);
+  const std::function<void()> turn =
+      ToolSession::ScanTurn([&] { tool.Quit(); }, &progress,
+                            [&] {
+                              return ProgressFigures{.folders = tool.Progress().folders,
+                                                     .finds = tool.Rows().size(),
+                                                     .folder = tool.Progress().lastFolder};
+                            });
+  tool.OnFolderEntered(turn);
+  tool.TimerFired(turn);
+  tool.OnFolderEntered({});
+  progress.Erase();
+  // A scan stopped by Ctrl-C lists what it found, and nothing is deleted.
+  const bool scanStopped = platform::InterruptRequested();
   const std::vector<std::string>& refused = tool.Roots().refused;
   for (const std::string& folder : refused) {
     context.err << "ostrel-clean el: " << tools::NotScannedMessage(folder) << '\n';
@@ -70,7 +87,8 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
     for (const tools::ShortcutRow& row : tool.Rows()) {
       context.out << row.caption << '\t' << row.folder << '\t' << row.target << '\n';
     }
-    if (tool.View().infoVisible) context.out << tool.View().infoText << '\n';
+    // "No errors were detected" is no answer after a search stopped part way.
+    if (tool.View().infoVisible && !scanStopped) context.out << tool.View().infoText << '\n';
   } else {
     writer = MakeRowWriter(format, [&](std::string_view block) {
       context.out.write(block.data(), static_cast<std::streamsize>(block.size()));
@@ -90,8 +108,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
     writer->Flush();
   }
   if (!ListingWritten(context, "el")) return 1;
-  ProgressLine progress(parsed.Has("--quiet") ? -1 : context.progressFd);
-  const bool deletes = session.RunRequestedDeletion(tool, deletion, false, progress);
+  const bool deletes = session.RunRequestedDeletion(tool, deletion, scanStopped, progress);
   if (deletes) {
     const tools::ShortcutDeletionSummary& summary = tool.Deleted();
     // The NUL form keeps standard output for the paths.
@@ -113,7 +130,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
          .foldersRemoved =
              deletes ? std::optional<std::size_t>(tool.Deleted().foldersRemoved) : std::nullopt});
   }
-  if (const int status = InterruptedStatus(context, "el", false)) return status;
+  if (const int status = InterruptedStatus(context, "el", scanStopped)) return status;
   context.out.flush();
   return refused.empty() ? 0 : 1;
 }

@@ -28,17 +28,25 @@ ToolSession::ToolSession(CommandContext& command)
 void ToolSession::RunUntil(const std::function<bool()>& done, const std::function<void()>& stop,
                            ProgressLine* progress,
                            const std::function<ProgressFigures()>& figures) {
-  bool stopped = false;
+  const std::function<void()> turn = ScanTurn(stop, progress, figures);
   while (!done()) {
-    if (!stopped && stop && platform::InterruptRequested()) {
-      stop();
-      stopped = true;
-    }
-    if (progress != nullptr && figures) progress->Show(figures());
+    turn();
     dispatcher_.WaitAndRun(std::chrono::milliseconds(20));
   }
   dispatcher_.RunPending();
   if (progress != nullptr) progress->Erase();
+}
+
+std::function<void()> ToolSession::ScanTurn(std::function<void()> stop, ProgressLine* progress,
+                                            std::function<ProgressFigures()> figures) {
+  return
+      [stop = std::move(stop), progress, figures = std::move(figures), stopped = false]() mutable {
+        if (!stopped && stop && platform::InterruptRequested()) {
+          stop();
+          stopped = true;
+        }
+        if (progress != nullptr && figures) progress->Show(figures());
+      };
 }
 
 void ToolSession::RunDeletion(

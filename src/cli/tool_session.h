@@ -37,6 +37,12 @@ class ToolSession {
                 ProgressLine* progress = nullptr,
                 const std::function<ProgressFigures()>& figures = {});
 
+  // What a scan that runs on the caller's thread (the invalid-shortcut search) calls at each of
+  // its turns, as RunUntil does between its waits: at the first Ctrl-C `stop` once, and
+  // `figures` fed to `progress`.
+  static std::function<void()> ScanTurn(std::function<void()> stop, ProgressLine* progress,
+                                        std::function<ProgressFigures()> figures);
+
   // A tool's deletion pass in steps (`step` until it returns false), ended early by Ctrl-C:
   // what was done is kept and counted. `position` gives the rows done and the total for the
   // progress line.

@@ -28,8 +28,11 @@ InvalidShortcuts::InvalidShortcuts(ToolContext& context, platform::ShortcutTarge
 
   SetUpShortcutSearch(*search_);
   search_->OnSearchBegin = [this](search::FindFile&) { SearchBegin(); };
-  search_->OnFolderChange = [this](search::FindFile&, const std::string&, search::FolderIgnore&) {
+  search_->OnFolderChange = [this](search::FindFile&, const std::string& folder,
+                                   search::FolderIgnore&) {
     view_.workingBar = (view_.workingBar + 1) % 100;
+    progress_.Add(1, folder);
+    if (folderEntered_) folderEntered_();
   };
   search_->OnFileMatch = [this](search::FindFile&, const search::FileDetails& details) {
     FileMatched(details);
@@ -87,6 +90,7 @@ void InvalidShortcuts::Quit() {
 }
 
 void InvalidShortcuts::SearchBegin() {
+  progress_ = {};
   state_ = InvalidShortcutsState::kSearching;
   list_.SearchBegun();
   view_.stopEnabled = false;  // the quit button stops this search

@@ -27,6 +27,7 @@
 #include "tools/deletion_tally.h"
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"
+#include "tools/scan_progress.h"
 #include "tools/scan_roots.h"
 #include "tools/tool_context.h"
 
@@ -96,6 +97,9 @@ class InvalidShortcuts {
 
   // The quit button: stops a running search (it ends at its next check and Update returns).
   void Quit();
+  // Called, on the search's (the caller's) thread, after the search enters each folder: the
+  // command line shows its progress and hears Ctrl-C there even in a tree without shortcuts.
+  void OnFolderEntered(std::function<void()> entered) { folderEntered_ = std::move(entered); }
 
   // The result list: check marks and the user's selection.
   void SetRowChecked(std::size_t row, bool checked);
@@ -129,6 +133,8 @@ class InvalidShortcuts {
   // never removes and never leaves), and those left out.
   const ScanRoots& Roots() const { return roots_; }
   bool Busy() const { return search_->Busy(); }
+  // The folders the search since the last update has entered, and the last of them.
+  const ScanProgress& Progress() const { return progress_; }
   // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
   // (trash_record.h), instead of deleting: nullopt deletes.
   void SetTrashState(std::optional<std::string> stateFolder) {
@@ -155,6 +161,8 @@ class InvalidShortcuts {
   ScanRoots roots_;
   std::function<void()> processEvents_;  // during Update
   ShortcutDeletionSummary deleted_;
+  ScanProgress progress_;
+  std::function<void()> folderEntered_;
 
   std::unique_ptr<search::FindFile> search_;
 };

@@ -7,7 +7,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -96,6 +98,21 @@ class CommandMannersTest : public ::testing::Test {
     return {status, out.str(), err.str()};
   }
 
+  // Invalid shortcuts in the user's menu folder, in sub-folders a, b and c, for `el`; the
+  // folders of all users (system folders, never searched) are not chosen.
+  std::vector<std::string> MakeMenuShortcuts() {
+    scratch_.MakeFile("config/Config.ini", "[EL]\nProgramsAllUsers=0\nDesktopAllUsers=0\n");
+    const std::string menu = std::string(std::getenv("XDG_DATA_HOME")) + "/applications/";
+    std::vector<std::string> made;
+    for (const char* folder : {"a", "b", "c"}) {
+      const std::string path = menu + folder + "/gone-" + folder + ".desktop";
+      std::filesystem::create_directories(menu + folder);
+      std::ofstream(path) << "[Desktop Entry]\nType=Application\nExec=" << tree_ << "/gone\n";
+      made.push_back(path);
+    }
+    return made;
+  }
+
   std::size_t TmpFilesLeft() const {
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(tree_ + "/a")) {
@@ -167,7 +184,9 @@ TEST_F(CommandMannersTest, ProgressLineOnATerminalOnly) {
       {"search", "--location", tree_, "--threaded"},
       {"fc", "--drive", tree_, "--category", "tmp"},
       {"pp", "--drive", tree_},
+      {"el"},
   };
+  MakeMenuShortcuts();
   for (const auto& args : commands) {
     const Outcome onTerminal = Run(args, slave);
     EXPECT_EQ(onTerminal.status, 0) << args[0] << onTerminal.err;
@@ -239,6 +258,27 @@ TEST_F(CommandMannersTest, CtrlCStopsTheScanAndDeletesNothing) {
   EXPECT_EQ(outcome.out.find("Deleted"), std::string::npos) << outcome.out;
   EXPECT_EQ(TmpFilesLeft(), 20u);
   EXPECT_TRUE(std::filesystem::exists(tree_ + "/z/late.tmp"));
+}
+
+// The invalid-shortcut search runs on the command's own thread: SIGINT there stops it as well,
+// what it found is listed, nothing is deleted, the status is 130.
+TEST_F(CommandMannersTest, CtrlCStopsTheShortcutSearchAndDeletesNothing) {
+  platform::InstallInterruptHandler();
+  const std::vector<std::string> shortcuts = MakeMenuShortcuts();
+  auto native = platform::CreateNativeFileSystem();
+  InterruptingFileSystem fs(*native);
+  fs.stopAt = "/applications/b";
+  const Outcome outcome = Run({"el", "--delete"}, -1, &fs);
+  EXPECT_EQ(outcome.status, 130) << outcome.err;
+  EXPECT_NE(outcome.err.find("interrupted; the list holds"), std::string::npos) << outcome.err;
+  // Stopped before it reached the last folder; an interrupted search does not claim that
+  // nothing is wrong.
+  EXPECT_EQ(outcome.out.find("gone-c\t"), std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.out.find("No errors"), std::string::npos) << outcome.out;
+  EXPECT_EQ(outcome.out.find("Deleted"), std::string::npos) << outcome.out;
+  for (const std::string& shortcut : shortcuts) {
+    EXPECT_TRUE(std::filesystem::exists(shortcut)) << shortcut;
+  }
 }
 
 // SIGINT during the deletion: the pass ends after the step at hand; the summary counts what
