@@ -45,27 +45,20 @@ std::string Line(const lang::SharedTexts& texts, const DeletionSummary& summary,
 
 std::string KeptReasonCaption(platform::KeptReason reason, const lang::SharedTexts& texts) {
   using platform::KeptReason;
-  switch (reason) {
-    case KeptReason::kInUse:
-      return Text(texts, SharedText::kReasonInUse);
-    case KeptReason::kReadOnly:
-      return Text(texts, SharedText::kReasonReadOnly);
-    case KeptReason::kOtherUser:
-      return Text(texts, SharedText::kReasonOtherUser);
-    case KeptReason::kProtectedPlace:
-      return Text(texts, SharedText::kReasonProtectedPlace);
-    case KeptReason::kChanged:
-      return Text(texts, SharedText::kReasonChanged);
-    case KeptReason::kGone:
-      return Text(texts, SharedText::kReasonGone);
-    case KeptReason::kNoTrash:
-      return Text(texts, SharedText::kReasonNoTrash);
-    case KeptReason::kInTheWay:
-      return Text(texts, SharedText::kReasonInTheWay);
-    case KeptReason::kNone:  // a kept entry always has a reason; none is a failure
-    case KeptReason::kFailed:
-      break;
+  static constexpr std::pair<KeptReason, SharedText> kReasonTexts[] = {
+      {KeptReason::kInUse, SharedText::kReasonInUse},
+      {KeptReason::kReadOnly, SharedText::kReasonReadOnly},
+      {KeptReason::kOtherUser, SharedText::kReasonOtherUser},
+      {KeptReason::kProtectedPlace, SharedText::kReasonProtectedPlace},
+      {KeptReason::kChanged, SharedText::kReasonChanged},
+      {KeptReason::kGone, SharedText::kReasonGone},
+      {KeptReason::kNoTrash, SharedText::kReasonNoTrash},
+      {KeptReason::kInTheWay, SharedText::kReasonInTheWay},
+  };
+  for (const auto& [kept, text] : kReasonTexts) {
+    if (kept == reason) return Text(texts, text);
   }
+  // kFailed, and kNone, which a kept entry never has: the system refused.
   return Text(texts, SharedText::kReasonFailed);
 }
 
