@@ -104,13 +104,14 @@ TEST(HelpGuide, EveryShippedLanguageHasAGuideInTheWordsOfItsWindows) {
       overview));
   const std::vector<lang::LanguageRow> rows = lang::ListLanguages(*fs, OSTREL_SHIPPED_LANGS_DIR);
   ASSERT_EQ(rows.size(), 5u);
+  // The tools, their buttons and settings, and the Trash: its two settings, the age limit's "no
+  // limit" and the Undo button.
   const lang::TextKey named[] = {
       {"General", "0", ""},  {"General", "1", ""},  {"General", "7", ""},   {"General", "9", ""},
       {"General", "10", ""}, {"General", "16", ""}, {"General", "17", ""},  {"Main", "0", ""},
       {"Main", "1", ""},     {"Main", "2", ""},     {"Main", "3", ""},      {"Config", "12", ""},
       {"Config", "15", ""},  {"Config", "19", ""},  {"Config", "20", ""},   {"Config", "21", ""},
       {"Config", "22", ""},  {"Config", "23", ""},  {"FullClear", "0", ""},
-      // The Trash: its settings, the age limit's "no limit", and the Undo button.
       {"Config", "26", ""},  {"Config", "27", ""},  {"Config", "30", ""},   {"Pass", "7", ""},
   };
   for (const lang::LanguageRow& row : rows) {
