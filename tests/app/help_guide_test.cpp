@@ -111,8 +111,8 @@ TEST(HelpGuide, EveryShippedLanguageHasAGuideInTheWordsOfItsWindows) {
       {"General", "10", ""}, {"General", "16", ""}, {"General", "17", ""},  {"Main", "0", ""},
       {"Main", "1", ""},     {"Main", "2", ""},     {"Main", "3", ""},      {"Config", "12", ""},
       {"Config", "15", ""},  {"Config", "19", ""},  {"Config", "20", ""},   {"Config", "21", ""},
-      {"Config", "22", ""},  {"Config", "23", ""},  {"FullClear", "0", ""},
-      {"Config", "26", ""},  {"Config", "27", ""},  {"Config", "30", ""},   {"Pass", "7", ""},
+      {"Config", "22", ""},  {"Config", "23", ""},  {"FullClear", "0", ""}, {"Config", "26", ""},
+      {"Config", "27", ""},  {"Config", "30", ""},  {"Pass", "7", ""},
   };
   for (const lang::LanguageRow& row : rows) {
     SCOPED_TRACE(row.stem);
