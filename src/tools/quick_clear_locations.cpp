@@ -116,6 +116,7 @@ void SetUpQuickClearSearch(search::FindFile& search, const std::vector<std::stri
   search.Criteria().Attributes().SetHidden(search::AttributeStatus::kIgnore);
   search.Criteria().Attributes().SetSystem(search::AttributeStatus::kIgnore);
   search.SetThreaded(true);
+  search.SetReportsTimes(false);  // the rows show no times
 }
 
 std::optional<std::string> QuickClearTotalsLine(const std::string& format,
