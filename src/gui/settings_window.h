@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/settings_window_logic.h"
-#include "gui/anchored_layout.h"
 #include "gui/ostrel_dialog.h"
 #include "lang/control_ref.h"
 
@@ -56,8 +55,6 @@ class SettingsWindow : public OstrelDialog {
   void EditExclusions();
   void AddToExclusions();
   int RunModal(QDialog& dialog);
-  // Fits the width to the tab titles (FitWidthToTabs), with every preview of a skin or level.
-  void FitTabs();
 
   app::SettingsWindowLogic& logic_;
   SettingsWindowServices services_;
@@ -75,7 +72,6 @@ class SettingsWindow : public OstrelDialog {
   std::vector<FlatButton*> levels_;
   QRadioButton* styleTable_ = nullptr;
   QRadioButton* styleList_ = nullptr;
-  AnchoredLayout layout_{QSize(394, 321)};  // the designed places of what follows the width
   bool shownOnce_ = false;
 };
 

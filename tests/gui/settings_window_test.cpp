@@ -368,6 +368,33 @@ TEST_F(SettingsWindowTest, TheWidthFollowsTheTabsOfEachPreviewedLevel) {
   EXPECT_EQ(opened_, std::vector<std::string>{"Form_Config"});
 }
 
+// Laid out by its texts: in English the window has its designed size; in every shipped
+// language it is at least that large, and it stays in the middle of the main window as a
+// preview of another level changes its width.
+TEST_F(SettingsWindowTest, TheWindowHasItsDesignedSizeAtLeastAndStaysCentred) {
+  for (const char* lang : {"English", "German", "Russian", "French", "Spanish"}) {
+    scratch_.MakeFile(
+        std::string("app/Langs/") + lang + ".lng",
+        ::ostrel::test::ReadFile(std::string(OSTREL_SOURCE_DIR "/Langs/") + lang + ".lng"));
+    Program& program =
+        Start(std::string("[Skin]\nName=default\nLevelDetail=1\n[Main]\nLang=") + lang + "\n");
+    scripts_["Form_Config"] = [&](QDialog& window) {
+      if (std::string(lang) == "English") EXPECT_EQ(window.size(), QSize(394, 321));
+      EXPECT_GE(window.width(), 394) << lang;
+      EXPECT_GE(window.height(), 321) << lang;
+      const int middle = window.geometry().center().x();
+      Press(window, "sSpeedButton_DetailLevel0");
+      gui::test::ProcessEvents();
+      EXPECT_LE(std::abs(window.geometry().center().x() - middle), 1) << lang;
+      Press(window, "sSpeedButton_DetailLevel1");
+      gui::test::ProcessEvents();
+      EXPECT_LE(std::abs(window.geometry().center().x() - middle), 1) << lang;
+    };
+    program.OpenSettings();
+    program_.reset();
+  }
+}
+
 // Qt's folder dialog speaks the program's language and shows its columns whole.
 TEST_F(SettingsWindowTest, TheFolderDialogSpeaksTheLanguageAndShowsEveryColumn) {
   if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
