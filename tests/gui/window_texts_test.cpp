@@ -205,14 +205,44 @@ class WindowTextsTest : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<Program> program_;
 };
 
+// Each shipped skin at each detail level: the platform's style at level 0, the skin's above.
+void InEveryAppearance(Program& program, const std::function<void(const std::string&)>& check) {
+  for (const char* skin : {"default", "Daylight", "Midnight"}) {
+    program.Skins().SetSkinName(QString::fromLatin1(skin));
+    for (int level : {0, 1, 2}) {
+      program.DetailLevel().Apply(level);
+      test::ProcessEvents();
+      check(std::string(skin) + " level " + std::to_string(level));
+    }
+  }
+}
+
+// With each tool's help shown too, as the pointer over its button shows it.
 TEST_P(WindowTextsTest, MainWindow) {
-  Run([this](Program& program) { Check(program.MainView()); });
+  Run([this](Program& program) {
+    QWidget* main = program.MainView();
+    InEveryAppearance(program, [this, main](const std::string& appearance) {
+      SCOPED_TRACE(appearance);
+      Check(main);
+      for (const char* tool :
+           {"sBitBtn_QuickClear", "sBitBtn_FullClear", "sBitBtn_EL", "sBitBtn_PP"}) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(main->findChild<QWidget*>(QString::fromLatin1(tool)), &enter);
+        Check(main);
+      }
+    });
+  });
 }
 TEST_P(WindowTextsTest, LanguageChooser) {
   Run([](Program& program) { program.OpenLanguageChooser(); });
 }
 TEST_P(WindowTextsTest, SettingsWindow) {
-  Run([](Program& program) { program.OpenSettings(); });
+  Run([](Program& program) {
+    InEveryAppearance(program, [&program](const std::string& appearance) {
+      SCOPED_TRACE(appearance);
+      program.OpenSettings();
+    });
+  });
 }
 TEST_P(WindowTextsTest, AboutWindow) {
   Run([](Program& program) { program.OpenAbout(); });
