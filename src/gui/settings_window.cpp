@@ -348,6 +348,16 @@ void SettingsWindow::Load() {
   for (std::size_t i = 0; i < shortcuts_.size(); ++i) shortcuts_[i]->setChecked(elValues[i]);
 }
 
+void SettingsWindow::OfferQuickClearLocations() {
+  const std::vector<app::QuickClearOffer> offers = logic_.QuickClearOffers(
+      services_.nothingToClear ? services_.nothingToClear() : std::string());
+  for (std::size_t i = 0; i < offers.size() && i < quickClear_.size(); ++i) {
+    // A box not offered keeps its setting: OK writes it back as it was.
+    quickClear_[i]->setEnabled(offers[i].available);
+    quickClear_[i]->setToolTip(Text(offers[i].hint));
+  }
+}
+
 void SettingsWindow::PressLevel(int level) {
   logic_.PressDetailLevel(level);
 }
@@ -388,6 +398,7 @@ void SettingsWindow::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   if (services_.applyLanguage) ApplyTexts(this, services_.applyLanguage());
+  OfferQuickClearLocations();  // in the language just applied
   // The window takes the size of the language's texts before it is drawn.
   layout()->activate();
 }

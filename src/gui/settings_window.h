@@ -28,6 +28,7 @@ struct SettingsWindowServices {
   std::function<int(QDialog&)> runModal;  // message boxes and the folder dialog
   std::function<std::vector<lang::TextAssignment>()> applyLanguage;  // "Config"
   std::function<std::string()> editIgnoreNote;                       // Lang_EditIgnoreNote
+  std::function<std::string()> nothingToClear;                       // Lang_NothingToClear
   std::function<void(QWidget*, const std::string&)> showError;
 };
 
@@ -51,6 +52,8 @@ class SettingsWindow : public OstrelDialog {
   void BuildShortcutPage(QWidget* page);
   void BuildAppearancePage(QWidget* page);
   void Load();
+  // Each Quick clear location enabled where this machine has its folders, named in its hint.
+  void OfferQuickClearLocations();
   void PressLevel(int level);
   void EditExclusions();
   void AddToExclusions();
