@@ -482,6 +482,14 @@ TEST_F(ProgramTest, TheMainWindowKeepsItsDesignAtEveryDetailLevel) {
   Program& program = Make();
   program.Start();
   QWidget* main = program.MainView();
+  // Centred on the desktop at its size for its texts, give or take the frame that the window
+  // gets only when it is shown.
+  const QRect area = AvailableArea();
+  const QRect frame = main->frameGeometry();
+  const int border = frame.width() - main->width();
+  EXPECT_LE(std::abs((frame.left() - area.left()) - (area.right() - frame.right())), border + 1);
+  EXPECT_LE(std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())),
+            2 * border + 1);
   const struct {
     const char* name;
     QRect designed;
