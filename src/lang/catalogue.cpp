@@ -53,6 +53,10 @@ constexpr std::array<SharedTextSource, kSharedTextCount> kSharedTextSources{{
     {"Lang_NoErrors", {"ErrorLink", "1", "No errors were detected"}},
     {"Lang_CheckImpossible",
      {"ErrorLink", "2", "Verification is impossible. Check your utilities."}},
+    {"Lang_NothingToClear",
+     {"Config", "33",
+      "Nothing to clear here on this system: there is no such folder. Browsers keep their history "
+      "and cookies in their own profiles."}},
 }};
 
 constexpr CatalogueEntry Stored(SharedText shared) {
@@ -145,6 +149,8 @@ constexpr CatalogueEntry kConfigRun[] = {
     ToControl("Config", "30", "no limit", Caption("sSpinEdit_QCMinAge")),
     ToControl("Config", "31", "Only files older than (days):", Caption("sLabel_FCMinAge")),
     ToControl("Config", "32", "no limit", Caption("sSpinEdit_FCMinAge")),
+    // The hint of a Quick clear location that has no folder on this system.
+    Stored(S::kNothingToClear),
 };
 
 constexpr CatalogueEntry kAboutRun[] = {

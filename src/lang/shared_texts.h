@@ -37,9 +37,10 @@ enum class SharedText {
   kTotalsFormat,
   kNoErrors,
   kCheckImpossible,
+  kNothingToClear,
 };
 
-inline constexpr std::size_t kSharedTextCount = 25;
+inline constexpr std::size_t kSharedTextCount = 26;
 
 // The name the program gives the text ("Lang_Accept" ... "Lang_CheckImpossible").
 std::string_view SharedTextName(SharedText id);
