@@ -102,11 +102,11 @@ TEST_F(Win32ListingTest, ReportsTheSystemsAttributesAndSizes) {
       {"plain.txt", 5}, {"readonly.txt", 1}, {"hidden.txt", 2}, {"sub", 0}};
   ASSERT_EQ(entries.size(), sizes.size());
   for (const platform::ListedEntry entry : entries) {
-    ASSERT_EQ(sizes.count(entry.name), 1u) << entry.name;
-    EXPECT_EQ(entry.size, sizes.at(entry.name)) << entry.name;
+    const std::string name(entry.name);
+    ASSERT_EQ(sizes.count(name), 1u) << name;
+    EXPECT_EQ(entry.size, sizes.at(name)) << name;
     // The bits are the system's own, unchanged.
-    EXPECT_EQ(entry.attributes, GetFileAttributesA((scratch / "dir/" + entry.name).c_str()))
-        << entry.name;
+    EXPECT_EQ(entry.attributes, GetFileAttributesA((scratch / "dir/" + name).c_str())) << name;
     EXPECT_FALSE(entry.noDescend) << entry.name;
   }
   EXPECT_EQ(entries[3].name, "sub");
@@ -372,7 +372,7 @@ TEST_F(Win32ListingTest, AFileWithAUnicodeNameIsReachedThroughItsListedName) {
   } else if (entries[0].name.find('?') != std::string::npos) {
     GTEST_SKIP() << "no short names here";
   }
-  const std::string path = scratch / "dir/" + entries[0].name;
+  const std::string path = scratch / "dir/" + std::string(entries[0].name);
   EXPECT_TRUE(fs.FileExists(path)) << path;
   EXPECT_TRUE(fs.DeleteFile(path)) << path;
   EXPECT_EQ(GetFileAttributesW(wide.c_str()), INVALID_FILE_ATTRIBUTES);
