@@ -77,7 +77,7 @@ class MemoryFileSystem final : public platform::FileSystem {
   std::size_t readChunk = 1 << 20;
 
   bool List(const std::string& folder, std::string_view mask,
-            std::vector<platform::DirEntry>& entries) override {
+            platform::DirListing& entries) override {
     std::string prefix = folder;
     if (prefix.empty() || prefix.back() != '/') prefix += '/';
     bool any = false;
@@ -91,7 +91,7 @@ class MemoryFileSystem final : public platform::FileSystem {
       entry.name = name;
       entry.attributes = 0x20;
       entry.size = static_cast<std::int64_t>(text.size());
-      entries.push_back(std::move(entry));
+      entries.Add(std::move(entry));
     }
     return any;
   }

@@ -4,6 +4,7 @@
 
 #include "platform/ini_file.h"
 #include "settings/ignore_list.h"
+#include "tools/quick_clear_locations.h"
 
 namespace ostrel::app {
 namespace {
@@ -22,9 +23,11 @@ std::int32_t AgeLimit(std::int32_t days) {
 }  // namespace
 
 SettingsWindowLogic::SettingsWindowLogic(platform::FileSystem& fileSystem,
+                                         platform::SpecialFolders& specialFolders,
                                          settings::ProgramFolders folders, app::SkinManager& skins,
                                          app::DetailLevel& detailLevel)
     : fileSystem_(fileSystem),
+      specialFolders_(specialFolders),
       folders_(std::move(folders)),
       skins_(skins),
       detailLevel_(detailLevel) {}
@@ -53,6 +56,24 @@ void SettingsWindowLogic::Create() {
     ignore_.reset();
   }
   loaded_.shortcuts = config.Shortcuts();
+  quickClearTargets_ =
+      tools::QuickClearLocationTargets(tools::PlatformQuickClearFolders(specialFolders_));
+}
+
+std::vector<QuickClearOffer> SettingsWindowLogic::QuickClearOffers(
+    const std::string& nothingToClear) const {
+  std::vector<QuickClearOffer> offers;
+  for (const std::vector<std::string>& targets : quickClearTargets_) {
+    QuickClearOffer offer;
+    offer.available = !targets.empty();
+    if (!offer.available) offer.hint = nothingToClear;
+    for (const std::string& target : targets) {
+      if (!offer.hint.empty()) offer.hint += '\n';
+      offer.hint += target;
+    }
+    offers.push_back(std::move(offer));
+  }
+  return offers;
 }
 
 void SettingsWindowLogic::PressDetailLevel(std::int32_t level) {

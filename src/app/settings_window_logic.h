@@ -12,6 +12,7 @@
 #include "app/detail_level.h"
 #include "app/skin_manager.h"
 #include "platform/file_system.h"
+#include "platform/special_folders.h"
 #include "settings/config_store.h"
 #include "settings/program_folders.h"
 
@@ -29,10 +30,17 @@ struct SettingsChoices {
   settings::ShortcutLocations shortcuts;
 };
 
+// A Quick clear location as the window offers it.
+struct QuickClearOffer {
+  bool available = true;  // false: the system keeps no folder for it, so it clears nothing
+  std::string hint;       // what it clears, one folder or file a line; or why it clears nothing
+};
+
 class SettingsWindowLogic {
  public:
-  SettingsWindowLogic(platform::FileSystem& fileSystem, settings::ProgramFolders folders,
-                      app::SkinManager& skins, app::DetailLevel& detailLevel);
+  SettingsWindowLogic(platform::FileSystem& fileSystem, platform::SpecialFolders& specialFolders,
+                      settings::ProgramFolders folders, app::SkinManager& skins,
+                      app::DetailLevel& detailLevel);
 
   // FormCreate: reads Config.ini and ignore.ini once; the results below hold until closing.
   void Create();
@@ -47,6 +55,12 @@ class SettingsWindowLogic {
   // The detail button pressed at opening: the stored level, or 0 (the design state) for a
   // level outside 0 to 2.
   std::int32_t PressedLevel() const { return pressedLevel_; }
+
+  // The seven Quick clear locations in the order of the "QC" keys, as this machine has them
+  // (read by Create): a location with a folder names what it clears; one without is not
+  // offered, and `nothingToClear` (Lang_NothingToClear) says why. A location whose folder does
+  // not exist yet is still offered: it clears that folder once it does.
+  std::vector<QuickClearOffer> QuickClearOffers(const std::string& nothingToClear) const;
 
   // A detail button: the level is applied at once.
   void PressDetailLevel(std::int32_t level);
@@ -69,6 +83,7 @@ class SettingsWindowLogic {
 
  private:
   platform::FileSystem& fileSystem_;
+  platform::SpecialFolders& specialFolders_;
   settings::ProgramFolders folders_;
   app::SkinManager& skins_;
   app::DetailLevel& detailLevel_;
@@ -76,6 +91,7 @@ class SettingsWindowLogic {
   std::int32_t openingDetailLevel_ = settings::kDefaultDetailLevel;
   std::int32_t pressedLevel_ = 0;
   SettingsChoices loaded_;
+  std::vector<std::vector<std::string>> quickClearTargets_;
   std::optional<std::vector<std::string>> ignore_;
   std::vector<std::string> skinNames_;
   int selectedSkin_ = -1;

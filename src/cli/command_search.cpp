@@ -331,6 +331,8 @@ int RunSearchCommand(CommandContext& context, std::span<const std::string> args)
   for (const search::TargetPath& target : targets) {
     if (!fs.FolderExists(target.folder)) missing.push_back(target.folder);
   }
+  // Only --details and --json print the times: a plain listing keeps none.
+  finder.SetReportsTimes(options.details || options.format == ListingFormat::kJson);
   return RunWithCFiles(context, [&](std::FILE* out, std::FILE* err) {
     for (const std::string& folder : missing) {
       std::fprintf(err, "ostrel-clean search: %s\n", tools::NoFolderMessage(folder).c_str());

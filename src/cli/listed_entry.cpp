@@ -11,9 +11,11 @@ const platform::DirEntry* ListedEntries::Find(std::string_view folder, std::stri
     folder_.assign(folder);
     listed_ = true;
     entries_.clear();
-    std::vector<platform::DirEntry> entries;
+    platform::DirListing entries;
     fs_.List(folder_, "*", entries);
-    for (platform::DirEntry& entry : entries) entries_.emplace(entry.name, std::move(entry));
+    for (const platform::ListedEntry entry : entries) {
+      entries_.emplace(std::string(entry.name), entry.ToDirEntry());
+    }
   }
   const auto found = entries_.find(std::string(name));
   return found == entries_.end() ? nullptr : &found->second;

@@ -8,20 +8,18 @@
 namespace ostrel::fsutil {
 namespace {
 
-using platform::DirEntry;
-
 // The plain sub-folders of `folder` (ending with a separator), in listing order. Hidden and
 // system entries are not seen at all; an entry with any bit besides the directory bit is not
 // entered.
 std::vector<std::string> PlainSubFolders(platform::FileSystem& fs, const std::string& folder) {
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   std::vector<std::string> names;
   if (!fs.List(folder, "*.*", entries)) return names;
-  for (DirEntry& entry : entries) {
+  for (const platform::ListedEntry entry : entries) {
     if (entry.attributes & (platform::kAttrHidden | platform::kAttrSystem)) continue;
     if (entry.attributes != platform::kAttrDirectory || entry.noDescend) continue;
     if (entry.name.empty() || entry.name == "." || entry.name == "..") continue;
-    names.push_back(std::move(entry.name));
+    names.emplace_back(entry.name);
   }
   return names;
 }
@@ -58,7 +56,7 @@ bool RemoveFolderTree(platform::FileSystem& fs, const std::string& folder, bool 
 }
 
 bool IsFolderEmpty(platform::FileSystem& fs, const std::string& folder) {
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   if (!fs.List(platform::WithTrailingSeparator(folder), "*.*", entries)) return true;
   return entries.empty();
 }

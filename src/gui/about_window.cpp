@@ -10,7 +10,6 @@
 
 #include "gui/link_label.h"
 #include "gui/resources.h"
-#include "gui/screen_placement.h"
 #include "gui/text_binding.h"
 #include "lang/design_texts.h"
 
@@ -154,18 +153,13 @@ void AboutWindow::showEvent(QShowEvent* event) {
   OstrelDialog::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
-  const int before = width();
   if (applyLanguage_) ApplyTexts(this, applyLanguage_());
   // The tab titles in the window's own font, not one inherited from a style sheet.
   QFont font = this->font();
   font.setResolveMask(QFont::AllPropertiesResolved);
   pages_->tabBar()->setFont(font);
-  // Wider texts widen the window on both sides, and it stays on the screen.
+  // Wider texts widen the window on both sides before it is drawn (OstrelDialog::resizeEvent).
   layout()->activate();
-  if (const int change = width() - before; change != 0) {
-    move(x() - change / 2, y());
-    KeepOnScreen(*this);
-  }
 }
 
 }  // namespace ostrel::gui

@@ -1,6 +1,7 @@
 #include "gui/main_window_view.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QFrame>
@@ -23,7 +24,6 @@ namespace ostrel::gui {
 namespace {
 
 constexpr int kWidth = 600;
-constexpr int kHeight = 335;
 constexpr int kToolGlyphSize = 32;
 constexpr int kSmallGlyphSize = 22;
 
@@ -42,46 +42,81 @@ MainWindowView::MainWindowView(app::MainWindow& logic, SkinManager& skins, QWidg
   setObjectName(QString::fromUtf8(lang::kFormMain.data(), lang::kFormMain.size()));
   setFont(DesignFont());
   setWindowIcon(ProgramIcon());
-  setFixedSize(kWidth, kHeight);
   setMouseTracking(true);
   setAttribute(Qt::WA_StyledBackground);
+  // As large as the texts need in the language and style in force: at least the designed 600 x
+  // 335 pixels. The banner, a line under it, the tool buttons beside the help, the status bar.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->setSizeConstraint(QLayout::SetFixedSize);
 
   banner_ = new BannerWidget(skins_, this);
-  Place(banner_, 0, 0, 600, 130);
+  banner_->setMinimumSize(kWidth, 128);
+  column->addWidget(banner_);
   auto* bevel = new QFrame(this);
   bevel->setObjectName(QStringLiteral("sBevel1"));
   bevel->setFrameShape(QFrame::HLine);
   bevel->setFrameShadow(QFrame::Sunken);
-  Place(bevel, 1, 128, 599, 2);
+  bevel->setFixedHeight(2);
+  auto* bevelRow = new QHBoxLayout;
+  bevelRow->setContentsMargins(1, 0, 0, 0);
+  bevelRow->addWidget(bevel);
+  column->addLayout(bevelRow);
 
-  AddToolButton("sBitBtn_QuickClear", settings::ToolWindow::kQuickClear, 136);
-  AddToolButton("sBitBtn_FullClear", settings::ToolWindow::kFullClear, 182);
-  AddToolButton("sBitBtn_EL", settings::ToolWindow::kInvalidShortcuts, 228);
-  AddToolButton("sBitBtn_PP", settings::ToolWindow::kEmptyFolders, 274);
-
+  auto* middle = new QHBoxLayout;
+  middle->setContentsMargins(8, 6, 8, 2);
+  middle->setSpacing(15);
+  auto* tools = new QVBoxLayout;
+  tools->setSpacing(6);
+  AddToolButton("sBitBtn_QuickClear", settings::ToolWindow::kQuickClear, tools);
+  AddToolButton("sBitBtn_FullClear", settings::ToolWindow::kFullClear, tools);
+  AddToolButton("sBitBtn_EL", settings::ToolWindow::kInvalidShortcuts, tools);
+  AddToolButton("sBitBtn_PP", settings::ToolWindow::kEmptyFolders, tools);
+  middle->addLayout(tools);
   help_ = new QLabel(this);
   help_->setObjectName(QStringLiteral("sLabel_Help"));
   help_->setFont(DesignFont(9, true));
   help_->setWordWrap(true);
   help_->setAlignment(Qt::AlignCenter);
-  Place(help_, 392, 136, 200, 174);
+  // The help takes what the buttons leave; its changing text never resizes the window.
+  help_->setMinimumSize(200, 174);
+  help_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  middle->addWidget(help_, 1);
+  column->addLayout(middle, 1);
 
-  BannerButton* language = AddBannerButton("sSpeedButton_Lang", 474, 20, 119, 23);
+  // The banner's buttons at its right, the title keeping its 474 pixels at the left: a longer
+  // caption widens the window.
+  auto* bannerButtons = new QVBoxLayout(banner_);
+  bannerButtons->setContentsMargins(474, 20, 7, 0);
+  bannerButtons->setSpacing(2);
+  BannerButton* language = AddBannerButton("sSpeedButton_Lang", QSize(119, 23));
   QFont underlined = DesignFont(8, true);
   underlined.setUnderline(true);
   language->setFont(underlined);
   connect(language, &QToolButton::clicked, this, &MainWindowView::LanguageRequested);
-
-  BannerButton* config = AddBannerButton("sSpeedButton_Config", 474, 45, 119, 33);
+  BannerButton* config = AddBannerButton("sSpeedButton_Config", QSize(119, 33));
   config->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   connect(config, &QToolButton::clicked, this, &MainWindowView::SettingsRequested);
-
-  BannerButton* about = AddBannerButton("sSpeedButton_About", 474, 80, 33, 33);
+  for (BannerButton* wide : {language, config}) {
+    wide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    bannerButtons->addWidget(wide);
+  }
+  BannerButton* about = AddBannerButton("sSpeedButton_About", QSize(33, 33));
   connect(about, &QToolButton::clicked, this, &MainWindowView::AboutRequested);
-  BannerButton* helpButton = AddBannerButton("sSpeedButton_Help", 509, 80, 33, 33);
+  BannerButton* helpButton = AddBannerButton("sSpeedButton_Help", QSize(33, 33));
   connect(helpButton, &QToolButton::clicked, this, &MainWindowView::HelpRequested);
-  BannerButton* internet = AddBannerButton("sSpeedButton_Inet", 544, 80, 49, 33);
+  BannerButton* internet = AddBannerButton("sSpeedButton_Inet", QSize(49, 33));
   internet->setPopupMode(QToolButton::InstantPopup);
+  auto* glyphRow = new QHBoxLayout;
+  glyphRow->setSpacing(2);
+  glyphRow->addStretch(1);
+  for (BannerButton* glyphOnly : {about, helpButton, internet}) {
+    glyphOnly->setFixedSize(glyphOnly->minimumSize());
+    glyphRow->addWidget(glyphOnly);
+  }
+  bannerButtons->addLayout(glyphRow);
+  bannerButtons->addStretch(1);
 
   internetMenu_ = new QMenu(this);
   internetMenu_->setObjectName(QStringLiteral("PopupMenu_Inet"));
@@ -113,7 +148,8 @@ MainWindowView::MainWindowView(app::MainWindow& logic, SkinManager& skins, QWidg
   // Without a skin (level 0) nothing else keeps the texts off the window's edges; a skin's
   // style sheet gives the bar its own margins in place of these.
   statusBar_->setContentsMargins(4, 0, 4, 0);
-  Place(statusBar_, 0, 316, 600, 19);
+  statusBar_->setMinimumHeight(19);
+  column->addWidget(statusBar_);
   statusLegal_ = new QLabel(statusBar_);
   statusLegal_->setObjectName(QStringLiteral("sStatusBar_Panel1"));
   statusLegal_->setMinimumWidth(340);
@@ -136,14 +172,17 @@ MainWindowView::MainWindowView(app::MainWindow& logic, SkinManager& skins, QWidg
   connect(&skins_, &SkinManager::AppearanceChanged, this, &MainWindowView::RefreshAppearance);
 }
 
-GlyphButton* MainWindowView::AddToolButton(const char* name, settings::ToolWindow tool, int y) {
+GlyphButton* MainWindowView::AddToolButton(const char* name, settings::ToolWindow tool,
+                                           QBoxLayout* column) {
   auto* button = new GlyphButton(this);
   button->setObjectName(QString::fromLatin1(name));
   button->setFont(DesignFont(8, true));
   button->setIconSize(QSize(kToolGlyphSize, kToolGlyphSize));
   button->SetLayout(2, 20);
   button->setAutoDefault(false);
-  Place(button, 8, y, 369, 40);
+  button->setMinimumSize(369, 40);
+  button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  column->addWidget(button);
   Glyph glyph = Glyph::kQuickClear;
   app::HoverTarget target = app::HoverTarget::kQuickClearButton;
   switch (tool) {
@@ -169,12 +208,11 @@ GlyphButton* MainWindowView::AddToolButton(const char* name, settings::ToolWindo
   return button;
 }
 
-BannerButton* MainWindowView::AddBannerButton(const char* name, int x, int y, int width,
-                                              int height) {
+BannerButton* MainWindowView::AddBannerButton(const char* name, QSize least) {
   auto* button = new BannerButton(this);
   button->setObjectName(QString::fromLatin1(name));
   button->setIconSize(QSize(kSmallGlyphSize, kSmallGlyphSize));
-  Place(button, x, y, width, height);
+  button->setMinimumSize(least);
   bannerButtons_ << button;
   return button;
 }

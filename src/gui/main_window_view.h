@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "settings/tool_window.h"
 
+class QBoxLayout;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -56,8 +57,9 @@ class MainWindowView : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  GlyphButton* AddToolButton(const char* name, settings::ToolWindow tool, int y);
-  BannerButton* AddBannerButton(const char* name, int x, int y, int width, int height);
+  GlyphButton* AddToolButton(const char* name, settings::ToolWindow tool, QBoxLayout* column);
+  // A banner button at least `least` large.
+  BannerButton* AddBannerButton(const char* name, QSize least);
   void PointerEntered(app::HoverTarget target);
   void RefreshAppearance();
 

@@ -1,11 +1,8 @@
 #include "gui/ostrel_dialog.h"
 
 #include <QGuiApplication>
-#include <QTabBar>
-#include <QTabWidget>
-#include <algorithm>
-
-#include "gui/anchored_layout.h"
+#include <QLayout>
+#include <QResizeEvent>
 
 #include "gui/screen_placement.h"
 #include "gui/skin_manager.h"
@@ -42,24 +39,16 @@ void OstrelDialog::showEvent(QShowEvent* event) {
   KeepOnScreen(*this);
 }
 
-int OstrelDialog::FitWidthToTabs(QTabWidget& pages, const AnchoredLayout& layout) {
-  QFont font = this->font();
-  font.setResolveMask(QFont::AllPropertiesResolved);  // its own font, not an inherited one
-  pages.tabBar()->setFont(font);
-  // The pane's frame takes a few pixels beside the titles.
-  const int needed = pages.tabBar()->sizeHint().width() + 8;
-  const int extra = std::max(0, needed - layout.Designed(&pages).width());
-  const int newWidth = layout.DesignSize().width() + extra;
-  const int change = newWidth - width();
-  if (change != 0) {
-    setFixedWidth(newWidth);
-    layout.Apply(QSize(newWidth, height()));
-    if (isVisible()) {
-      move(x() - change / 2, y());
-      KeepOnScreen(*this);
-    }
+void OstrelDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (!isVisible() || layout() == nullptr || layout()->sizeConstraint() != QLayout::SetFixedSize ||
+      !event->oldSize().isValid()) {
+    return;
   }
-  return extra;
+  if (const int change = event->size().width() - event->oldSize().width(); change != 0) {
+    move(x() - change / 2, y());
+    KeepOnScreen(*this);
+  }
 }
 
 QFont DesignFont(int pointSize, bool bold) {

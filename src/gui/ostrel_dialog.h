@@ -5,11 +5,8 @@
 
 #include <QDialog>
 
-class QTabWidget;
-
 namespace ostrel::gui {
 
-class AnchoredLayout;
 class SkinManager;
 
 class OstrelDialog : public QDialog {
@@ -33,15 +30,10 @@ class OstrelDialog : public QDialog {
 
   SkinManager* Skins() const { return skins_; }
 
-  // Sets the width of a fixed-size window so that every tab title of `pages` fits: longer
-  // translations and the desktop's fonts may need more room than the design gives. The window
-  // is never narrower than designed and goes back to that width when the titles fit in it
-  // again (after another style was previewed). `layout` holds the designed places of `pages`
-  // and of the controls that follow the width; a shown window stays centred where it was.
-  // The tab titles keep the window's font: a change of style would give the tab bar the
-  // desktop's own tab font, larger than the design's. Returns how much wider than designed the
-  // window now is.
-  int FitWidthToTabs(QTabWidget& pages, const AnchoredLayout& layout);
+  // A window whose layout fixes its size grows and shrinks with its texts and the style in
+  // force; while shown, it keeps its middle where it was and stays on the screen. A window that
+  // the user sizes keeps its place.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   SkinManager* skins_;

@@ -155,11 +155,13 @@ void Program::OpenTool(settings::ToolWindow tool) {
 }
 
 void Program::OpenSettings() {
-  app::SettingsWindowLogic logic(*services_.fileSystem, folders_, skinBinding_, detailLevel_);
+  app::SettingsWindowLogic logic(*services_.fileSystem, *services_.specialFolders, folders_,
+                                 skinBinding_, detailLevel_);
   SettingsWindowServices services;
   services.runModal = [this](QDialog& dialog) { return RunModal(dialog); };
   services.applyLanguage = [this] { return ApplyLanguageFor(lang::kConfigWindowKey); };
   services.editIgnoreNote = [this] { return language_.shared[lang::SharedText::kEditIgnoreNote]; };
+  services.nothingToClear = [this] { return language_.shared[lang::SharedText::kNothingToClear]; };
   services.showError = [this](QWidget* owner, const std::string& message) {
     ShowError(owner, message);
   };

@@ -1,6 +1,7 @@
 #include "gui/screen_placement.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -44,6 +45,8 @@ void KeepOnScreen(QWidget& window) {
 void CentreOnScreen(QWidget& window, const QWidget* owner) {
   std::optional<settings::FrameRect> ownerFrame;
   if (owner && owner->isVisible()) ownerFrame = ToFrame(owner->window()->frameGeometry());
+  // A window sized by its layout takes its size for its texts now, not when it is shown.
+  if (QLayout* layout = window.layout()) layout->activate();
   const QRect frame = window.frameGeometry();
   SetFrame(window,
            app::CentreOnScreen(AvailableScreens(), ownerFrame, frame.width(), frame.height()));

@@ -1,5 +1,6 @@
 #include "gui/settings_window.h"
 
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -31,34 +33,67 @@ QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QCheckBox* CheckBox(QWidget* parent, const char* name, int x, int y) {
+// The rows of check boxes are 25 pixels apart, as designed.
+constexpr int kCheckBoxHeight = 20;
+constexpr int kCheckBoxSpacing = 5;
+
+QCheckBox* CheckBox(QWidget* parent, const char* name, QBoxLayout* column) {
   auto* box = new QCheckBox(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->move(x, y);
-  box->setMinimumWidth(340);
+  box->setMinimumSize(340, kCheckBoxHeight);
+  column->addWidget(box);
   return box;
+}
+
+// A column of check boxes, 25 pixels apart, with `margins` around it.
+QVBoxLayout* CheckBoxColumn(QWidget* owner, QMargins margins) {
+  auto* column = new QVBoxLayout(owner);
+  column->setContentsMargins(margins);
+  column->setSpacing(kCheckBoxSpacing);
+  return column;
 }
 
 // "Only files older than [N] days": a label and its spin box, 0 showing as "no limit" (the
 // spin box's caption in the catalogue).
-QSpinBox* AgeLimit(QWidget* parent, const char* label, const char* spin, int x, int y) {
+QSpinBox* AgeLimit(QWidget* parent, const char* label, const char* spin, QBoxLayout* column) {
   auto* text = new QLabel(parent);
   text->setObjectName(QString::fromLatin1(label));
-  Place(text, x, y + 2, 250, 18);
+  text->setMinimumHeight(18);
   auto* box = new QSpinBox(parent);
   box->setObjectName(QString::fromLatin1(spin));
   box->setRange(0, settings::ConfigStore::kMostMinAgeDays);
   box->setSpecialValueText(QStringLiteral(" "));
-  Place(box, x + 252, y, 100, 22);
+  box->setMinimumSize(100, 22);
   text->setBuddy(box);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(2);
+  row->addWidget(text);
+  row->addWidget(box);
+  row->addStretch(1);
+  column->addLayout(row);
   return box;
 }
 
-QGroupBox* Group(QWidget* parent, const char* name, int x, int y, int width, int height) {
+QGroupBox* Group(QWidget* parent, const char* name, QBoxLayout* column, int stretch = 0) {
   auto* group = new QGroupBox(parent);
   group->setObjectName(QString::fromLatin1(name));
-  Place(group, x, y, width, height);
+  column->addWidget(group, stretch);
   return group;
+}
+
+// The room a list takes is what its page leaves it, at least `least`: not the large size that
+// Qt suggests for every list.
+void TakeTheRoomLeft(QAbstractScrollArea* list, QSize least) {
+  list->setMinimumSize(least);
+  list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+}
+
+// A page's column: the groups 3 pixels from the page's sides, as designed.
+QVBoxLayout* PageColumn(QWidget* page, int spacing) {
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(3, 0, 3, 3);
+  column->setSpacing(spacing);
+  return column;
 }
 
 // Qt's folder dialog opens with columns wider than its list, which cuts the last one, the
@@ -92,11 +127,15 @@ void ShowEveryColumn(QFileDialog& dialog) {
   if (needed > shown) dialog.resize(dialog.width() + needed - shown, dialog.height());
 }
 
-QToolButton* FlatTextButton(QWidget* parent, const char* name) {
+// A flat button across its column, as wide as the column and as high as its caption needs.
+QToolButton* FlatTextButton(QWidget* parent, const char* name, QBoxLayout* column) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setAutoRaise(true);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setMinimumHeight(20);
+  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  column->addWidget(button);
   return button;
 }
 
@@ -108,11 +147,24 @@ SettingsWindow::SettingsWindow(app::SettingsWindowLogic& logic, SettingsWindowSe
   setObjectName(QString::fromUtf8(lang::kFormConfig.data(), lang::kFormConfig.size()));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(layout_.DesignSize());
+  // As large as the texts need in the language and style in force: at least the designed
+  // 394 x 321 pixels, wider for longer tab titles or captions.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 1, 3);
+  column->setSpacing(4);
+  column->setSizeConstraint(QLayout::SetFixedSize);
 
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("sPageControl_Options"));
-  Place(pages_, 0, 0, 393, 289);
+  pages_->setMinimumSize(393, 289);
+  // Every tab title whole: the window grows with them rather than scrolling them.
+  pages_->setUsesScrollButtons(false);
+  // The tab titles in the window's own font: a style sheet or the desktop's style would give
+  // the tab bar a larger font of its own.
+  QFont tabFont = font();
+  tabFont.setResolveMask(QFont::AllPropertiesResolved);
+  pages_->tabBar()->setFont(tabFont);
+  column->addWidget(pages_, 1);
   const char* kPages[] = {"sTabSheet_QC", "sTabSheet_FC", "sTabSheet_EL", "sTabSheet_Skin"};
   std::vector<QWidget*> pages;
   for (const char* name : kPages) {
@@ -129,66 +181,47 @@ SettingsWindow::SettingsWindow(app::SettingsWindowLogic& logic, SettingsWindowSe
   auto* ok = new QPushButton(this);
   ok->setObjectName(QStringLiteral("sBitBtn_Ok"));
   ok->setDefault(true);
-  Place(ok, 72, 293, 120, 25);
+  ok->setMinimumSize(120, 25);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName(QStringLiteral("sBitBtn_Cancel"));
   cancel->setAutoDefault(false);
-  Place(cancel, 207, 293, 114, 25);
+  cancel->setMinimumSize(114, 25);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  // What follows the width when the tab titles need more room than the design gives.
-  const QList<QWidget*> stretched = {
-      pages_,
-      findChild<QWidget*>(QStringLiteral("sGroupBox_IgnorList")),
-      ignoreList_,
-      editList_,
-      addToList_,
-      findChild<QWidget*>(QStringLiteral("sGroupBox_SearchingLocation")),
-      findChild<QWidget*>(QStringLiteral("sGroupBox_Skin")),
-      skinList_,
-      findChild<QWidget*>(QStringLiteral("sGroupBox_DetailLevel")),
-      findChild<QWidget*>(QStringLiteral("sRadioGroup_StyleTable")),
-      findChild<QWidget*>(QStringLiteral("sSpeedButton_Default"))};
-  for (QWidget* widget : stretched) {
-    layout_.Add(widget, widget->geometry(), kAnchorLeft | kAnchorTop | kAnchorRight);
-  }
-  for (QWidget* widget : QList<QWidget*>{ok, cancel, styleList_}) {
-    layout_.Add(widget, widget->geometry(), kAnchorCentre);
-  }
-  for (FlatButton* level : levels_) layout_.Add(level, level->geometry());
-  if (skins) connect(skins, &SkinManager::AppearanceChanged, this, &SettingsWindow::FitTabs);
+  // Both in the middle, 15 pixels apart.
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(15);
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  buttons->addStretch(1);
+  column->addLayout(buttons);
 
   ApplyDesignTexts(this, lang::kFormConfig);
   Load();
 }
 
-void SettingsWindow::FitTabs() {
-  const int extra = FitWidthToTabs(*pages_, layout_);
-  // The three level buttons share the extra width.
-  for (int i = 0; i < static_cast<int>(levels_.size()); ++i) {
-    const QRect designed = layout_.Designed(levels_[i]);
-    levels_[i]->setGeometry(designed.x() + i * extra / 3, designed.y(),
-                            designed.width() + extra / 3, designed.height());
-  }
-}
-
 void SettingsWindow::BuildQuickClearPage(QWidget* page) {
-  const struct {
-    const char* name;
-    int y;
-  } kBoxes[] = {{"sCheckBox_TempDir", 16},  {"sCheckBox_WindowsTempDir", 41},
-                {"sCheckBox_Cache", 66},    {"sCheckBox_History", 91},
-                {"sCheckBox_Cookies", 115}, {"sCheckBox_Recent", 140},
-                {"sCheckBox_Trash", 165}};
-  for (const auto& box : kBoxes) quickClear_.push_back(CheckBox(page, box.name, 16, box.y));
-  // Applies to every tool's window, not only this page's: its hint says so.
-  useTrash_ = CheckBox(page, "sCheckBox_UseTrash", 16, 198);
-  quickClearAge_ = AgeLimit(page, "sLabel_QCMinAge", "sSpinEdit_QCMinAge", 16, 230);
+  QVBoxLayout* column = CheckBoxColumn(page, QMargins(16, 16, 3, 3));
+  const char* kBoxes[] = {"sCheckBox_TempDir", "sCheckBox_WindowsTempDir", "sCheckBox_Cache",
+                          "sCheckBox_History", "sCheckBox_Cookies",        "sCheckBox_Recent",
+                          "sCheckBox_Trash"};
+  for (const char* name : kBoxes) quickClear_.push_back(CheckBox(page, name, column));
+  // Applies to every tool's window, not only this page's: its hint says so. Set apart from the
+  // locations above it.
+  column->addSpacing(7);
+  useTrash_ = CheckBox(page, "sCheckBox_UseTrash", column);
+  column->addSpacing(7);
+  quickClearAge_ = AgeLimit(page, "sLabel_QCMinAge", "sSpinEdit_QCMinAge", column);
+  column->addStretch(1);
 }
 
 void SettingsWindow::BuildExclusionPage(QWidget* page) {
-  QGroupBox* group = Group(page, "sGroupBox_IgnorList", 3, 0, 379, 230);
+  QVBoxLayout* column = PageColumn(page, 4);
+  QGroupBox* group = Group(page, "sGroupBox_IgnorList", column, 1);
+  auto* inside = new QVBoxLayout(group);
+  inside->setContentsMargins(3, 3, 3, 2);
+  inside->setSpacing(2);
   ignoreList_ = new QPlainTextEdit(group);
   ignoreList_->setObjectName(QStringLiteral("sMemo_IgnorList"));
   ignoreList_->setFont(DesignFont(8, true));
@@ -198,72 +231,87 @@ void SettingsWindow::BuildExclusionPage(QWidget* page) {
   ignoreList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Enter in the editor starts a new line instead of pressing OK.
   ignoreList_->setTabChangesFocus(true);
-  Place(ignoreList_, 3, 16, 373, 190);
-  editList_ = FlatTextButton(group, "sSpeedButton_EditListIgnor");
-  Place(editList_, 3, 208, 373, 20);
+  TakeTheRoomLeft(ignoreList_, QSize(373, 150));
+  inside->addWidget(ignoreList_, 1);
+  // The two buttons share one place below the editor: one of them is hidden.
+  editList_ = FlatTextButton(group, "sSpeedButton_EditListIgnor", inside);
   connect(editList_, &QToolButton::clicked, this, &SettingsWindow::EditExclusions);
-  addToList_ = FlatTextButton(group, "sSpeedButton_AddToIgnorList");
-  Place(addToList_, 3, 208, 373, 20);
+  addToList_ = FlatTextButton(group, "sSpeedButton_AddToIgnorList", inside);
   addToList_->hide();
   connect(addToList_, &QToolButton::clicked, this, &SettingsWindow::AddToExclusions);
   // The folder dialog is made when it is needed; its title is kept here until then.
   pathDialog_ = new QObject(this);
   pathDialog_->setObjectName(QStringLiteral("sPathDialog_AddToIgnorList"));
   pathDialog_->setProperty(kDialogTitleProperty, QString());
-  fullClearAge_ = AgeLimit(page, "sLabel_FCMinAge", "sSpinEdit_FCMinAge", 6, 236);
+  fullClearAge_ = AgeLimit(page, "sLabel_FCMinAge", "sSpinEdit_FCMinAge", column);
 }
 
 void SettingsWindow::BuildShortcutPage(QWidget* page) {
-  QGroupBox* group = Group(page, "sGroupBox_SearchingLocation", 3, 3, 379, 227);
-  const struct {
-    const char* name;
-    int y;
-  } kBoxes[] = {{"sCheckBox_ProgramsCurrentUser", 24},
-                {"sCheckBox_DesktopCurrentUser", 49},
-                {"sCheckBox_ProgramsAllUsers", 74},
-                {"sCheckBox_DesktopAllUsers", 99}};
-  for (const auto& box : kBoxes) shortcuts_.push_back(CheckBox(group, box.name, 16, box.y));
+  QVBoxLayout* column = PageColumn(page, 0);
+  column->setContentsMargins(3, 3, 3, 3);
+  QGroupBox* group = Group(page, "sGroupBox_SearchingLocation", column, 1);
+  QVBoxLayout* boxes = CheckBoxColumn(group, QMargins(13, 8, 13, 3));
+  const char* kBoxes[] = {"sCheckBox_ProgramsCurrentUser", "sCheckBox_DesktopCurrentUser",
+                          "sCheckBox_ProgramsAllUsers", "sCheckBox_DesktopAllUsers"};
+  for (const char* name : kBoxes) shortcuts_.push_back(CheckBox(group, name, boxes));
+  boxes->addStretch(1);
 }
 
 void SettingsWindow::BuildAppearancePage(QWidget* page) {
-  QGroupBox* skinGroup = Group(page, "sGroupBox_Skin", 3, 0, 379, 105);
+  QVBoxLayout* column = PageColumn(page, 2);
+  QGroupBox* skinGroup = Group(page, "sGroupBox_Skin", column, 1);
+  auto* skinColumn = new QVBoxLayout(skinGroup);
+  skinColumn->setContentsMargins(3, 3, 3, 3);
   skinList_ = new QListWidget(skinGroup);
   skinList_->setObjectName(QStringLiteral("sListBox_Skin"));
   skinList_->setUniformItemSizes(true);
-  Place(skinList_, 3, 16, 373, 83);
+  TakeTheRoomLeft(skinList_, QSize(373, 60));
+  skinColumn->addWidget(skinList_);
   connect(skinList_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { logic_.SelectSkin(skinList_->row(item)); });
 
-  QGroupBox* levelGroup = Group(page, "sGroupBox_DetailLevel", 3, 106, 379, 54);
+  QGroupBox* levelGroup = Group(page, "sGroupBox_DetailLevel", column);
+  auto* levelRow = new QHBoxLayout(levelGroup);
+  levelRow->setContentsMargins(3, 3, 3, 3);
+  levelRow->setSpacing(6);
   const struct {
     const char* name;
-    int x;
     int width;
-  } kLevels[] = {{"sSpeedButton_DetailLevel0", 3, 127},
-                 {"sSpeedButton_DetailLevel1", 136, 114},
-                 {"sSpeedButton_DetailLevel2", 256, 120}};
+  } kLevels[] = {{"sSpeedButton_DetailLevel0", 127},
+                 {"sSpeedButton_DetailLevel1", 114},
+                 {"sSpeedButton_DetailLevel2", 120}};
   auto* buttons = new QButtonGroup(this);
   buttons->setExclusive(true);
   for (int level = 0; level < 3; ++level) {
     auto* button = new FlatButton(levelGroup);
     button->setObjectName(QString::fromLatin1(kLevels[level].name));
     button->setCheckable(true);
-    Place(button, kLevels[level].x, 16, kLevels[level].width, 35);
+    button->setMinimumSize(kLevels[level].width, 35);
+    // The three share a wider row; a longer caption wraps, and the row grows higher for it.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    button->setSizePolicy(policy);
+    levelRow->addWidget(button, kLevels[level].width);
     buttons->addButton(button, level);
     connect(button, &QToolButton::clicked, this, [this, level] { PressLevel(level); });
     levels_.push_back(button);
   }
 
-  QGroupBox* style = Group(page, "sRadioGroup_StyleTable", 3, 163, 379, 41);
+  QGroupBox* style = Group(page, "sRadioGroup_StyleTable", column);
+  auto* styleRow = new QHBoxLayout(style);
+  styleRow->setContentsMargins(9, 3, 3, 3);
+  styleRow->setSpacing(9);
   styleTable_ = new QRadioButton(style);
   styleTable_->setObjectName(QStringLiteral("sRadioGroup_StyleTable_Item0"));
-  Place(styleTable_, 12, 17, 175, 20);
   styleList_ = new QRadioButton(style);
   styleList_->setObjectName(QStringLiteral("sRadioGroup_StyleTable_Item1"));
-  Place(styleList_, 196, 17, 175, 20);
+  // Two columns of equal width.
+  for (QRadioButton* item : {styleTable_, styleList_}) {
+    item->setMinimumSize(175, 20);
+    styleRow->addWidget(item, 1);
+  }
 
-  auto* defaults = FlatTextButton(page, "sSpeedButton_Default");
-  Place(defaults, 3, 208, 379, 22);
+  QToolButton* defaults = FlatTextButton(page, "sSpeedButton_Default", column);
   connect(defaults, &QToolButton::clicked, this, [this] {
     const int row = logic_.ApplyDefaults();
     levels_[1]->setChecked(true);
@@ -298,6 +346,16 @@ void SettingsWindow::Load() {
   const bool elValues[] = {el.programsCurrentUser, el.desktopCurrentUser, el.programsAllUsers,
                            el.desktopAllUsers};
   for (std::size_t i = 0; i < shortcuts_.size(); ++i) shortcuts_[i]->setChecked(elValues[i]);
+}
+
+void SettingsWindow::OfferQuickClearLocations() {
+  const std::vector<app::QuickClearOffer> offers = logic_.QuickClearOffers(
+      services_.nothingToClear ? services_.nothingToClear() : std::string());
+  for (std::size_t i = 0; i < offers.size() && i < quickClear_.size(); ++i) {
+    // A box not offered keeps its setting: OK writes it back as it was.
+    quickClear_[i]->setEnabled(offers[i].available);
+    quickClear_[i]->setToolTip(Text(offers[i].hint));
+  }
 }
 
 void SettingsWindow::PressLevel(int level) {
@@ -340,7 +398,9 @@ void SettingsWindow::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   if (services_.applyLanguage) ApplyTexts(this, services_.applyLanguage());
-  FitTabs();
+  OfferQuickClearLocations();  // in the language just applied
+  // The window takes the size of the language's texts before it is drawn.
+  layout()->activate();
 }
 
 int SettingsWindow::RunModal(QDialog& dialog) {

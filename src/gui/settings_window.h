@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/settings_window_logic.h"
-#include "gui/anchored_layout.h"
 #include "gui/ostrel_dialog.h"
 #include "lang/control_ref.h"
 
@@ -29,6 +28,7 @@ struct SettingsWindowServices {
   std::function<int(QDialog&)> runModal;  // message boxes and the folder dialog
   std::function<std::vector<lang::TextAssignment>()> applyLanguage;  // "Config"
   std::function<std::string()> editIgnoreNote;                       // Lang_EditIgnoreNote
+  std::function<std::string()> nothingToClear;                       // Lang_NothingToClear
   std::function<void(QWidget*, const std::string&)> showError;
 };
 
@@ -52,12 +52,12 @@ class SettingsWindow : public OstrelDialog {
   void BuildShortcutPage(QWidget* page);
   void BuildAppearancePage(QWidget* page);
   void Load();
+  // Each Quick clear location enabled where this machine has its folders, named in its hint.
+  void OfferQuickClearLocations();
   void PressLevel(int level);
   void EditExclusions();
   void AddToExclusions();
   int RunModal(QDialog& dialog);
-  // Fits the width to the tab titles (FitWidthToTabs), with every preview of a skin or level.
-  void FitTabs();
 
   app::SettingsWindowLogic& logic_;
   SettingsWindowServices services_;
@@ -75,7 +75,6 @@ class SettingsWindow : public OstrelDialog {
   std::vector<FlatButton*> levels_;
   QRadioButton* styleTable_ = nullptr;
   QRadioButton* styleList_ = nullptr;
-  AnchoredLayout layout_{QSize(394, 321)};  // the designed places of what follows the width
   bool shownOnce_ = false;
 };
 

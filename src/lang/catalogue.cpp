@@ -72,6 +72,10 @@ constexpr std::array<SharedTextSource, kSharedTextCount> kSharedTextSources{{
     {"Lang_ReasonNoTrash", {"Pass", "16", "No Trash on its drive"}},
     {"Lang_ReasonInTheWay", {"Pass", "17", "Another entry has its name"}},
     {"Lang_ReasonFailed", {"Pass", "18", "Refused by the system"}},
+    {"Lang_NothingToClear",
+     {"Config", "33",
+      "Nothing to clear here on this system: there is no such folder. Browsers keep their history "
+      "and cookies in their own profiles."}},
 }};
 
 constexpr CatalogueEntry Stored(SharedText shared) {
@@ -185,6 +189,8 @@ constexpr CatalogueEntry kConfigRun[] = {
     ToControl("Config", "30", "no limit", Caption("sSpinEdit_QCMinAge")),
     ToControl("Config", "31", "Only files older than (days):", Caption("sLabel_FCMinAge")),
     ToControl("Config", "32", "no limit", Caption("sSpinEdit_FCMinAge")),
+    // The hint of a Quick clear location that has no folder on this system.
+    Stored(S::kNothingToClear),
 };
 
 constexpr CatalogueEntry kAboutRun[] = {

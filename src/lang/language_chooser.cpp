@@ -24,12 +24,12 @@ LanguageRow ReadRow(platform::FileSystem& fs, std::string_view folder, const std
 
 std::vector<LanguageRow> ListLanguages(platform::FileSystem& fs, std::string_view langsFolder) {
   std::vector<LanguageRow> rows;
-  std::vector<platform::DirEntry> entries;
+  platform::DirListing entries;
   if (!fs.List(std::string(langsFolder), kLanguageMask, entries)) return rows;
-  for (const platform::DirEntry& entry : entries) {
+  for (const platform::ListedEntry entry : entries) {
     if (entry.attributes & platform::kAttrDirectory) continue;
     if (entry.name.size() < kLanguageExtension.size()) continue;
-    rows.push_back(ReadRow(fs, langsFolder, entry.name));
+    rows.push_back(ReadRow(fs, langsFolder, std::string(entry.name)));
   }
   return rows;
 }

@@ -20,9 +20,9 @@ std::optional<std::string> FindIgnoringCase(platform::FileSystem& fs, std::strin
   std::string exact = Join(folder, name);
   if (wantFolder ? fs.FolderExists(exact) : fs.FileExists(exact)) return exact;
   const std::string wanted = platform::LowerCase(name);
-  std::vector<platform::DirEntry> entries;
+  platform::DirListing entries;
   if (!fs.List(std::string(folder), "*", entries)) return std::nullopt;
-  for (const platform::DirEntry& entry : entries) {
+  for (const platform::ListedEntry entry : entries) {
     if (((entry.attributes & platform::kAttrDirectory) != 0) != wantFolder) continue;
     if (platform::LowerCase(entry.name) == wanted) return Join(folder, entry.name);
   }

@@ -58,9 +58,10 @@ enum class SharedText {
   kReasonNoTrash,
   kReasonInTheWay,
   kReasonFailed,
+  kNothingToClear,
 };
 
-inline constexpr std::size_t kSharedTextCount = 44;
+inline constexpr std::size_t kSharedTextCount = 45;
 
 // The name the program gives the text ("Lang_Accept" ... "Lang_CheckImpossible").
 std::string_view SharedTextName(SharedText id);

@@ -26,10 +26,9 @@ std::string LowerCase(std::string_view text);
 // The upper-case form of one character, as the system's upper-case conversion gives it.
 char32_t UpperChar(char32_t ch);
 
-// The key by which folder listings sort names: the name's characters in upper case, as NTFS
-// compares names, so that every platform lists a folder in the same order ("a", "Z", "[x",
-// "_a"). Ties between names of the same key are broken by their exact bytes.
-std::u32string NameSortKey(std::string_view name);
+// The order of folder listings (CompareNames, dir_listing.h) takes names in upper case, as
+// NTFS compares them, so that every platform lists a folder in the same order ("a", "Z",
+// "[x", "_a").
 
 // Whether the character is a letter or a digit for the system.
 bool IsLetterOrDigit(char32_t ch);

@@ -22,6 +22,7 @@
 
 #include "platform/deletion_outcome.h"
 #include "platform/dir_entry.h"
+#include "platform/dir_listing.h"
 #include "platform/path.h"
 #include "platform/trash_entry.h"
 
@@ -59,8 +60,8 @@ class FileSystem {
   // (win32_paths.h: it would lead to another entry). Returns false, listing nothing, when the
   // folder cannot be opened (missing, not a folder, access denied, path too long, a symbolic
   // link). A listing that breaks off part-way keeps the entries read so far and returns true.
-  virtual bool List(const std::string& folder, std::string_view mask,
-                    std::vector<DirEntry>& entries) = 0;
+  // The times are filled in only where `entries` keeps times (DirListing::KeepsTimes).
+  virtual bool List(const std::string& folder, std::string_view mask, DirListing& entries) = 0;
 
   // A listing for a walk that examines few of a folder's entries: every folder of `folder`
   // (what a walk may enter) and every other entry whose name `wanted` accepts, described and
@@ -70,9 +71,9 @@ class FileSystem {
   // entry and drops the unwanted ones.
   virtual bool ListFoldersAnd(const std::string& folder,
                               const std::function<bool(std::string_view name)>& wanted,
-                              std::vector<DirEntry>& entries) {
+                              DirListing& entries) {
     if (!List(folder, "*", entries)) return false;
-    std::erase_if(entries, [&](const DirEntry& entry) {
+    entries.EraseIf([&](const ListedEntry& entry) {
       return (entry.attributes & 0x10) == 0 && !wanted(entry.name);
     });
     return true;

@@ -23,8 +23,7 @@ class ForwardingFileSystem : public FileSystem {
   explicit ForwardingFileSystem(std::unique_ptr<FileSystem> inner)
       : owned_(std::move(inner)), inner_(*owned_) {}
 
-  bool List(const std::string& folder, std::string_view mask,
-            std::vector<DirEntry>& entries) override {
+  bool List(const std::string& folder, std::string_view mask, DirListing& entries) override {
     return inner_.List(folder, mask, entries);
   }
   // ListFoldersAnd is left to FileSystem's own, which lists through List above: a decorator

@@ -15,7 +15,7 @@
 namespace ostrel::search {
 namespace {
 
-bool IsDotName(const std::string& name) {
+bool IsDotName(std::string_view name) {
   return name == "." || name == "..";
 }
 
@@ -88,6 +88,7 @@ void FindFile::BeginSearch() {
   ++searchCount_;
   activeCriteria_ = std::make_unique<SearchCriteria>(criteria_);
   skipFolderMask_ = activeCriteria_->Attributes().UnsetMask() & kSkipFolderAttributes;
+  activeReportsTimes_ = reportsTimes_;
   runsOnWorker_ = threaded_;
   if (runsOnWorker_) {
     workerFileMatch_ = OnFileMatch;
@@ -143,25 +144,30 @@ FolderIgnore FindFile::DoFolderChange(const std::string& folder) {
   return answer;
 }
 
-void FindFile::DoFileMatch(const std::string& folder, const platform::DirEntry& entry) {
+void FindFile::DoFileMatch(const std::string& folder, const platform::ListedEntry& entry) {
   if (Aborted()) return;
   const FileMatchEvent& handler = runsOnWorker_ ? workerFileMatch_ : OnFileMatch;
   if (!handler) return;
   details_.location = folder;
-  details_.name = entry.name;
+  details_.name.assign(entry.name);
   details_.attributes = entry.attributes;
   details_.size = entry.size;
-  details_.created = platform::FileTimeToLocalDateTime(entry.created);
-  details_.modified = platform::FileTimeToLocalDateTime(entry.modified);
-  details_.accessed = platform::FileTimeToLocalDateTime(entry.accessed);
-  details_.createdUtc = entry.created;
-  details_.modifiedUtc = entry.modified;
-  details_.accessedUtc = entry.accessed;
+  if (activeReportsTimes_) {
+    details_.created = platform::FileTimeToLocalDateTime(entry.created);
+    details_.modified = platform::FileTimeToLocalDateTime(entry.modified);
+    details_.accessed = platform::FileTimeToLocalDateTime(entry.accessed);
+    details_.createdUtc = entry.created;
+    details_.modifiedUtc = entry.modified;
+    details_.accessedUtc = entry.accessed;
+  } else {
+    details_.created = details_.modified = details_.accessed = 0;
+    details_.createdUtc = details_.modifiedUtc = details_.accessedUtc = platform::FileTime{};
+  }
   details_.id = entry.id;
   handler(*this, details_);
 }
 
-bool FindFile::AcceptFile(const std::string& folder, const platform::DirEntry& entry) {
+bool FindFile::AcceptFile(const std::string& folder, const platform::ListedEntry& entry) {
   if (Aborted()) return false;
   return activeCriteria_->Matches(fs_, folder, entry);
 }
@@ -176,23 +182,31 @@ void FindFile::SearchTargets() {
   }
 }
 
-bool FindFile::EntersSubfolder(const platform::DirEntry& entry) const {
+bool FindFile::EntersSubfolder(const platform::ListedEntry& entry) const {
   return (entry.attributes & platform::kAttrDirectory) != 0 &&
          (entry.attributes & skipFolderMask_) == 0 && !entry.noDescend && !IsDotName(entry.name);
 }
 
 void FindFile::ReportEntries(const std::string& folder, const MaskSet& masks,
-                             const std::vector<platform::DirEntry>& entries) {
-  // One signature per entry, shared by every mask.
+                             const platform::DirListing& entries) {
+  // With several masks each entry's signature is made once and shared by every mask; but not
+  // for a huge folder, where the signatures would cost more memory than its whole listing.
+  constexpr std::size_t kMaxSharedSignatures = 64 * 1024;
+  const bool shared = masks.Count() > 1 && entries.size() <= kMaxSharedSignatures;
   thread_local std::vector<NameSignature> signatures;
   signatures.clear();
-  signatures.reserve(entries.size());
-  for (const auto& entry : entries) signatures.push_back(NameSignature::Of(entry.name));
+  if (shared) {
+    signatures.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      signatures.push_back(NameSignature::Of(entries.NameAt(i)));
+    }
+  }
   for (std::size_t m = 0; m < masks.Count(); ++m) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (Aborted()) return;
-      const platform::DirEntry& entry = entries[i];
-      if (!masks.Fits(m, entry.name, signatures[i])) continue;
+      const std::string_view name = entries.NameAt(i);
+      if (!masks.Fits(m, name, shared ? signatures[i] : NameSignature::Of(name))) continue;
+      const platform::ListedEntry entry = entries[i];
       if ((entry.attributes & platform::kAttrDirectory) != 0 && IsDotName(entry.name)) continue;
       if (AcceptFile(folder, entry)) DoFileMatch(folder, entry);
     }
@@ -207,12 +221,13 @@ void FindFile::SearchTarget(const TargetPath& target) {
   // share one string, each frame knowing where its own ends.
   struct Frame {
     std::size_t pathLength;
-    std::vector<platform::DirEntry> entries;
+    platform::DirListing entries;
     std::size_t next = 0;
   };
   const MaskSet masks(target.fileMasks);
   DescendRule rule{target.subfolders, target.maxLevel, skipFolderMask_};
-  FolderSource source(fs_, target.folder, rule, masks, /*readAhead=*/true);
+  const bool keepTimes = activeReportsTimes_ || !activeCriteria_->TimeStamp().AcceptsAll();
+  FolderSource source(fs_, target.folder, rule, masks, keepTimes, /*readAhead=*/true);
   // Abort stops the source while the walk uses it; one that came before finds it stopped.
   struct ActiveSource {
     FindFile& search;
@@ -249,7 +264,7 @@ void FindFile::SearchTarget(const TargetPath& target) {
       return;
     }
     if (!walkSubfolders && rule.DescendsFrom(level)) source.Prune(path, /*withFolder=*/false);
-    Frame frame{path.size(), {}, 0};
+    Frame frame{path.size(), platform::DirListing(), 0};
     source.List(path, frame.entries);
     if (testEntries) ReportEntries(path, masks, frame.entries);
     if (walkSubfolders && !Aborted()) {
@@ -263,21 +278,23 @@ void FindFile::SearchTarget(const TargetPath& target) {
     enter();
     while (!stack.empty()) {
       Frame& top = stack.back();
-      const platform::DirEntry* child = nullptr;
+      std::string_view child;
+      bool found = false;
       while (top.next < top.entries.size() && !Aborted()) {
-        const platform::DirEntry& entry = top.entries[top.next++];
+        const platform::ListedEntry entry = top.entries[top.next++];
         if (EntersSubfolder(entry)) {
-          child = &entry;
+          child = entry.name;
+          found = true;
           break;
         }
       }
-      if (child == nullptr) {
+      if (!found) {
         stack.pop_back();
         level_.store(static_cast<std::uint16_t>(Level() - 1), std::memory_order_relaxed);
         continue;
       }
       path.resize(top.pathLength);
-      path.append(child->name).push_back(platform::kPathSeparator);
+      path.append(child).push_back(platform::kPathSeparator);
       enter();
     }
   } catch (...) {

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/dir_entry.h"
+#include "platform/dir_listing.h"
 #include "search/folder_source.h"
 #include "search/search_criteria.h"
 #include "search/target_paths.h"
@@ -41,6 +41,7 @@ struct FileDetails {
   std::string name;      // the entry's name as the listing gives it
   std::uint32_t attributes = 0;
   std::int64_t size = 0;
+  // The times below are 0 unless the search reports times (FindFile::ReportsTimes).
   double created = 0;  // local date-time values (days since 30 December 1899)
   double modified = 0;
   double accessed = 0;
@@ -84,6 +85,11 @@ class FindFile {
   // True: the walk runs on a worker and Execute returns at once.
   bool Threaded() const { return threaded_; }
   void SetThreaded(bool value) { threaded_ = value; }
+  // Whether OnFileMatch receives the three times of each entry (true by default). A search that
+  // shows no times turns it off, and unless its criteria test times its listings then keep
+  // none: 36 bytes less per listed entry. Read when a search starts.
+  bool ReportsTimes() const { return reportsTimes_; }
+  void SetReportsTimes(bool value) { reportsTimes_ = value; }
 
   // Raised for each accepted entry; on the worker in threaded mode.
   FileMatchEvent OnFileMatch;
@@ -123,9 +129,9 @@ class FindFile {
   virtual void DoSearchBegin();
   virtual void DoSearchFinish();
   virtual FolderIgnore DoFolderChange(const std::string& folder);
-  virtual void DoFileMatch(const std::string& folder, const platform::DirEntry& entry);
+  virtual void DoFileMatch(const std::string& folder, const platform::ListedEntry& entry);
   // False once Aborted is set, else the active criteria's verdict.
-  virtual bool AcceptFile(const std::string& folder, const platform::DirEntry& entry);
+  virtual bool AcceptFile(const std::string& folder, const platform::ListedEntry& entry);
 
  private:
   friend class SearchThread;
@@ -142,14 +148,16 @@ class FindFile {
   void SearchTarget(const TargetPath& target);
   // The entries of one folder in report order: mask by mask, each in listing order.
   void ReportEntries(const std::string& folder, const MaskSet& masks,
-                     const std::vector<platform::DirEntry>& entries);
-  bool EntersSubfolder(const platform::DirEntry& entry) const;
+                     const platform::DirListing& entries);
+  bool EntersSubfolder(const platform::ListedEntry& entry) const;
   void WorkerFinished(std::uint64_t search);
 
   platform::FileSystem& fs_;
   platform::Dispatcher& dispatcher_;
   SearchCriteria criteria_;
   bool threaded_ = false;
+  bool reportsTimes_ = true;
+  bool activeReportsTimes_ = true;  // ReportsTimes as the running search took it
 
   std::atomic<bool> busy_{false};
   std::atomic<bool> aborted_{false};

@@ -23,13 +23,17 @@ constexpr std::size_t kMaxReadyEntries = 64 * 1024;
 // The read-ahead, once full, is woken only when the queue has drained to half, not for every
 // folder the walk takes.
 // Helpers list folders that the read-ahead will need soon (among the next few on its stack), so
-// the waits for the system spread over the processors; they stay this far ahead at most.
-constexpr std::size_t kHelperWindow = 32;
-constexpr std::size_t kMaxListedAhead = 64;
+// that several listings are in flight at once; they stay this far ahead at most.
+constexpr std::size_t kHelperWindow = 64;
+constexpr std::size_t kMaxListedAhead = 128;
 
+// With a cold cache a listing spends its time waiting for the disk, not on a processor, and a
+// disk (above all an SSD or a virtual disk) answers many requests at once faster than one after
+// the other: so there are more helpers than processors. With a warm cache the surplus helpers
+// find the window full and sleep; they cost a little switching, no memory to speak of.
 std::size_t HelperCount() {
-  const unsigned processors = std::thread::hardware_concurrency();
-  return processors <= 2 ? 1 : std::min<std::size_t>(processors - 1, 3);
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp<std::size_t>(4 * processors, 8, 16);
 }
 
 bool IsBelowOrSame(const std::string& folder, const std::string& ancestor) {
@@ -41,7 +45,7 @@ bool IsBelowOrSame(const std::string& folder, const std::string& ancestor) {
 // entry on POSIX), that listing serves; otherwise every entry is listed.
 template <typename FileSystem>
 bool ListForWalk(FileSystem& fs, const std::string& folder, const MaskSet& masks,
-                 std::vector<platform::DirEntry>& entries) {
+                 platform::DirListing& entries) {
   if constexpr (requires(const std::function<bool(std::string_view)>& wanted) {
                   fs.ListFoldersAnd(folder, wanted, entries);
                 }) {
@@ -55,7 +59,7 @@ bool ListForWalk(FileSystem& fs, const std::string& folder, const MaskSet& masks
 
 }  // namespace
 
-bool DescendRule::Enters(const platform::DirEntry& entry) const {
+bool DescendRule::Enters(const platform::ListedEntry& entry) const {
   if ((entry.attributes & platform::kAttrDirectory) == 0) return false;
   if ((entry.attributes & skipMask) != 0 || entry.noDescend) return false;
   return entry.name != "." && entry.name != "..";
@@ -65,7 +69,7 @@ struct FolderSource::Shared {
   struct Listing {
     std::string folder;
     bool ok = false;
-    std::vector<platform::DirEntry> entries;
+    platform::DirListing entries;
   };
   struct Pruned {
     std::string folder;
@@ -81,10 +85,12 @@ struct FolderSource::Shared {
     Listing listing;
   };
 
-  Shared(platform::FileSystem& fs, const std::string& root, DescendRule rule, const MaskSet& masks)
-      : fs(fs), rule(rule), masks(masks), root(root) {}
+  Shared(platform::FileSystem& fs, const std::string& root, DescendRule rule, const MaskSet& masks,
+         bool keepTimes)
+      : fs(fs), rule(rule), masks(masks), keepTimes(keepTimes), root(root) {}
 
-  bool ListFolder(const std::string& folder, std::vector<platform::DirEntry>& entries) {
+  bool ListFolder(const std::string& folder, platform::DirListing& entries) {
+    entries.SetKeepTimes(keepTimes);
     return ListForWalk(fs, folder, masks, entries);
   }
   bool IsPruned(const std::string& folder) const {
@@ -95,7 +101,7 @@ struct FolderSource::Shared {
   // Lists `folder` with the lock released, counted in `listing` meanwhile, so that a stopped
   // source knows whether a thread is inside the file system.
   bool ListUnlocked(std::unique_lock<std::mutex>& lock, const std::string& folder,
-                    std::vector<platform::DirEntry>& entries) {
+                    platform::DirListing& entries) {
     ++listing;
     lock.unlock();
     bool ok = false;
@@ -135,6 +141,7 @@ struct FolderSource::Shared {
   platform::FileSystem& fs;
   const DescendRule rule;
   const MaskSet masks;  // a copy: a listing thread may outlive the walk that made it
+  const bool keepTimes;  // whether listings keep the entries' times
   const std::string root;
 
   std::mutex mutex;
@@ -162,8 +169,8 @@ struct FolderSource::Shared {
 };
 
 FolderSource::FolderSource(platform::FileSystem& fs, const std::string& root, DescendRule rule,
-                           const MaskSet& masks, bool readAhead)
-    : shared_(std::make_shared<Shared>(fs, root, rule, masks)) {
+                           const MaskSet& masks, bool keepTimes, bool readAhead)
+    : shared_(std::make_shared<Shared>(fs, root, rule, masks, keepTimes)) {
   // A walk that never leaves its first folder has nothing to read ahead.
   if (!readAhead || !rule.DescendsFrom(1)) return;
   // Each thread holds the shared state, so that one left inside a listing after a stop still
@@ -234,7 +241,7 @@ void FolderSource::Stop() {
   shared_->WakeAll();
 }
 
-bool FolderSource::List(const std::string& folder, std::vector<platform::DirEntry>& entries) {
+bool FolderSource::List(const std::string& folder, platform::DirListing& entries) {
   entries.clear();
   Shared& s = *shared_;
   std::unique_lock lock(s.mutex);
@@ -315,12 +322,13 @@ void FolderSource::Shared::ReadAhead() {
       const std::uint16_t level = next.level;
       pending.pop_back();
       if (rule.DescendsFrom(level)) {
-        for (auto it = listing.entries.rbegin(); it != listing.entries.rend(); ++it) {
-          if (rule.Enters(*it)) {
+        for (std::size_t i = listing.entries.size(); i-- > 0;) {
+          const platform::ListedEntry entry = listing.entries[i];
+          if (rule.Enters(entry)) {
             Pending child;
-            child.folder.reserve(listing.folder.size() + it->name.size() + 1);
+            child.folder.reserve(listing.folder.size() + entry.name.size() + 1);
             child.folder.append(listing.folder)
-                .append(it->name)
+                .append(entry.name)
                 .push_back(platform::kPathSeparator);
             child.level = static_cast<std::uint16_t>(level + 1);
             pending.push_back(std::move(child));

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dir_entry.h"
+#include "platform/dir_listing.h"
 
 namespace ostrel::platform {
 class FileSystem;
@@ -34,16 +34,16 @@ struct DescendRule {
   }
   // Whether `entry` is a subfolder that the walk enters (symbolic links and other file systems
   // never are).
-  bool Enters(const platform::DirEntry& entry) const;
+  bool Enters(const platform::ListedEntry& entry) const;
 };
 
 class FolderSource {
  public:
   // The walk of the tree below `root` (level 1), which reports the entries that fit `masks`:
-  // a listing holds the folders and those entries (it may hold more). With `readAhead`,
-  // listings are made ahead on threads of the source's own.
+  // a listing holds the folders and those entries (it may hold more), with their times only
+  // when `keepTimes`. With `readAhead`, listings are made ahead on threads of the source's own.
   FolderSource(platform::FileSystem& fs, const std::string& root, DescendRule rule,
-               const MaskSet& masks, bool readAhead);
+               const MaskSet& masks, bool keepTimes, bool readAhead);
   // Stops the read-ahead and waits for its threads. After Stop it does not wait for a listing
   // in progress: a thread inside a listing of `fs` finishes it on its own and then ends,
   // touching only the state it shares with the source (so `fs` must outlive that listing).
@@ -54,7 +54,7 @@ class FolderSource {
   // The entries of `folder`, the next folder of the walk whose listing the walk needs (folders
   // skipped since the last call are dropped). False, with no entries, when it cannot be listed
   // or the source was stopped.
-  bool List(const std::string& folder, std::vector<platform::DirEntry>& entries);
+  bool List(const std::string& folder, platform::DirListing& entries);
 
   // The walk lists nothing below `folder`, and with `withFolder` not `folder` itself either.
   void Prune(const std::string& folder, bool withFolder);

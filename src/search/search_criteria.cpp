@@ -5,7 +5,7 @@
 namespace ostrel::search {
 
 bool SearchCriteria::Matches(platform::FileSystem& fs, std::string_view folder,
-                             const platform::DirEntry& entry) const {
+                             const platform::ListedEntry& entry) const {
   if (!attributes_.Matches(entry.attributes)) return false;
   if (!size_.Matches(entry.size)) return false;
   if (!timeStamp_.Matches(entry.created, entry.modified, entry.accessed)) return false;

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/dir_entry.h"
+#include "platform/dir_listing.h"
 #include "search/attributes_criteria.h"
 #include "search/content_criteria.h"
 #include "search/datetime_criteria.h"
@@ -49,7 +49,7 @@ class SearchCriteria {
   // stamps, the path filters of Files, the content (read through `fs`). The name masks are not
   // tested here: they chose what the listing returned.
   bool Matches(platform::FileSystem& fs, std::string_view folder,
-               const platform::DirEntry& entry) const;
+               const platform::ListedEntry& entry) const;
 
   // Clears Files, Attributes, TimeStamp, Size and Content, in this order.
   void Clear();

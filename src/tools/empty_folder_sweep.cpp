@@ -9,7 +9,7 @@
 namespace ostrel::tools {
 namespace {
 
-bool IsPlainFolder(const platform::DirEntry& entry) {
+bool IsPlainFolder(const platform::ListedEntry& entry) {
   return entry.attributes == platform::kAttrDirectory && !entry.noDescend;
 }
 
@@ -39,11 +39,11 @@ void EmptyFolderSweep::FileDeleted(const std::string& folder) {
 
 EmptyFolderSweep::ChildrenResult EmptyFolderSweep::SweepChildren(const std::string& folder) {
   ChildrenResult result;
-  std::vector<platform::DirEntry> entries;
+  platform::DirListing entries(/*keepTimes=*/false);  // a sweep reads kinds and names only
   ++foldersListed_;
   fs_.List(folder, "*", entries);
   std::string child;
-  for (const platform::DirEntry& entry : entries) {
+  for (const platform::ListedEntry entry : entries) {
     if (IsPlainFolder(entry)) {
       child.assign(folder).append(entry.name).push_back(platform::kPathSeparator);
       if (!(excluded_ && excluded_(child)) && SweepAndRemove(child)) {

@@ -12,7 +12,7 @@ constexpr std::size_t kMaxRemembered = 1 << 16;
 }  // namespace
 
 bool ListingMemo::List(const std::string& folder, std::string_view mask,
-                       std::vector<platform::DirEntry>& entries) {
+                       platform::DirListing& entries) {
   if (!platform::IsMatchAllMask(mask)) return Inner().List(folder, mask, entries);
   if (foldersOnly_) {
     // Every entry that is no folder is seen by name only: it makes the folder not empty.
@@ -34,7 +34,7 @@ bool ListingMemo::List(const std::string& folder, std::string_view mask,
 
 bool ListingMemo::ListFoldersAnd(const std::string& folder,
                                  const std::function<bool(std::string_view name)>& wanted,
-                                 std::vector<platform::DirEntry>& entries) {
+                                 platform::DirListing& entries) {
   bool others = false;
   const bool ok = Inner().ListFoldersAnd(
       folder,

@@ -48,10 +48,10 @@ class ListingMemo final : public platform::ForwardingFileSystem {
   // The listings go to the file system underneath, as every other call; full listings are
   // remembered.
   bool List(const std::string& folder, std::string_view mask,
-            std::vector<platform::DirEntry>& entries) override;
+            platform::DirListing& entries) override;
   bool ListFoldersAnd(const std::string& folder,
                       const std::function<bool(std::string_view name)>& wanted,
-                      std::vector<platform::DirEntry>& entries) override;
+                      platform::DirListing& entries) override;
 
  private:
   void Remember(const std::string& folder, bool empty);

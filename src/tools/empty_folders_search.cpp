@@ -34,6 +34,7 @@ void SetUpEmptyFolderSearch(search::FindFile& search, const std::vector<std::str
   }
   attributes.SetDirectory(search::AttributeStatus::kIgnore);
   search.SetThreaded(true);
+  search.SetReportsTimes(false);  // the rows show no times
 }
 
 bool IsProtectedFolder(const platform::ProtectedPlaces& places, std::string_view driveRoot,

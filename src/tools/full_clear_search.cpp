@@ -96,6 +96,7 @@ void SetUpFullClearSearch(search::FindFile& search, const std::vector<std::strin
   files.SetFilters(filters);
   search.Criteria().Attributes().SetHidden(search::AttributeStatus::kIgnore);
   search.SetThreaded(true);
+  search.SetReportsTimes(false);  // the rows show no times
 }
 
 std::string FullClearStatistic(std::size_t rows, std::int64_t totalSize) {

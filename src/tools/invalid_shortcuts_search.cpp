@@ -51,6 +51,7 @@ void SetUpShortcutSearch(search::FindFile& search) {
   attributes.Clear();
   attributes.SetDirectory(search::AttributeStatus::kUnset);
   search.SetThreaded(false);
+  search.SetReportsTimes(false);  // the rows show no times
 }
 
 }  // namespace ostrel::tools

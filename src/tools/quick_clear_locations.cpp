@@ -49,6 +49,42 @@ QuickClearFolders ResolveQuickClearFolders(platform::SpecialFolders& folders,
   return result;
 }
 
+QuickClearFolders PlatformQuickClearFolders(platform::SpecialFolders& folders) {
+  auto folder = [](const std::string& path) { return platform::WithTrailingSeparator(path); };
+  QuickClearFolders result;
+  result.temp = folder(folders.TempFolder());
+  result.windowsTemp = folder(folders.SystemTempFolder());
+  result.cache = folder(folders.ShellFolderValue(false, "Cache"));
+  result.history = folder(folders.ShellFolderValue(false, "History"));
+  result.cookies = folder(folders.ShellFolderValue(false, "Cookies"));
+  result.recent = folder(folders.ShellFolderValue(false, "Recent"));
+  result.trash = folder(folders.ShellFolderValue(false, "Trash"));
+  result.recentList = folders.ShellFolderValue(false, "Recent File List");
+  return result;
+}
+
+std::vector<std::vector<std::string>> QuickClearLocationTargets(const QuickClearFolders& folders) {
+  // Each location chosen alone, in the order of the keys.
+  bool settings::QuickClearLocations::*const kLocations[] = {
+      &settings::QuickClearLocations::tempDir, &settings::QuickClearLocations::windowsTempDir,
+      &settings::QuickClearLocations::cache,   &settings::QuickClearLocations::history,
+      &settings::QuickClearLocations::cookies, &settings::QuickClearLocations::recent,
+      &settings::QuickClearLocations::trash};
+  std::vector<std::vector<std::string>> targets;
+  for (bool settings::QuickClearLocations::*location : kLocations) {
+    settings::QuickClearLocations alone{false, false, false, false, false, false, false};
+    alone.*location = true;
+    std::vector<std::string> paths;
+    for (std::string& folder : ChosenQuickClearFolders(alone, folders)) {
+      if (!folder.empty()) paths.push_back(std::move(folder));
+    }
+    for (std::string& file : ChosenQuickClearFiles(alone, folders))
+      paths.push_back(std::move(file));
+    targets.push_back(std::move(paths));
+  }
+  return targets;
+}
+
 QuickClearFolders RealQuickClearFolders(platform::FileSystem& fs,
                                         const QuickClearFolders& folders) {
   QuickClearFolders real;
@@ -131,6 +167,7 @@ void SetUpQuickClearSearch(search::FindFile& search, const std::vector<std::stri
   search.Criteria().Attributes().SetHidden(search::AttributeStatus::kIgnore);
   search.Criteria().Attributes().SetSystem(search::AttributeStatus::kIgnore);
   search.SetThreaded(true);
+  search.SetReportsTimes(false);  // the rows show no times
 }
 
 std::optional<std::string> QuickClearTotalsLine(const std::string& format,

@@ -39,6 +39,15 @@ QuickClearFolders ResolveQuickClearFolders(platform::SpecialFolders& folders,
                                            platform::FileSystem& fs,
                                            platform::Drives* drives = nullptr);
 
+// Where the platform keeps each folder, whether or not it exists now (nothing is resolved or
+// asked of the file system): an empty entry is a location that has no folder on this platform.
+QuickClearFolders PlatformQuickClearFolders(platform::SpecialFolders& folders);
+
+// What each location clears, in the order of the "QC" keys (temporary, Windows temporary,
+// cache, history, cookies, recent, trash): its folders and files, as a scan of that location
+// alone takes them; an empty list for a location that has no folder in `folders`.
+std::vector<std::vector<std::string>> QuickClearLocationTargets(const QuickClearFolders& folders);
+
 // The same folders, each resolved to its real path (FileSystem::RealFolder); empty when missing.
 QuickClearFolders RealQuickClearFolders(platform::FileSystem& fs, const QuickClearFolders& folders);
 

@@ -74,26 +74,27 @@ void AddUnrecordedEntries(platform::FileSystem& fs, TrashPassRecord& record) {
   std::set<std::string> known;
   for (const platform::TrashedEntry& entry : record.entries) known.insert(entry.trashed);
   for (const std::string& trash : record.trashFolders) {
-    std::vector<platform::DirEntry> infos;
+    platform::DirListing infos;
     if (!fs.List(trash + "/info", "*.trashinfo", infos)) continue;
     // A Trash at the top of a file system names its entries relative to that top:
     // "top/.Trash-UID" or "top/.Trash/UID".
     const std::string top =
         NameOf(trash).starts_with(".Trash-") ? ParentOf(trash) : ParentOf(ParentOf(trash));
-    for (const platform::DirEntry& info : infos) {
+    for (const platform::ListedEntry listed : infos) {
+      const std::string infoName(listed.name);
       std::string text;
-      if (!fs.ReadWholeFile(trash + "/info/" + info.name, text)) continue;
+      if (!fs.ReadWholeFile(trash + "/info/" + infoName, text)) continue;
       const std::optional<platform::TrashInfo> parsed = platform::ParseTrashInfo(text);
       if (!parsed || parsed->passId != record.id) continue;
-      const std::string name = info.name.substr(0, info.name.size() - 10);  // ".trashinfo"
+      const std::string name = infoName.substr(0, infoName.size() - 10);  // ".trashinfo"
       platform::TrashedEntry entry;
       entry.trashed = trash + "/files/" + name;
       if (known.count(entry.trashed) != 0) continue;
-      entry.info = trash + "/info/" + info.name;
+      entry.info = trash + "/info/" + infoName;
       entry.original = parsed->path.starts_with('/')
                            ? parsed->path
                            : platform::WithTrailingSeparator(top) + parsed->path;
-      std::vector<platform::DirEntry> files;
+      platform::DirListing files;
       if (fs.List(trash + "/files", name, files) && files.size() == 1) {
         entry.size = files.front().size;
         entry.folder = (files.front().attributes & platform::kAttrDirectory) != 0;
@@ -227,11 +228,13 @@ std::vector<TrashPassRecord> ListTrashRecords(platform::FileSystem& fs,
                                               const std::string& stateFolder) {
   std::vector<TrashPassRecord> records;
   const std::string folder = TrashRecordFolder(stateFolder);
-  std::vector<platform::DirEntry> files;
+  platform::DirListing files;
   if (!fs.List(folder, "*" + std::string(kSuffix), files)) return records;
-  for (const platform::DirEntry& file : files) {
+  for (const platform::ListedEntry file : files) {
     std::string text;
-    if (!fs.ReadWholeFile(folder + platform::kPathSeparator + file.name, text)) continue;
+    std::string path = folder + platform::kPathSeparator;
+    path.append(file.name);
+    if (!fs.ReadWholeFile(path, text)) continue;
     if (std::optional<TrashPassRecord> record = ParseTrashRecord(text)) {
       if (!record->finished) AddUnrecordedEntries(fs, *record);
       records.push_back(std::move(*record));

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 
 #include "app/recording_skin_manager.h"
+#include "fsutil/fakes.h"
 #include "platform/ini_document.h"
 #include "settings/memory_file_system.h"
 #include "support/native_path.h"
@@ -25,7 +27,7 @@ class SettingsWindowLogicTest : public ::testing::Test {
 
   SettingsWindowLogic Make() {
     return SettingsWindowLogic(
-        fs,
+        fs, specialFolders,
         settings::ProgramFolders{
             NativePath("/app"), NativePath("/app"), NativePath("/app"), {}, {}, {}},
         skins, detail);
@@ -39,6 +41,7 @@ class SettingsWindowLogicTest : public ::testing::Test {
   }
 
   test::MemoryFileSystem fs;
+  fsutil::test::FakeSpecialFolders specialFolders;
   test::RecordingSkinManager skins;
   DetailLevel detail{skins};
 };
@@ -140,6 +143,56 @@ TEST_F(SettingsWindowLogicTest, CancelWritesNothing) {
   EXPECT_EQ(logic.Close(false, choices), std::nullopt);
   EXPECT_EQ(Config(), stored);
   EXPECT_FALSE(fs.FileExists(NativePath("/app/ignore.ini")));
+}
+
+// Which Quick clear locations the window offers: those the system keeps a folder for, each
+// naming what it clears (whether or not the folder exists yet); the others say why not.
+TEST_F(SettingsWindowLogicTest, OffersTheQuickClearLocationsThatHaveFolders) {
+  constexpr char kWhy[] = "Nothing to clear here.";
+  const std::map<std::string, std::string> kDesktop = {
+      {"Cache", NativePath("/h/.cache")},
+      {"Recent", NativePath("/h/.local/share/RecentDocuments")},
+      {"Recent File List", NativePath("/h/.local/share/recently-used.xbel")},
+      {"Trash", NativePath("/h/.local/share/Trash")}};
+  std::map<std::string, std::string> withBrowserFolders = kDesktop;
+  withBrowserFolders["History"] = NativePath("/h/History");
+  withBrowserFolders["Cookies"] = NativePath("/h/Cookies/");
+  withBrowserFolders.erase("Trash");
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> values;
+    std::string systemTemp;
+    // In the order of the "QC" keys; empty: not offered.
+    std::vector<std::string> hints;
+  } kCases[] = {
+      {"no history and cookies folders (the XDG desktop)",
+       kDesktop,
+       NativePath("/var/tmp"),
+       {NativePath("/t/"), NativePath("/var/tmp/"), NativePath("/h/.cache/"), "", "",
+        NativePath("/h/.local/share/RecentDocuments/\n/h/.local/share/recently-used.xbel"),
+        NativePath("/h/.local/share/Trash/files/\n/h/.local/share/Trash/info/")}},
+      {"history and cookies folders, no trash and no system temporary folder",
+       withBrowserFolders,
+       "",
+       {NativePath("/t/"), "", NativePath("/h/.cache/"), NativePath("/h/History/"),
+        NativePath("/h/Cookies/"),
+        NativePath("/h/.local/share/RecentDocuments/\n/h/.local/share/recently-used.xbel"), ""}},
+      {"nothing but the temporary folder", {}, "", {NativePath("/t/"), "", "", "", "", "", ""}},
+  };
+  for (const auto& c : kCases) {
+    specialFolders.userValues = c.values;
+    specialFolders.temp = NativePath("/t");
+    specialFolders.systemTemp = c.systemTemp;
+    SettingsWindowLogic logic = Make();
+    logic.Create();
+    const std::vector<QuickClearOffer> offers = logic.QuickClearOffers(kWhy);
+    ASSERT_EQ(offers.size(), 7u) << c.what;
+    for (std::size_t i = 0; i < offers.size(); ++i) {
+      const bool offered = !c.hints[i].empty();
+      EXPECT_EQ(offers[i].available, offered) << c.what << ", location " << i;
+      EXPECT_EQ(offers[i].hint, offered ? c.hints[i] : kWhy) << c.what << ", location " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ class InterruptingFileSystem : public tools::test::ForwardingFileSystem {
   bool atDeletion = false;
 
   bool List(const std::string& folder, std::string_view mask,
-            std::vector<platform::DirEntry>& entries) override {
+            platform::DirListing& entries) override {
     if (!stopAt.empty() && folder.find(stopAt) != std::string::npos) Interrupt();
     return ForwardingFileSystem::List(folder, mask, entries);
   }

@@ -50,7 +50,7 @@ class FakeFolderSet : public platform::FileSystem {
   bool FolderExists(const std::string& path) override {
     return folders.count(platform::WithoutTrailingSeparator(path)) != 0;
   }
-  bool List(const std::string&, std::string_view, std::vector<platform::DirEntry>&) override {
+  bool List(const std::string&, std::string_view, platform::DirListing&) override {
     return false;
   }
   ostrel::platform::DeletionOutcome DeleteListedFile(const std::string&,

@@ -38,7 +38,7 @@ class RecordingFileSystem : public platform::ForwardingFileSystem {
   std::vector<std::string> listed;
 
   bool List(const std::string& folder, std::string_view mask,
-            std::vector<DirEntry>& entries) override {
+            platform::DirListing& entries) override {
     listed.push_back(folder);
     return Inner().List(folder, mask, entries);
   }
@@ -168,10 +168,10 @@ class DeepChain : public RecordingFileSystem {
   std::size_t lastRemovedDepth = kDepth + 1;
   bool deepestFirst = true;
 
-  bool List(const std::string& folder, std::string_view, std::vector<DirEntry>& entries) override {
+  bool List(const std::string& folder, std::string_view, platform::DirListing& entries) override {
     entries.clear();
     if (Depth(folder) < kDepth) {
-      entries.push_back(DirEntry{"d", platform::kAttrDirectory, 0, {}, {}, {}, false});
+      entries.Add(DirEntry{"d", platform::kAttrDirectory, 0, {}, {}, {}, false});
     }
     return true;
   }
@@ -211,7 +211,7 @@ TEST_F(FolderTreeTest, IsFolderEmpty) {
 
 TEST(IsFolderEmptyTest, AFolderThatCannotBeReadCountsAsEmpty) {
   struct Unreadable : RecordingFileSystem {
-    bool List(const std::string&, std::string_view, std::vector<DirEntry>& entries) override {
+    bool List(const std::string&, std::string_view, platform::DirListing& entries) override {
       entries.clear();
       return false;
     }

@@ -63,8 +63,7 @@ class SyntheticFileSystem : public platform::FileSystem {
 
   std::size_t deleted = 0;
 
-  bool List(const std::string& folder, std::string_view,
-            std::vector<platform::DirEntry>& entries) override {
+  bool List(const std::string& folder, std::string_view, platform::DirListing& entries) override {
     std::string path = folder;
     if (path.empty() || path.back() != '/') path.push_back('/');
     const std::string root = root_ + "/";
@@ -75,7 +74,7 @@ class SyntheticFileSystem : public platform::FileSystem {
         platform::DirEntry entry;
         entry.name = name;
         entry.attributes = platform::kAttrDirectory;
-        entries.push_back(std::move(entry));
+        entries.Add(std::move(entry));
       }
       return true;
     }
@@ -86,7 +85,7 @@ class SyntheticFileSystem : public platform::FileSystem {
       entry.name = name;
       entry.attributes = platform::kAttrArchive;
       entry.size = 1000;
-      entries.push_back(std::move(entry));
+      entries.Add(std::move(entry));
     }
     return true;
   }

@@ -472,6 +472,49 @@ TEST_F(ProgramTest, TheStatusBarTextKeepsItsMarginAtEveryDetailLevel) {
   }
 }
 
+// Laid out by its texts and the style in force: in English the main window has its designed
+// size and its banner buttons their designed places at every level, level 0 included, and going
+// from one level to another leaves no gap: the status bar stays at the bottom, across the window.
+TEST_F(ProgramTest, TheMainWindowKeepsItsDesignAtEveryDetailLevel) {
+  scratch_.MakeFile("app/Langs/English.lng",
+                    ::ostrel::test::ReadFile(OSTREL_SOURCE_DIR "/Langs/English.lng"));
+  WriteConfig("[Main]\nLang=English\n");
+  Program& program = Make();
+  program.Start();
+  QWidget* main = program.MainView();
+  // Centred on the desktop at its size for its texts, give or take the frame that the window
+  // gets only when it is shown.
+  const QRect area = AvailableArea();
+  const QRect frame = main->frameGeometry();
+  const int border = frame.width() - main->width();
+  EXPECT_LE(std::abs((frame.left() - area.left()) - (area.right() - frame.right())), border + 1);
+  EXPECT_LE(std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())),
+            2 * border + 1);
+  const struct {
+    const char* name;
+    QRect designed;
+  } kDesign[] = {
+      {"sSpeedButton_Lang", {474, 20, 119, 23}}, {"sSpeedButton_Config", {474, 45, 119, 33}},
+      {"sSpeedButton_About", {474, 80, 33, 33}}, {"sSpeedButton_Help", {509, 80, 33, 33}},
+      {"sSpeedButton_Inet", {544, 80, 49, 33}},  {"sBitBtn_QuickClear", {8, 136, 369, 40}},
+      {"sBitBtn_PP", {8, 274, 369, 40}}};
+  for (int level : {1, 0, 2, 1, 0}) {
+    program.DetailLevel().Apply(level);
+    gui::test::ProcessEvents();
+    EXPECT_EQ(main->size(), QSize(600, 335)) << "level " << level;
+    for (const auto& control : kDesign) {
+      auto* widget = main->findChild<QWidget*>(QString::fromLatin1(control.name));
+      ASSERT_NE(widget, nullptr) << control.name;
+      EXPECT_EQ(widget->geometry(), control.designed) << control.name << " level " << level;
+    }
+    // The help beside the buttons, as high as their column.
+    auto* help = main->findChild<QWidget*>(QStringLiteral("sLabel_Help"));
+    EXPECT_EQ(help->geometry(), QRect(392, 136, 200, 178)) << "level " << level;
+    auto* status = main->findChild<QWidget*>(QStringLiteral("sStatusBar"));
+    EXPECT_EQ(status->geometry(), QRect(0, 316, 600, 19)) << "level " << level;
+  }
+}
+
 TEST_F(ProgramTest, TheMessageWindowExistsHidden) {
   WriteConfig("[Main]\nLang=German\n");
   Program& program = Make();

@@ -26,6 +26,7 @@
 #include <QTreeView>
 #include <map>
 
+#include "fsutil/fakes.h"
 #include "gui/program.h"
 #include "gui_test_support.h"
 #include "platform/ini_document.h"
@@ -65,6 +66,12 @@ class SettingsWindowTest : public ::testing::Test {
     setup.folders.dataDir = AppDir();
     setup.folders.settingsDir = AppDir();
     setup.useFileManager = false;
+    // The machine's special folders as the tests set them, none of them the real ones.
+    auto specialFolders = std::make_unique<fsutil::test::FakeSpecialFolders>();
+    specialFolders->temp = scratch_ / "temp";
+    specialFolders->systemTemp = scratch_ / "var/tmp";
+    specialFolders->userValues = {{"Cache", scratch_ / "cache"}, {"Trash", scratch_ / "Trash"}};
+    setup.specialFolders = std::move(specialFolders);
     setup.runModal = [this](QDialog& window) {
       opened_.push_back(window.objectName().toStdString());
       window.show();
@@ -252,6 +259,43 @@ TEST_F(SettingsWindowTest, TrashAndAgeLimitControlsShowAndWriteTheirSettings) {
   EXPECT_EQ(Value("FC", "MinAgeDays"), "0");
 }
 
+// A location this machine keeps no folder for (here the history and cookies, as on Linux) is
+// shown disabled with the reason as its hint, and keeps its setting; every other one names in
+// its hint the folders it clears.
+TEST_F(SettingsWindowTest, LocationsWithoutAFolderAreDisabledWithTheReasonAndKeepTheirSetting) {
+  Program& program =
+      Start("[Skin]\nName=Teal\nLevelDetail=1\n[Main]\nLang=English\n[QC]\nHistory=1\nCookies=0\n");
+  std::map<std::string, std::pair<bool, QString>> shown;
+  scripts_["Form_Config"] = [&](QDialog& window) {
+    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+      shown[box->objectName().toStdString()] = {box->isEnabled(), box->toolTip()};
+    }
+    Press(window, "sBitBtn_Ok");
+  };
+  program.OpenSettings();
+  const QString why = QStringLiteral(
+      "Nothing to clear here on this system: there is no such folder. Browsers keep their "
+      "history and cookies in their own profiles.");
+  auto path = [this](const char* relative) {
+    return QString::fromStdString(scratch_ / relative) + QLatin1Char('/');
+  };
+  const std::map<std::string, std::pair<bool, QString>> expected = {
+      {"sCheckBox_TempDir", {true, path("temp")}},
+      {"sCheckBox_WindowsTempDir", {true, path("var/tmp")}},
+      {"sCheckBox_Cache", {true, path("cache")}},
+      {"sCheckBox_History", {false, why}},
+      {"sCheckBox_Cookies", {false, why}},
+      {"sCheckBox_Recent", {false, why}},
+      {"sCheckBox_Trash", {true, path("Trash/files") + QLatin1Char('\n') + path("Trash/info")}}};
+  for (const auto& [name, state] : expected) {
+    EXPECT_EQ(shown[name].first, state.first) << name;
+    EXPECT_EQ(shown[name].second, state.second) << name;
+  }
+  EXPECT_TRUE(shown["sCheckBox_UseTrash"].first);
+  EXPECT_EQ(Value("QC", "History"), "1");
+  EXPECT_EQ(Value("QC", "Cookies"), "0");
+}
+
 TEST_F(SettingsWindowTest, DefaultButtonThenOk) {
   Program& program = Start(
       "[Skin]\nName=Teal\nLevelDetail=0\n[Main]\nLang=English\nStyleTable=1\n[QC]\nCache=0\n");
@@ -366,6 +410,35 @@ TEST_F(SettingsWindowTest, TheWidthFollowsTheTabsOfEachPreviewedLevel) {
   };
   program.OpenSettings();
   EXPECT_EQ(opened_, std::vector<std::string>{"Form_Config"});
+}
+
+// Laid out by its texts: in English the window has its designed size; in every shipped
+// language it is at least that large, and it stays in the middle of the main window as a
+// preview of another level changes its width.
+TEST_F(SettingsWindowTest, TheWindowHasItsDesignedSizeAtLeastAndStaysCentred) {
+  for (const char* lang : {"English", "German", "Russian", "French", "Spanish"}) {
+    scratch_.MakeFile(
+        std::string("app/Langs/") + lang + ".lng",
+        ::ostrel::test::ReadFile(std::string(OSTREL_SOURCE_DIR "/Langs/") + lang + ".lng"));
+    Program& program =
+        Start(std::string("[Skin]\nName=default\nLevelDetail=1\n[Main]\nLang=") + lang + "\n");
+    scripts_["Form_Config"] = [&](QDialog& window) {
+      if (std::string(lang) == "English") {
+        EXPECT_EQ(window.size(), QSize(394, 321));
+      }
+      EXPECT_GE(window.width(), 394) << lang;
+      EXPECT_GE(window.height(), 321) << lang;
+      const int middle = window.geometry().center().x();
+      Press(window, "sSpeedButton_DetailLevel0");
+      gui::test::ProcessEvents();
+      EXPECT_LE(std::abs(window.geometry().center().x() - middle), 1) << lang;
+      Press(window, "sSpeedButton_DetailLevel1");
+      gui::test::ProcessEvents();
+      EXPECT_LE(std::abs(window.geometry().center().x() - middle), 1) << lang;
+    };
+    program.OpenSettings();
+    program_.reset();
+  }
 }
 
 // Qt's folder dialog speaks the program's language and shows its columns whole.

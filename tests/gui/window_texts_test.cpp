@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -46,13 +45,11 @@ QString PlainText(const QString& text) {
   return plain;
 }
 
-// Whether `widget` is part of what `window` shows: nothing between them is hidden, except the
-// pages of a tab widget, which are all looked at.
+// Whether `widget` is part of what `window` shows: nothing between them is hidden. The pages
+// of a tab widget are looked at one by one (WindowTextsTest::Check).
 bool Shown(const QWidget* widget, const QWidget* window) {
   for (const QWidget* w = widget; w != nullptr && w != window; w = w->parentWidget()) {
-    if (w->isHidden() && qobject_cast<const QStackedWidget*>(w->parentWidget()) == nullptr) {
-      return false;
-    }
+    if (w->isHidden()) return false;
   }
   return true;
 }
@@ -184,8 +181,21 @@ class WindowTextsTest : public ::testing::TestWithParam<std::string> {
     open(*program_);
   }
 
+  // Checks what `window` shows, each page of its tab widgets in turn: a page is laid out when
+  // it is shown.
   void Check(QWidget* window) {
-    for (const QString& problem : Problems(window)) {
+    QStringList problems = Problems(window);
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+      const int shown = tabs->currentIndex();
+      for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        test::ProcessEvents();
+        problems << Problems(window);
+      }
+      tabs->setCurrentIndex(shown);
+    }
+    problems.removeDuplicates();
+    for (const QString& problem : problems) {
       ADD_FAILURE() << GetParam() << " " << Name(window).toStdString() << ": "
                     << problem.toStdString();
     }
@@ -195,14 +205,44 @@ class WindowTextsTest : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<Program> program_;
 };
 
+// Each shipped skin at each detail level: the platform's style at level 0, the skin's above.
+void InEveryAppearance(Program& program, const std::function<void(const std::string&)>& check) {
+  for (const char* skin : {"default", "Daylight", "Midnight"}) {
+    program.Skins().SetSkinName(QString::fromLatin1(skin));
+    for (int level : {0, 1, 2}) {
+      program.DetailLevel().Apply(level);
+      test::ProcessEvents();
+      check(std::string(skin) + " level " + std::to_string(level));
+    }
+  }
+}
+
+// With each tool's help shown too, as the pointer over its button shows it.
 TEST_P(WindowTextsTest, MainWindow) {
-  Run([this](Program& program) { Check(program.MainView()); });
+  Run([this](Program& program) {
+    QWidget* main = program.MainView();
+    InEveryAppearance(program, [this, main](const std::string& appearance) {
+      SCOPED_TRACE(appearance);
+      Check(main);
+      for (const char* tool :
+           {"sBitBtn_QuickClear", "sBitBtn_FullClear", "sBitBtn_EL", "sBitBtn_PP"}) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(main->findChild<QWidget*>(QString::fromLatin1(tool)), &enter);
+        Check(main);
+      }
+    });
+  });
 }
 TEST_P(WindowTextsTest, LanguageChooser) {
   Run([](Program& program) { program.OpenLanguageChooser(); });
 }
 TEST_P(WindowTextsTest, SettingsWindow) {
-  Run([](Program& program) { program.OpenSettings(); });
+  Run([](Program& program) {
+    InEveryAppearance(program, [&program](const std::string& appearance) {
+      SCOPED_TRACE(appearance);
+      program.OpenSettings();
+    });
+  });
 }
 TEST_P(WindowTextsTest, AboutWindow) {
   Run([](Program& program) { program.OpenAbout(); });

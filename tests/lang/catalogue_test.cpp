@@ -30,7 +30,7 @@ TEST(Catalogue, EachWindowHasItsTableOfTheRightLength) {
   };
   // Main: 17 "General" keys, 4 buttons, 4 help texts, settings button, 4 menu items and the
   // hints of 4 banner buttons, and the 19 texts of a deletion pass's report.
-  const Case cases[] = {{"", 53},          {"Config", 39}, {"About", 11}, {"QuickClear", 10},
+  const Case cases[] = {{"", 53},          {"Config", 40}, {"About", 11}, {"QuickClear", 10},
                         {"FullClear", 19}, {"PP", 7},      {"EL", 10}};
   for (const Case& c : cases) {
     EXPECT_EQ(CatalogueFor(c.key).size(), c.entries) << "window key '" << c.key << "'";
@@ -102,7 +102,8 @@ TEST(Catalogue, RunsStoreTheSharedTextsOfTheirOwnWindow) {
     }
     return names;
   };
-  EXPECT_EQ(storedBy("Config"), std::set<std::string_view>{"Lang_EditIgnoreNote"});
+  EXPECT_EQ(storedBy("Config"),
+            (std::set<std::string_view>{"Lang_EditIgnoreNote", "Lang_NothingToClear"}));
   EXPECT_EQ(storedBy("QuickClear"), std::set<std::string_view>{"Lang_TotalsFormat"});
   EXPECT_EQ(storedBy("EL"), (std::set<std::string_view>{"Lang_NoErrors", "Lang_CheckImpossible"}));
   EXPECT_TRUE(storedBy("About").empty());
@@ -162,10 +163,10 @@ TEST(Catalogue, SpotChecksOfTheTables) {
 
 TEST(Catalogue, AllTextKeysListsEveryKeyOnce) {
   std::vector<TextKey> keys = AllTextKeys();
-  // "General" 17, "Main" 17, "Config" 27, "About" 8, "QuickClear" 2, "FullClear" 9,
+  // "General" 17, "Main" 17, "Config" 34, "About" 8, "QuickClear" 2, "FullClear" 9,
   // "ErrorLink" 2, "Pass" 19 ("Main" "14" names both the about window and its button: listed
   // once).
-  EXPECT_EQ(keys.size(), 107u);
+  EXPECT_EQ(keys.size(), 108u);
   std::set<std::pair<std::string_view, std::string_view>> seen;
   for (const TextKey& key : keys) {
     EXPECT_NE(key.section, kFileSection);

@@ -19,7 +19,7 @@ class MemoryFileSystem : public FileSystem {
   int reads = 0;
   int replaces = 0;
 
-  bool List(const std::string&, std::string_view, std::vector<DirEntry>&) override { return false; }
+  bool List(const std::string&, std::string_view, DirListing&) override { return false; }
   ostrel::platform::DeletionOutcome DeleteListedFile(const std::string& path,
                                                      const ostrel::platform::FileId&) override {
     return ostrel::platform::OutcomeOf(files.erase(path) != 0);

@@ -173,7 +173,7 @@ TEST_F(PosixDeletionTest, AFolderSwappedForALinkAfterTheScanIsNeverFollowed) {
   scratch.MakeFolder("scan/empty");
   scratch.MakeFile("elsewhere/victim.tmp", "precious");
   scratch.MakeFolder("elsewhere/empty");
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List(scratch / "scan", "*", entries));
   ASSERT_EQ(entries.size(), 2u);
 
@@ -228,10 +228,10 @@ TEST_F(PosixDeletionTest, APathLongerThanThePathLimitIsRefusedQuietly) {
 
 // The entry of `name` that a listing of `folder` reports.
 DirEntry Listed(PosixFileSystem& fs, const std::string& folder, const std::string& name) {
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   EXPECT_TRUE(fs.List(folder, name, entries));
   EXPECT_EQ(entries.size(), 1u) << name;
-  return entries.empty() ? DirEntry{} : entries.front();
+  return entries.empty() ? DirEntry{} : entries.front().ToDirEntry();
 }
 
 TEST_F(PosixDeletionTest, RefusesAFileReplacedSinceItWasListed) {

@@ -42,7 +42,7 @@ TEST(PosixFaultsTest, AListingThatBreaksOffKeepsWhatItRead) {
     }
   } sys;
   PosixFileSystem fs(sys);
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   EXPECT_TRUE(fs.List(scratch / "dir", "*", entries));
   std::vector<std::string> expected;
   for (const std::string& name : sys.returned) {
@@ -50,7 +50,7 @@ TEST(PosixFaultsTest, AListingThatBreaksOffKeepsWhatItRead) {
   }
   std::sort(expected.begin(), expected.end());
   std::vector<std::string> names;
-  for (const DirEntry& entry : entries) names.push_back(entry.name);
+  for (const platform::ListedEntry entry : entries) names.emplace_back(entry.name);
   EXPECT_EQ(names, expected);
   EXPECT_GE(names.size(), 4u);
   EXPECT_LT(names.size(), 10u);
@@ -85,7 +85,7 @@ TEST(PosixFaultsTest, AnotherDeviceMakesAFolderAMountPointNotToEnter) {
     }
   } sys;
   PosixFileSystem fs(sys);
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List(scratch / "dir", "*", entries));
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].name, "file");
@@ -112,7 +112,7 @@ TEST(PosixFaultsTest, WithoutStatxTheChangeTimeStandsForTheBirthTime) {
     }
   } sys;
   PosixFileSystem fs(sys);
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(fs.List(scratch / "dir", "*", entries));
     ASSERT_EQ(entries.size(), 1u);

@@ -17,9 +17,9 @@ namespace {
 
 using test::ScratchFolder;
 
-std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
+std::vector<std::string> Names(const platform::DirListing& entries) {
   std::vector<std::string> names;
-  for (const DirEntry& entry : entries) names.push_back(entry.name);
+  for (const platform::ListedEntry entry : entries) names.emplace_back(entry.name);
   return names;
 }
 
@@ -44,7 +44,7 @@ TEST_F(PosixListingTest, ReportsAttributesForEveryKindOfEntry) {
   ASSERT_EQ(symlink("nowhere", (scratch / "dir/dangling").c_str()), 0);
   ASSERT_EQ(mkfifo((scratch / "dir/fifo").c_str(), 0644), 0);
 
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List(scratch / "dir", "*", entries));
 
   struct Expected {
@@ -65,8 +65,8 @@ TEST_F(PosixListingTest, ReportsAttributesForEveryKindOfEntry) {
       {"fifo", {kAttrSystem | kAttrDevice, 0, false}},
   };
   ASSERT_EQ(entries.size(), expected.size());
-  for (const DirEntry& entry : entries) {
-    auto it = expected.find(entry.name);
+  for (const platform::ListedEntry entry : entries) {
+    auto it = expected.find(std::string(entry.name));
     ASSERT_NE(it, expected.end()) << entry.name;
     EXPECT_EQ(entry.attributes, it->second.attributes) << entry.name;
     EXPECT_EQ(entry.size, it->second.size) << entry.name;
@@ -78,7 +78,7 @@ TEST_F(PosixListingTest, ReportsTheTimeStamps) {
   const std::string file = scratch.MakeFile("dir/stamped", "x");
   const struct timespec times[2] = {{1000000000, 123}, {1200000000, 456}};  // access, write
   ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List(scratch / "dir", "*.*", entries));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].accessed, (FileTime{1000000000, 123}));
@@ -91,7 +91,7 @@ TEST_F(PosixListingTest, SortsAsNtfsDoesThenByBytes) {
                            "\xff\xfe.bin", "10", "9"}) {
     scratch.MakeFile(std::string("dir/") + name);
   }
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List(scratch / "dir/", "*", entries));
   // Names compare in upper case, as NTFS compares them: '[' and '_' sort after the letters.
   const std::vector<std::string> expected = {"10", "9",  "A.txt", "a.txt", "b.txt", "C.txt",
@@ -103,7 +103,7 @@ TEST_F(PosixListingTest, AppliesTheMaskBeforeExaminingEntries) {
   for (const char* name : {"x.log", "x.logs", "x.LOGXY", "~abc", "~abc.doc", "plain"}) {
     scratch.MakeFile(std::string("dir/") + name);
   }
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List(scratch / "dir", "*.log?", entries));
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"x.log", "x.logs"}));
   ASSERT_TRUE(fs.List(scratch / "dir", "~*.*", entries));
@@ -119,7 +119,8 @@ TEST_F(PosixListingTest, FailsForWhatCannotBeListed) {
   scratch.MakeFolder("real");
   scratch.MakeFile("real/inside");
   ASSERT_EQ(symlink("real", (scratch / "link").c_str()), 0);
-  std::vector<DirEntry> entries = {DirEntry{}};
+  DirListing entries;  // not empty before the listing
+  entries.Add(DirEntry{});
   EXPECT_FALSE(fs.List(scratch / "missing", "*", entries));
   EXPECT_TRUE(entries.empty());
   EXPECT_FALSE(fs.List(scratch / "file", "*", entries));
@@ -137,7 +138,7 @@ TEST_F(PosixListingTest, FailsForWhatCannotBeListed) {
 TEST_F(PosixListingTest, ListsNamesThatAreNotUtf8AsTheyAre) {
   const std::string name = "bad-\xc3\x28-\xff.tmp";
   scratch.MakeFile("dir/" + name, "abc");
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List(scratch / "dir", "*.TMP", entries));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, name);

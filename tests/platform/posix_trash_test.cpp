@@ -214,7 +214,7 @@ TEST_F(PosixTrashTest, KeepsWhatADeletionKeepsAndSaysWhy) {
     if (heldFd >= 0) ::close(heldFd), heldFd = -1;
   }
   // Nothing reached the Trash, not even an information file.
-  std::vector<DirEntry> infos;
+  DirListing infos;
   fs.List(trash_ + "/info", "*", infos);
   EXPECT_TRUE(infos.empty());
 }

@@ -163,7 +163,7 @@ TEST_F(Win32DeletionTest, NothingIsReachedThroughAReparsePoint) {
   Win32FileSystem bent(calls);
   const std::string file = scratch.MakeFile("scan/sub/victim.tmp", "scanned");
   const std::string empty = scratch.MakeFolder("scan/sub/empty");
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(bent.List(scratch / "scan/sub", "*", entries));
   ASSERT_EQ(entries.size(), 2u);
 

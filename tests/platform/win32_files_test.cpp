@@ -19,10 +19,10 @@ using test::Exists;
 using test::ScratchFolder;
 
 std::vector<std::string> NamesIn(FileSystem& fs, const std::string& folder) {
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   EXPECT_TRUE(fs.List(folder, "*", entries));
   std::vector<std::string> names;
-  for (const DirEntry& entry : entries) names.push_back(entry.name);
+  for (const platform::ListedEntry entry : entries) names.emplace_back(entry.name);
   return names;
 }
 

@@ -21,9 +21,9 @@ namespace {
 
 using test::ScratchFolder;
 
-std::vector<std::string> Names(const std::vector<DirEntry>& entries) {
+std::vector<std::string> Names(const platform::DirListing& entries) {
   std::vector<std::string> names;
-  for (const DirEntry& entry : entries) names.push_back(entry.name);
+  for (const platform::ListedEntry entry : entries) names.emplace_back(entry.name);
   return names;
 }
 
@@ -96,17 +96,17 @@ TEST_F(Win32ListingTest, ReportsTheSystemsAttributesAndSizes) {
   SetFileAttributesA(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN);
   scratch.MakeFolder("dir/sub");
 
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List(scratch / "dir", "*", entries));
   const std::map<std::string, std::int64_t> sizes = {
       {"plain.txt", 5}, {"readonly.txt", 1}, {"hidden.txt", 2}, {"sub", 0}};
   ASSERT_EQ(entries.size(), sizes.size());
-  for (const DirEntry& entry : entries) {
-    ASSERT_EQ(sizes.count(entry.name), 1u) << entry.name;
-    EXPECT_EQ(entry.size, sizes.at(entry.name)) << entry.name;
+  for (const platform::ListedEntry entry : entries) {
+    const std::string name(entry.name);
+    ASSERT_EQ(sizes.count(name), 1u) << name;
+    EXPECT_EQ(entry.size, sizes.at(name)) << name;
     // The bits are the system's own, unchanged.
-    EXPECT_EQ(entry.attributes, GetFileAttributesA((scratch / "dir/" + entry.name).c_str()))
-        << entry.name;
+    EXPECT_EQ(entry.attributes, GetFileAttributesA((scratch / "dir/" + name).c_str())) << name;
     EXPECT_FALSE(entry.noDescend) << entry.name;
   }
   EXPECT_EQ(entries[3].name, "sub");
@@ -127,7 +127,7 @@ TEST_F(Win32ListingTest, JoinsBothHalvesOfALargeSize) {
   const bool grown = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
   CloseHandle(file);
   if (!grown) GTEST_SKIP() << "the disk cannot hold a file of 4 GiB";
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List(scratch / "dir", "*", entries));
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].size, size);
@@ -153,7 +153,7 @@ TEST_F(Win32ListingTest, ConvertsTheTimeStamps) {
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ASSERT_TRUE(SetFileTime(file, nullptr, &accessed, &modified));
     CloseHandle(file);
-    std::vector<DirEntry> entries;
+    platform::DirListing entries;
     ASSERT_TRUE(fs.List(scratch / "dir", "*.*", entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].modified, c.modified) << c.modified.seconds;
@@ -233,7 +233,8 @@ TEST_F(Win32ListingTest, TheSystemAppliesTheMask) {
       {scratch / "dir", "", {}},
   };
   for (const Case& c : cases) {
-    std::vector<DirEntry> entries = {DirEntry{}};
+    DirListing entries;  // not empty before the listing
+    entries.Add(DirEntry{});
     EXPECT_TRUE(fs.List(c.folder, c.mask, entries)) << c.mask;
     EXPECT_EQ(Names(entries), c.names) << c.folder << " " << c.mask;
   }
@@ -245,7 +246,8 @@ TEST_F(Win32ListingTest, FailsForWhatCannotBeListed) {
   while (tooLong.size() <= MAX_PATH) tooLong += "\\abcdefghij";
   for (const std::string& folder :
        {scratch / "missing", file, file + "\\", std::string(), tooLong}) {
-    std::vector<DirEntry> entries = {DirEntry{}};
+    DirListing entries;  // not empty before the listing
+    entries.Add(DirEntry{});
     EXPECT_FALSE(fs.List(folder, "*", entries)) << folder;
     EXPECT_TRUE(entries.empty()) << folder;
   }
@@ -258,7 +260,7 @@ TEST(Win32ScriptedListingTest, SortsAsNtfsDoesThenByBytes) {
     calls.items.push_back(FindData(name, FILE_ATTRIBUTE_ARCHIVE));
   }
   Win32FileSystem fs(calls);
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List("C:/scripted/", "*", entries));
   // "." and ".." are never listed; names compare in upper case, as NTFS compares them: '[' and
   // '_' sort after the letters.
@@ -277,7 +279,7 @@ TEST(Win32ScriptedListingTest, ReparsePointsAreListedButNeverEntered) {
       FindData("plain", FILE_ATTRIBUTE_DIRECTORY),
   };
   Win32FileSystem fs(calls);
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List("C:\\scripted", "*", entries));
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_TRUE(entries[0].noDescend);
@@ -308,7 +310,8 @@ TEST(Win32ScriptedListingTest, HowTheFirstCallFailsDecides) {
     ScriptedListing calls;
     calls.firstError = c.error;
     Win32FileSystem fs(calls);
-    std::vector<DirEntry> entries = {DirEntry{}};
+    DirListing entries;  // not empty before the listing
+    entries.Add(DirEntry{});
     EXPECT_EQ(fs.List("C:\\scripted", "*.tmp", entries), c.listed) << c.error;
     EXPECT_TRUE(entries.empty());
   }
@@ -319,7 +322,7 @@ TEST(Win32ScriptedListingTest, AListingThatBreaksOffKeepsWhatItRead) {
   for (const char* name : {"d", "c", "b"}) calls.items.push_back(FindData(name, 0x20));
   calls.endError = ERROR_NETNAME_DELETED;
   Win32FileSystem fs(calls);
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   EXPECT_TRUE(fs.List("C:\\scripted", "*", entries));
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"b", "c", "d"}));
   EXPECT_EQ(calls.open, 0);  // closed on this path too
@@ -337,7 +340,7 @@ TEST(Win32ScriptedListingTest, NamesThatWouldLeadElsewhereAreNeverListed) {
   // A name the code page cannot spell is taken by its short name, which must be plain too.
   calls.items.push_back(FindData("?\\up", FILE_ATTRIBUTE_ARCHIVE, "UP~1"));
   Win32FileSystem fs(calls);
-  std::vector<DirEntry> entries;
+  DirListing entries;
   ASSERT_TRUE(fs.List("C:\\scripted", "*", entries));
   EXPECT_EQ(Names(entries), (std::vector<std::string>{".hidden", "a.b", "kept.tmp", "UP~1"}));
 }
@@ -347,7 +350,7 @@ TEST(Win32ScriptedListingTest, ANameTheCodePageCannotSpellIsListedByItsShortName
   calls.items = {FindData("??.txt", 0x20, "AB~1.TXT"), FindData("a?b", 0x20),
                  FindData("plain.txt", 0x20, "PLAIN~1.TXT")};
   Win32FileSystem fs(calls);
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List("C:\\scripted", "*", entries));
   // Without a short name the name stays as the system gave it (and names nothing).
   EXPECT_EQ(Names(entries), (std::vector<std::string>{"a?b", "AB~1.TXT", "plain.txt"}));
@@ -360,7 +363,7 @@ TEST_F(Win32ListingTest, AFileWithAUnicodeNameIsReachedThroughItsListedName) {
   // Wine stores names in the host's file-name encoding, which may lack the characters.
   if (file == INVALID_HANDLE_VALUE) GTEST_SKIP() << "the disk takes no such name here";
   CloseHandle(file);
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(fs.List(scratch / "dir", "*", entries));
   ASSERT_EQ(entries.size(), 1u);
   if (GetACP() == CP_UTF8) {
@@ -369,7 +372,7 @@ TEST_F(Win32ListingTest, AFileWithAUnicodeNameIsReachedThroughItsListedName) {
   } else if (entries[0].name.find('?') != std::string::npos) {
     GTEST_SKIP() << "no short names here";
   }
-  const std::string path = scratch / "dir/" + entries[0].name;
+  const std::string path = scratch / "dir/" + std::string(entries[0].name);
   EXPECT_TRUE(fs.FileExists(path)) << path;
   EXPECT_TRUE(fs.DeleteFile(path)) << path;
   EXPECT_EQ(GetFileAttributesW(wide.c_str()), INVALID_FILE_ATTRIBUTES);

@@ -125,7 +125,7 @@ TEST_F(Win32SpecialFoldersTest, ProgramFacts) {
   EXPECT_TRUE(IsFolderWritable(scratch.path() + "/"));
   EXPECT_FALSE(IsFolderWritable(scratch / "missing"));
   EXPECT_FALSE(IsFolderWritable(""));
-  std::vector<DirEntry> entries;
+  platform::DirListing entries;
   ASSERT_TRUE(Win32FileSystem().List(scratch.path(), "*", entries));
   EXPECT_TRUE(entries.empty());  // the probe is gone
 

@@ -28,7 +28,7 @@ class MemoryFileSystem : public platform::FileSystem {
     std::size_t failAfter = static_cast<std::size_t>(-1);
   };
 
-  bool List(const std::string&, std::string_view, std::vector<platform::DirEntry>&) override {
+  bool List(const std::string&, std::string_view, platform::DirListing&) override {
     return false;
   }
   ostrel::platform::DeletionOutcome DeleteListedFile(const std::string&,

@@ -85,28 +85,30 @@ class FakeTreeFileSystem : public platform::FileSystem {
   }
 
   bool List(const std::string& folder, std::string_view mask,
-            std::vector<platform::DirEntry>& entries) override {
+            platform::DirListing& entries) override {
     entries.clear();
     std::lock_guard lock(mutex_);
     const std::string key = Strip(test::SlashPath(folder));
     ++listings_[key];
     const auto found = folders_.find(key);
     if (found == folders_.end() || failing_.count(key) != 0) return false;
+    std::vector<platform::DirEntry> listed;
     if (dotEntries_) {
       for (const char* dot : {".", ".."}) {
         platform::DirEntry entry;
         entry.name = dot;
         entry.attributes = platform::kAttrDirectory;
-        if (platform::MatchesListingMask(entry.name, mask)) entries.push_back(entry);
+        if (platform::MatchesListingMask(entry.name, mask)) listed.push_back(entry);
       }
     }
     for (const auto& entry : found->second) {
-      if (platform::MatchesListingMask(entry.name, mask)) entries.push_back(entry);
+      if (platform::MatchesListingMask(entry.name, mask)) listed.push_back(entry);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    std::stable_sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
       const std::string fa = FoldAscii(a.name), fb = FoldAscii(b.name);
       return fa != fb ? fa < fb : a.name < b.name;
     });
+    for (const auto& entry : listed) entries.Add(entry);
     return true;
   }
 

@@ -25,7 +25,7 @@ std::string P(std::string_view text) {
 // Only FullPath is used by the criteria: a relative path is taken from the folder "/cwd".
 class PathOnlyFileSystem : public platform::FileSystem {
  public:
-  bool List(const std::string&, std::string_view, std::vector<platform::DirEntry>&) override {
+  bool List(const std::string&, std::string_view, platform::DirListing&) override {
     return false;
   }
   ostrel::platform::DeletionOutcome DeleteListedFile(const std::string&,

@@ -613,7 +613,7 @@ class BlockingTreeFileSystem : public fake::FakeTreeFileSystem {
   }
 
   bool List(const std::string& folder, std::string_view mask,
-            std::vector<platform::DirEntry>& entries) override {
+            platform::DirListing& entries) override {
     const bool blocks = test::SlashPath(folder) != root_;
     if (blocks) {
       std::unique_lock lock(blockMutex_);

@@ -38,8 +38,7 @@ class MemoryFileSystem : public platform::FileSystem {
     return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
   }
 
-  bool List(const std::string& folder, std::string_view,
-            std::vector<platform::DirEntry>& entries) override {
+  bool List(const std::string& folder, std::string_view, platform::DirListing& entries) override {
     std::string base = SlashPath(folder);
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     if (!folders.count(base)) return false;
@@ -49,7 +48,7 @@ class MemoryFileSystem : public platform::FileSystem {
       entry.name = path.substr(path.find_last_of('/') + 1);
       entry.attributes = platform::kAttrArchive;
       entry.size = static_cast<std::int64_t>(contents.size());
-      entries.push_back(entry);
+      entries.Add(entry);
     }
     return true;
   }

@@ -23,7 +23,7 @@ TEST(ListingMemoTest, RemembersWhatFullListingsFoundOnceEach) {
   std::unique_ptr<platform::FileSystem> posixOwner = platform::CreateNativeFileSystem();
   platform::FileSystem& posix = *posixOwner;
   ListingMemo memo(posix);
-  std::vector<platform::DirEntry> entries;
+  platform::DirListing entries;
   const std::string empty = scratch / "empty/", full = scratch / "full/",
                     masked = scratch / "masked/", gone = scratch / "gone/";
   EXPECT_TRUE(memo.List(empty, "*", entries));
@@ -51,7 +51,7 @@ TEST(ListingMemoTest, FoldersOnlyListingsCountTheFilesWithoutListingThem) {
   std::unique_ptr<platform::FileSystem> posixOwner = platform::CreateNativeFileSystem();
   platform::FileSystem& posix = *posixOwner;
   ListingMemo memo(posix, /*foldersOnly=*/true);
-  std::vector<platform::DirEntry> entries;
+  platform::DirListing entries;
   for (const char* folder : {"empty/", "hidden-file/", "mixed/", "only-folder/"}) {
     EXPECT_TRUE(memo.List(scratch / folder, "*", entries)) << folder;
     for (const auto& entry : entries) {

@@ -44,10 +44,13 @@ class SystemFolders : public test::ForwardingFileSystem {
  public:
   using ForwardingFileSystem::ForwardingFileSystem;
   bool List(const std::string& folder, std::string_view mask,
-            std::vector<platform::DirEntry>& entries) override {
-    const bool ok = Inner().List(folder, mask, entries);
-    for (auto& entry : entries) {
+            platform::DirListing& entries) override {
+    platform::DirListing listed(entries.KeepsTimes());
+    const bool ok = Inner().List(folder, mask, listed);
+    entries.clear();
+    for (platform::ListedEntry entry : listed) {
       if (entry.name.starts_with("SYS")) entry.attributes |= platform::kAttrSystem;
+      entries.Add(entry);
     }
     return ok;
   }
@@ -230,7 +233,7 @@ class GatedListing : public test::ForwardingFileSystem {
   GatedListing(platform::FileSystem& inner, std::string gate)
       : ForwardingFileSystem(inner), gate_(std::move(gate)) {}
   bool List(const std::string& folder, std::string_view mask,
-            std::vector<platform::DirEntry>& entries) override {
+            platform::DirListing& entries) override {
     if (folder != gate_) {
       // A slow disk: the walk takes its time to reach the gate.
       std::this_thread::sleep_for(std::chrono::microseconds(100));

@@ -37,7 +37,7 @@ class CountingFileSystem : public platform::ForwardingFileSystem {
   std::vector<std::string> removed;
 
   bool List(const std::string& folder, std::string_view mask,
-            std::vector<platform::DirEntry>& entries) override {
+            platform::DirListing& entries) override {
     ++listings;
     return Inner().List(folder, mask, entries);
   }

@@ -32,11 +32,10 @@ class PosixFileSystem final : public FileSystem {
   explicit PosixFileSystem(SysCalls& sys, std::string procRoot = "/proc",
                            std::optional<ProtectedPlaces> places = std::nullopt);
 
-  bool List(const std::string& folder, std::string_view mask,
-            std::vector<DirEntry>& entries) override;
+  bool List(const std::string& folder, std::string_view mask, DirListing& entries) override;
   bool ListFoldersAnd(const std::string& folder,
                       const std::function<bool(std::string_view name)>& wanted,
-                      std::vector<DirEntry>& entries) override;
+                      DirListing& entries) override;
   DeletionOutcome RemoveFolder(const std::string& path) override;
   DeletionOutcome TrashListedFile(const std::string& path, const FileId& expected,
                                   const TrashRequest& request, TrashedEntry& moved) override;
@@ -103,16 +102,16 @@ class PosixFileSystem final : public FileSystem {
   // The listing behind List and ListFoldersAnd: `keep` decides on a name and the kind that the
   // folder reports for it (DT_*) whether the entry is examined and listed.
   template <typename Keep>
-  bool ListWith(const std::string& folder, Keep keep, std::vector<DirEntry>& entries);
+  bool ListWith(const std::string& folder, Keep keep, DirListing& entries);
   // Where a listed folder lies: its device and, where statx tells it, its mount id (else 0).
   struct FolderMount {
     dev_t device = 0;
     std::uint64_t mountId = 0;
   };
-  // Fills `entry` from the entry `name` of the open folder `folderFd`. False when the entry is
-  // gone.
+  // Fills `entry` from the entry `name` of the open folder `folderFd` (the name is not set).
+  // False when the entry is gone.
   bool DescribeEntry(int folderFd, const FolderMount& folder, const char* name, unsigned char type,
-                     DirEntry& entry);
+                     ListedEntry& entry);
 
   std::unique_ptr<SysCalls> ownedSys_;
   SysCalls& sys_;

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "platform/attributes.h"
-#include "platform/code_page.h"
 #include "platform/listing_mask.h"
 #include "platform/path.h"
 #include "platform/posix/posix_file_system.h"
@@ -104,16 +103,10 @@ mode_t ModeOfDirentType(unsigned char type) {
   }
 }
 
-// Sort key: NameSortKey of the name.
-struct Listed {
-  std::u32string key;
-  DirEntry entry;
-};
-
 }  // namespace
 
 bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, const char* name,
-                                    unsigned char type, DirEntry& entry) {
+                                    unsigned char type, ListedEntry& entry) {
   EntryStatus status;
   bool known = false;
 #ifdef STATX_BTIME
@@ -162,7 +155,6 @@ bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, con
     if (status.mode == S_IWUSR) return false;
   }
 
-  entry.name = name;
   entry.attributes = AttributesOf(name, status.mode);
   entry.size = S_ISREG(status.mode) ? status.size : 0;
   entry.created = status.created;
@@ -184,8 +176,7 @@ bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, con
 }
 
 template <typename Keep>
-bool PosixFileSystem::ListWith(const std::string& folder, Keep keep,
-                               std::vector<DirEntry>& entries) {
+bool PosixFileSystem::ListWith(const std::string& folder, Keep keep, DirListing& entries) {
   entries.clear();
   if (folder.empty()) return false;
   const std::string path = WithoutTrailingSeparator(folder);
@@ -206,7 +197,12 @@ bool PosixFileSystem::ListWith(const std::string& folder, Keep keep,
     return false;
   }
 
-  std::vector<Listed> listed;
+  // Each entry goes straight into the compact listing; nothing else per entry is kept.
+  struct CloseDir {
+    SysCalls& sys;
+    DIR* dir;
+    ~CloseDir() { sys.CloseDir(dir); }
+  } closeDir{sys_, dir};
   for (;;) {
     errno = 0;
     const dirent* raw = sys_.ReadDir(dir);
@@ -214,24 +210,16 @@ bool PosixFileSystem::ListWith(const std::string& folder, Keep keep,
     const char* name = raw->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
     if (!keep(name, raw->d_type)) continue;
-    Listed item;
-    if (!DescribeEntry(fd, folderMount, name, raw->d_type, item.entry)) continue;
-    item.key = NameSortKey(item.entry.name);
-    listed.push_back(std::move(item));
+    ListedEntry entry;
+    if (!DescribeEntry(fd, folderMount, name, raw->d_type, entry)) continue;
+    entry.name = name;
+    entries.Add(entry);
   }
-  sys_.CloseDir(dir);
-
-  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
-    const int order = a.key.compare(b.key);
-    return order != 0 ? order < 0 : a.entry.name < b.entry.name;
-  });
-  entries.reserve(listed.size());
-  for (Listed& item : listed) entries.push_back(std::move(item.entry));
+  entries.SortByName();
   return true;
 }
 
-bool PosixFileSystem::List(const std::string& folder, std::string_view mask,
-                           std::vector<DirEntry>& entries) {
+bool PosixFileSystem::List(const std::string& folder, std::string_view mask, DirListing& entries) {
   const bool everyName = IsMatchAllMask(mask);
   return ListWith(
       folder,
@@ -241,7 +229,7 @@ bool PosixFileSystem::List(const std::string& folder, std::string_view mask,
 
 bool PosixFileSystem::ListFoldersAnd(const std::string& folder,
                                      const std::function<bool(std::string_view name)>& wanted,
-                                     std::vector<DirEntry>& entries) {
+                                     DirListing& entries) {
   // A folder, or an entry of a kind the folder does not report, is examined; a file, link or
   // special file only when its name is wanted.
   return ListWith(

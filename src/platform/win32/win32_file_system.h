@@ -44,7 +44,7 @@ class Win32FileSystem final : public FileSystem {
   explicit Win32FileSystem(Win32Calls& calls, std::optional<ProtectedPlaces> places = std::nullopt);
 
   bool List(const std::string& folder, std::string_view mask,
-            std::vector<DirEntry>& entries) override;
+            DirListing& entries) override;
   DeletionOutcome RemoveFolder(const std::string& path) override;
   DeletionOutcome TrashListedFile(const std::string& path, const FileId& expected,
                                   const TrashRequest& request, TrashedEntry& moved) override;

@@ -14,23 +14,19 @@
 namespace ostrel::platform::win32 {
 namespace {
 
-struct Listed {
-  std::u32string key;  // NameSortKey of the name
-  DirEntry entry;
-};
-
 // The name to list an entry by. A name that the ANSI code page cannot spell comes back with
 // "?" in place of the missing characters and names nothing (and "?" would act as a wildcard in
 // a listing pattern); the short name, where the volume keeps one, reaches the entry itself.
-std::string EntryName(const WIN32_FIND_DATAA& data) {
+std::string_view EntryName(const WIN32_FIND_DATAA& data) {
   if (std::strchr(data.cFileName, '?') != nullptr && data.cAlternateFileName[0] != '\0') {
     return data.cAlternateFileName;
   }
   return data.cFileName;
 }
 
-DirEntry Describe(const WIN32_FIND_DATAA& data) {
-  DirEntry entry;
+// The entry as the find data describe it; its name points into `data`.
+ListedEntry Describe(const WIN32_FIND_DATAA& data) {
+  ListedEntry entry;
   entry.name = EntryName(data);
   entry.attributes = data.dwFileAttributes;
   if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -47,8 +43,7 @@ DirEntry Describe(const WIN32_FIND_DATAA& data) {
 
 }  // namespace
 
-bool Win32FileSystem::List(const std::string& folder, std::string_view mask,
-                           std::vector<DirEntry>& entries) {
+bool Win32FileSystem::List(const std::string& folder, std::string_view mask, DirListing& entries) {
   entries.clear();
   if (folder.empty()) return false;
   const std::string path = WithoutTrailingSeparator(WithBackslashes(folder));
@@ -70,24 +65,19 @@ bool Win32FileSystem::List(const std::string& folder, std::string_view mask,
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ||
            error == ERROR_INVALID_NAME;
   }
-  std::vector<Listed> listed;
+  struct CloseFind {
+    Win32Calls& calls;
+    HANDLE find;
+    ~CloseFind() { calls.FindClose(find); }
+  } closeFind{calls_, find};
   do {
-    Listed item;
-    item.entry = Describe(data);
+    const ListedEntry entry = Describe(data);
     // "." and "..", and a name that would lead elsewhere once joined to the folder, are never
     // reported: nothing could reach the entry by its name.
-    if (!IsEntryName(item.entry.name)) continue;
-    item.key = NameSortKey(item.entry.name);
-    listed.push_back(std::move(item));
+    if (!IsEntryName(entry.name)) continue;
+    entries.Add(entry);
   } while (calls_.FindNextFileA(find, &data));  // the end, or a failure: keep what was read
-  calls_.FindClose(find);
-
-  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
-    const int order = a.key.compare(b.key);
-    return order != 0 ? order < 0 : a.entry.name < b.entry.name;
-  });
-  entries.reserve(listed.size());
-  for (Listed& item : listed) entries.push_back(std::move(item.entry));
+  entries.SortByName();
   return true;
 }
 

@@ -1,0 +1,208 @@
+#include "platform/dir_listing.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/code_page.h"
+
+namespace ostrel::platform {
+namespace {
+
+// What a slot holds besides its header (flags, then the name's length) and the name.
+constexpr std::uint8_t kNoDescend = 1;
+constexpr std::uint8_t kOwnDevice = 2;  // 8 bytes: the entry's device
+constexpr std::uint8_t kTimes = 4;      // 3 x 12 bytes: created, modified, accessed
+constexpr std::size_t kHeaderBytes = 3;
+constexpr std::size_t kTimeBytes = 12;
+
+constexpr std::uint32_t kFirstBlock = 512;
+
+void PutTime(char*& out, const FileTime& time) {
+  std::memcpy(out, &time.seconds, 8);
+  std::memcpy(out + 8, &time.nanoseconds, 4);
+  out += kTimeBytes;
+}
+
+FileTime GetTime(const char*& in) {
+  FileTime time;
+  std::memcpy(&time.seconds, in, 8);
+  std::memcpy(&time.nanoseconds, in + 8, 4);
+  in += kTimeBytes;
+  return time;
+}
+
+// UpperChar of every ASCII character, so that the common case of comparing two ASCII names
+// decodes nothing and asks the system nothing.
+const std::array<char32_t, 128>& AsciiUpper() {
+  static const std::array<char32_t, 128> table = [] {
+    std::array<char32_t, 128> t{};
+    for (char32_t c = 0; c < 128; ++c) t[c] = UpperChar(c);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+int CompareNames(std::string_view a, std::string_view b) {
+  const std::array<char32_t, 128>& upper = AsciiUpper();
+  // While both names are ASCII, each byte is one character in every native encoding (no lead
+  // byte of a multi-byte character is below 0x80), so the bytes compare directly.
+  std::size_t i = 0;
+  const std::size_t common = std::min(a.size(), b.size());
+  for (; i < common; ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if ((ca | cb) >= 0x80) break;
+    if (ca != cb && upper[ca] != upper[cb]) return upper[ca] < upper[cb] ? -1 : 1;
+  }
+  // The rest character by character; both names are at a character's start here.
+  std::size_t pa = i, pb = i;
+  for (;;) {
+    char32_t ca = 0, cb = 0;
+    const bool moreA = NextChar(a, pa, ca);
+    const bool moreB = NextChar(b, pb, cb);
+    if (!moreA || !moreB) {
+      if (moreA != moreB) return moreA ? 1 : -1;
+      break;
+    }
+    ca = UpperChar(ca);
+    cb = UpperChar(cb);
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  const int bytes = a.compare(b);
+  return bytes < 0 ? -1 : (bytes > 0 ? 1 : 0);
+}
+
+DirEntry ListedEntry::ToDirEntry() const {
+  DirEntry entry;
+  entry.name = std::string(name);
+  entry.attributes = attributes;
+  entry.size = size;
+  entry.created = created;
+  entry.modified = modified;
+  entry.accessed = accessed;
+  entry.id = id;
+  entry.noDescend = noDescend;
+  return entry;
+}
+
+ListedEntry DirListing::operator[](std::size_t index) const {
+  const Record& record = records_[index];
+  const char* in = SlotAt(record.slot);
+  const auto flags = static_cast<std::uint8_t>(in[0]);
+  std::uint16_t length = 0;
+  std::memcpy(&length, in + 1, 2);
+  in += kHeaderBytes;
+  ListedEntry entry;
+  entry.attributes = record.attributes;
+  entry.size = record.size;
+  entry.id.index = record.index;
+  entry.id.device = device_;
+  entry.noDescend = (flags & kNoDescend) != 0;
+  if ((flags & kOwnDevice) != 0) {
+    std::memcpy(&entry.id.device, in, 8);
+    in += 8;
+  }
+  if ((flags & kTimes) != 0) {
+    entry.created = GetTime(in);
+    entry.modified = GetTime(in);
+    entry.accessed = GetTime(in);
+  }
+  entry.name = std::string_view(in, length);
+  return entry;
+}
+
+std::string_view DirListing::NameAt(std::size_t index) const {
+  return NameOfSlot(records_[index].slot);
+}
+
+std::string_view DirListing::NameOfSlot(std::uint32_t slot) const {
+  const char* in = SlotAt(slot);
+  const auto flags = static_cast<std::uint8_t>(in[0]);
+  std::uint16_t length = 0;
+  std::memcpy(&length, in + 1, 2);
+  std::size_t skip = kHeaderBytes;
+  if ((flags & kOwnDevice) != 0) skip += 8;
+  if ((flags & kTimes) != 0) skip += 3 * kTimeBytes;
+  return {in + skip, length};
+}
+
+void DirListing::clear() {
+  std::vector<Record>().swap(records_);
+  std::vector<Block>().swap(blocks_);
+  deviceSet_ = false;
+  device_ = 0;
+}
+
+char* DirListing::Allocate(std::size_t bytes, std::uint32_t& slot) {
+  if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < bytes) {
+    // Blocks grow from small (most folders hold a few entries, and many listings wait in the
+    // read-ahead) to the most a slot's position can address.
+    constexpr std::uint32_t kLargest = 1u << kPosBits;
+    if (blocks_.size() >= (std::size_t{1} << (32 - kPosBits))) {
+      throw std::length_error("folder listing too large");
+    }
+    std::uint32_t capacity =
+        blocks_.empty() ? kFirstBlock : std::min(kLargest, blocks_.back().capacity * 2);
+    capacity = std::max(capacity, static_cast<std::uint32_t>(bytes));
+    Block block;
+    block.bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    block.capacity = capacity;
+    blocks_.push_back(std::move(block));
+  }
+  Block& block = blocks_.back();
+  slot = (static_cast<std::uint32_t>(blocks_.size() - 1) << kPosBits) | block.used;
+  char* out = block.bytes.get() + block.used;
+  block.used += static_cast<std::uint32_t>(bytes);
+  return out;
+}
+
+void DirListing::Add(const ListedEntry& entry) {
+  if (entry.name.size() > 0xFFFF) throw std::length_error("entry name too long");
+  if (!deviceSet_) {
+    device_ = entry.id.device;
+    deviceSet_ = true;
+  }
+  std::uint8_t flags = entry.noDescend ? kNoDescend : 0;
+  std::size_t bytes = kHeaderBytes + entry.name.size();
+  if (entry.id.device != device_) {
+    flags |= kOwnDevice;
+    bytes += 8;
+  }
+  if (keepTimes_) {
+    flags |= kTimes;
+    bytes += 3 * kTimeBytes;
+  }
+  records_.push_back(Record{0, entry.attributes, entry.size, entry.id.index});
+  try {
+    char* out = Allocate(bytes, records_.back().slot);
+    out[0] = static_cast<char>(flags);
+    const auto length = static_cast<std::uint16_t>(entry.name.size());
+    std::memcpy(out + 1, &length, 2);
+    out += kHeaderBytes;
+    if ((flags & kOwnDevice) != 0) {
+      std::memcpy(out, &entry.id.device, 8);
+      out += 8;
+    }
+    if ((flags & kTimes) != 0) {
+      PutTime(out, entry.created);
+      PutTime(out, entry.modified);
+      PutTime(out, entry.accessed);
+    }
+    std::memcpy(out, entry.name.data(), entry.name.size());
+  } catch (...) {
+    records_.pop_back();
+    throw;
+  }
+}
+
+void DirListing::SortByName() {
+  std::sort(records_.begin(), records_.end(), [this](const Record& a, const Record& b) {
+    return CompareNames(NameOfSlot(a.slot), NameOfSlot(b.slot)) < 0;
+  });
+}
+
+}  // namespace ostrel::platform
