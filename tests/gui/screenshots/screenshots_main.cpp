@@ -5,14 +5,15 @@
 //
 // An empty --lang starts as at the first start (the chooser before the main window).
 #include <QApplication>
-#include <QCursor>
 #include <QCommandLineParser>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -21,11 +22,13 @@
 #include "gui/main_window_view.h"
 #include "gui/message_window.h"
 #include "gui/program.h"
+#include "settings/tool_window.h"
 
 namespace {
 
 QString outFolder;
 QString prefix;
+bool fullScreenTool = false;  // the next window is taken with the whole screen around it
 
 void Settle(int milliseconds = 350) {
   QElapsedTimer timer;
@@ -46,6 +49,15 @@ void Grab(QWidget* widget, const QString& name) {
 int Shoot(QDialog& window) {
   window.show();
   const QString name = window.objectName();
+  if (fullScreenTool) {
+    Settle();
+    const QString path = QDir(outFolder).filePath(prefix + QLatin1Char('-') + name + "-screen.png");
+    window.screen()->grabWindow(0).save(path);
+    qInfo("%s", qPrintable(path));
+    window.done(QDialog::Rejected);
+    Settle(250);
+    return QDialog::Rejected;
+  }
   if (auto* pages = window.findChild<QTabWidget*>()) {
     for (int i = 0; i < pages->count(); ++i) {
       pages->setCurrentIndex(i);
@@ -125,8 +137,16 @@ int main(int argc, char** argv) {
   program.OpenSettings();
   program.OpenAbout();
   program.OpenLanguageChooser();
-  program.OpenTool(ostrel::settings::ToolWindow::kQuickClear);
+  for (const ostrel::settings::ToolWindow tool : ostrel::settings::kToolWindows) {
+    program.OpenTool(tool);
+  }
+  // A tool opened while the main window sits at the screen's left edge is still wholly on the
+  // screen: a picture of the whole screen shows both.
+  main->move(main->screen()->availableGeometry().topLeft());
+  Settle(300);
+  fullScreenTool = true;
   program.OpenTool(ostrel::settings::ToolWindow::kFullClear);
+  fullScreenTool = false;
   program.MessageView()->show();
   Grab(program.MessageView(), "Form_Message");
   program.MessageView()->hide();
