@@ -49,27 +49,23 @@ class EmptyFoldersModel : public ResultRowsModel {
 
 EmptyFoldersWindow::EmptyFoldersWindow(tools::ToolContext& context, SkinManager* skins,
                                        QWidget* parent)
-    : ResultListWindow(
+    : ToolLogicWindow(
           context, skins, parent,
-          {lang::kFormEmptyFolders, "PP", QSize(792, 567), Glyph::kEmptyFolders, kListName}),
-      logic_(std::make_unique<tools::EmptyFolders>(context)),
-      model_(std::make_unique<EmptyFoldersModel>(logic_->Rows())) {
+          {lang::kFormEmptyFolders, "PP", QSize(792, 567), Glyph::kEmptyFolders, kListName},
+          std::make_unique<tools::EmptyFolders>(context)) {
+  rowsModel_ = std::make_unique<EmptyFoldersModel>(logic_->Rows());
   BuildControls();
 
   // Window creation: filters and drives are the logic's; here the list style.
   ApplyDesignTexts(this, lang::kFormEmptyFolders);
-  model_->SetColumnTitle(
+  rowsModel_->SetColumnTitle(
       0, ToQString(lang::DesignTextOf(lang::kFormEmptyFolders, lang::Column(kListName, 0))));
   if (logic_->View().plainList) List()->horizontalHeader()->hide();
-  logic_->SetListener(this);
-  if (!Placement().HasSaved()) CentreOnScreen();
+  ListenToLogic();
   Refresh();
 }
 
-EmptyFoldersWindow::~EmptyFoldersWindow() {
-  logic_->SetListener(nullptr);
-  List()->setModel(nullptr);
-}
+EmptyFoldersWindow::~EmptyFoldersWindow() = default;
 
 void EmptyFoldersWindow::BuildControls() {
   AddHeader();
@@ -78,7 +74,7 @@ void EmptyFoldersWindow::BuildControls() {
   connect(start_, &QAction::triggered, this, [this] { logic_->Start(); });
   connect(stop_, &QAction::triggered, this, [this] { logic_->Stop(); });
 
-  QTableView* list = MakeList(model_.get());
+  QTableView* list = MakeList(rowsModel_.get());
   list->horizontalHeader()->setStretchLastSection(true);  // one column that fills the width
   Column()->addWidget(list, 1);
   auto* status = new QHBoxLayout;
@@ -88,14 +84,7 @@ void EmptyFoldersWindow::BuildControls() {
   statistic->setMinimumWidth(150);
   status->addWidget(statistic);
   Column()->addLayout(status);
-  Column()->addWidget(MakeWorkingBar());
-  AddOverlay(MakeDeletePanel(), {489, 60});
-}
-
-void EmptyFoldersWindow::FirstShow() {
-  logic_->Show();
-  ApplyLanguageTexts(logic_->View().texts);
-  Refresh();
+  AddWorkingBarAndDeletePanel();
 }
 
 }  // namespace ostrel::gui

@@ -38,13 +38,13 @@ QListWidgetItem* CheckItem(QListWidget* list, const QString& text, bool checked)
 }  // namespace
 
 FullClearWindow::FullClearWindow(tools::ToolContext& context, SkinManager* skins, QWidget* parent)
-    : ResultListWindow(
+    : ToolLogicWindow(
           context, skins, parent,
-          {lang::kFormFullClear, "FC", QSize(792, 567), Glyph::kFullClear, "sListView_FC"}),
-      logic_(std::make_unique<tools::FullClear>(context)) {
-  model_ = std::make_unique<FileRowsModel>(logic_->Rows(), [this](std::size_t row, bool checked) {
-    logic_->SetRowChecked(row, checked);
-  });
+          {lang::kFormFullClear, "FC", QSize(792, 567), Glyph::kFullClear, "sListView_FC"},
+          std::make_unique<tools::FullClear>(context)) {
+  rowsModel_ = std::make_unique<FileRowsModel>(
+      logic_->Rows(),
+      [this](std::size_t row, bool checked) { logic_->SetRowChecked(row, checked); });
   BuildControls();
 
   // Window creation: drives (all checked), category marks, list style, widths.
@@ -56,35 +56,11 @@ FullClearWindow::FullClearWindow(tools::ToolContext& context, SkinManager* skins
   }
   ApplyDesignTexts(this, lang::kFormFullClear);
   ApplyListStyle(kDefaultWidths);
-  logic_->SetListener(this);
-  if (!Placement().HasSaved()) CentreOnScreen();
+  ListenToLogic();
   Refresh();
 }
 
-FullClearWindow::~FullClearWindow() {
-  logic_->SetListener(nullptr);
-  List()->setModel(nullptr);
-}
-
-const tools::ResultListView& FullClearWindow::ListView() const {
-  return logic_->View();
-}
-bool FullClearWindow::BeginDelete(std::optional<std::string> trashState) {
-  logic_->SetTrashState(std::move(trashState));
-  return logic_->BeginDelete();
-}
-bool FullClearWindow::DeleteStep() {
-  return logic_->DeleteStep();
-}
-void FullClearWindow::ShowProperties(std::size_t row) {
-  logic_->ShowProperties(row);
-}
-void FullClearWindow::SelectRow(std::optional<std::size_t> row) {
-  logic_->SelectRow(row);
-}
-tools::ToolCloseResult FullClearWindow::CloseLogic(const std::vector<std::int32_t>& widths) {
-  return logic_->CloseQuery(widths);
-}
+FullClearWindow::~FullClearWindow() = default;
 
 void FullClearWindow::BuildControls() {
   AddHeader();
@@ -96,7 +72,7 @@ void FullClearWindow::BuildControls() {
   // The list beside the two check-lists; the folder and the statistic under them.
   auto* middle = new QGridLayout;
   middle->setSpacing(6);
-  middle->addWidget(MakeList(model_.get()), 0, 0);
+  middle->addWidget(MakeList(rowsModel_.get()), 0, 0);
   auto* side = new QVBoxLayout;
 
   drives_ = CheckList(this, "sCheckListBox_Drives");
@@ -132,18 +108,8 @@ void FullClearWindow::BuildControls() {
   middle->setRowStretch(0, 1);
   Column()->addLayout(middle, 1);
   // A pass's report, under the folder label and the statistic.
-  auto* pass = new QHBoxLayout;
-  pass->addWidget(MakePassReport());
-  pass->addStretch(1);
-  Column()->addLayout(pass);
-  Column()->addWidget(MakeWorkingBar());
-  AddOverlay(MakeDeletePanel(), {489, 60});
-}
-
-void FullClearWindow::FirstShow() {
-  logic_->Show();
-  ApplyLanguageTexts(logic_->View().texts);
-  Refresh();
+  AddPassReportLine();
+  AddWorkingBarAndDeletePanel();
 }
 
 void FullClearWindow::RefreshOwn() {

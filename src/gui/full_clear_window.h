@@ -6,16 +6,14 @@
 
 #include <memory>
 
-#include "gui/result_list_window.h"
+#include "gui/tool_logic_window.h"
 #include "tools/full_clear.h"
 
 class QListWidget;
 
 namespace ostrel::gui {
 
-class FileRowsModel;
-
-class FullClearWindow : public ResultListWindow {
+class FullClearWindow : public ToolLogicWindow<tools::FullClear> {
   Q_OBJECT
 
  public:
@@ -23,25 +21,11 @@ class FullClearWindow : public ResultListWindow {
   FullClearWindow(tools::ToolContext& context, SkinManager* skins, QWidget* parent = nullptr);
   ~FullClearWindow() override;
 
-  tools::FullClear& Logic() { return *logic_; }
-
  protected:
-  const tools::ResultListView& ListView() const override;
-  const tools::PassReport& Report() const override { return logic_->Report(); }
-  bool Undo() override { return logic_->Undo(); }
-  bool BeginDelete(std::optional<std::string> trashState) override;
-  bool DeleteStep() override;
-  void ShowProperties(std::size_t row) override;
-  void SelectRow(std::optional<std::size_t> row) override;
-  tools::ToolCloseResult CloseLogic(const std::vector<std::int32_t>& columnWidths) override;
   void RefreshOwn() override;
-  void FirstShow() override;
 
  private:
   void BuildControls();
-
-  std::unique_ptr<tools::FullClear> logic_;
-  std::unique_ptr<FileRowsModel> model_;
 
   QListWidget* drives_ = nullptr;
   QListWidget* categories_ = nullptr;

@@ -76,23 +76,23 @@ class ShortcutRowsModel : public ResultRowsModel {
 InvalidShortcutsWindow::InvalidShortcutsWindow(tools::ToolContext& context,
                                                platform::ShortcutTargets& shortcuts,
                                                SkinManager* skins, QWidget* parent)
-    : ResultListWindow(context, skins, parent,
-                       {lang::kFormInvalidShortcuts, "EL", QSize(792, 567),
-                        Glyph::kInvalidShortcuts, kListName}),
-      logic_(std::make_unique<tools::InvalidShortcuts>(context, shortcuts)),
-      model_(std::make_unique<ShortcutRowsModel>(*logic_)) {
+    : ToolLogicWindow(
+          context, skins, parent,
+          {lang::kFormInvalidShortcuts, "EL", QSize(792, 567), Glyph::kInvalidShortcuts, kListName},
+          std::make_unique<tools::InvalidShortcuts>(context, shortcuts)) {
+  rowsModel_ = std::make_unique<ShortcutRowsModel>(*logic_);
   BuildControls();
 
   // Window creation: the location is the logic's; here the list style, the hidden information
   // panel, the column widths and the start timer.
   ApplyDesignTexts(this, lang::kFormInvalidShortcuts);
   for (int column = 0; column < kColumnCount; ++column) {
-    model_->SetColumnTitle(column, ToQString(lang::DesignTextOf(lang::kFormInvalidShortcuts,
-                                                                lang::Column(kListName, column))));
+    rowsModel_->SetColumnTitle(column,
+                               ToQString(lang::DesignTextOf(lang::kFormInvalidShortcuts,
+                                                            lang::Column(kListName, column))));
   }
   ApplyListStyle(kDefaultWidths);
-  logic_->SetListener(this);
-  if (!Placement().HasSaved()) CentreOnScreen();
+  ListenToLogic();
 
   startTimer_.setObjectName(QStringLiteral("Timer_FR"));
   startTimer_.setSingleShot(true);
@@ -105,8 +105,6 @@ InvalidShortcutsWindow::InvalidShortcutsWindow(tools::ToolContext& context,
 
 InvalidShortcutsWindow::~InvalidShortcutsWindow() {
   startTimer_.stop();
-  logic_->SetListener(nullptr);
-  List()->setModel(nullptr);
 }
 
 void InvalidShortcutsWindow::BuildControls() {
@@ -118,7 +116,7 @@ void InvalidShortcutsWindow::BuildControls() {
     RunSearch([this](const std::function<void()>& events) { logic_->Update(events); });
   });
 
-  Column()->addWidget(MakeList(model_.get()), 1);
+  Column()->addWidget(MakeList(rowsModel_.get()), 1);
 
   infoPanel_ = Panel("sPanel_Info");
   auto* infoImage = new QLabel(infoPanel_);
@@ -134,18 +132,11 @@ void InvalidShortcutsWindow::BuildControls() {
   AddOverlay(infoPanel_, {489, 60});
 
   // No statistic of the search; what a deletion pass did shows here.
-  auto* pass = new QHBoxLayout;
-  pass->addWidget(MakePassReport());
-  pass->addStretch(1);
-  Column()->addLayout(pass);
-  Column()->addWidget(MakeWorkingBar());
-  AddOverlay(MakeDeletePanel(), {489, 60});
+  AddPassReportLine();
+  AddWorkingBarAndDeletePanel();
 }
 
-void InvalidShortcutsWindow::FirstShow() {
-  logic_->Show();
-  ApplyLanguageTexts(logic_->View().texts);
-  Refresh();
+void InvalidShortcutsWindow::LogicShown() {
   // The first search starts once the window is on screen.
   if (logic_->View().timerEnabled) startTimer_.start();
 }

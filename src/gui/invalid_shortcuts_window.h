@@ -9,16 +9,13 @@
 #include <functional>
 #include <memory>
 
-#include "gui/result_list_window.h"
+#include "gui/tool_logic_window.h"
 #include "platform/shortcut_target.h"
-
 #include "tools/invalid_shortcuts.h"
 
 namespace ostrel::gui {
 
-class ShortcutRowsModel;
-
-class InvalidShortcutsWindow : public ResultListWindow {
+class InvalidShortcutsWindow : public ToolLogicWindow<tools::InvalidShortcuts> {
   Q_OBJECT
 
  public:
@@ -27,24 +24,9 @@ class InvalidShortcutsWindow : public ResultListWindow {
                          SkinManager* skins, QWidget* parent = nullptr);
   ~InvalidShortcutsWindow() override;
 
-  tools::InvalidShortcuts& Logic() { return *logic_; }
-
  protected:
-  const tools::ResultListView& ListView() const override { return logic_->View(); }
-  const tools::PassReport& Report() const override { return logic_->Report(); }
-  bool Undo() override { return logic_->Undo(); }
-  bool BeginDelete(std::optional<std::string> trashState) override {
-    logic_->SetTrashState(std::move(trashState));
-    return logic_->BeginDelete();
-  }
-  bool DeleteStep() override { return logic_->DeleteStep(); }
-  void ShowProperties(std::size_t row) override { logic_->ShowProperties(row); }
-  void SelectRow(std::optional<std::size_t> row) override { logic_->SelectRow(row); }
-  tools::ToolCloseResult CloseLogic(const std::vector<std::int32_t>& columnWidths) override {
-    return logic_->CloseQuery(columnWidths);
-  }
   void RefreshOwn() override;
-  void FirstShow() override;
+  void LogicShown() override;
   bool CloseQuery(int result) override;
 
  private:
@@ -53,8 +35,6 @@ class InvalidShortcutsWindow : public ResultListWindow {
   // through at every shortcut found; a close asked for meanwhile happens when it returns.
   void RunSearch(const std::function<void(const std::function<void()>&)>& search);
 
-  std::unique_ptr<tools::InvalidShortcuts> logic_;
-  std::unique_ptr<ShortcutRowsModel> model_;
   QTimer startTimer_;          // Timer_FR
   bool closePending_ = false;  // closed while the search ran
 

@@ -29,46 +29,23 @@ QLabel* Picture(QWidget* parent, const char* name, Glyph glyph, int size) {
 }  // namespace
 
 QuickClearWindow::QuickClearWindow(tools::ToolContext& context, SkinManager* skins, QWidget* parent)
-    : ResultListWindow(
+    : ToolLogicWindow(
           context, skins, parent,
-          {lang::kFormQuickClear, "QC", QSize(792, 567), Glyph::kQuickClear, "sListView_QC"}),
-      logic_(std::make_unique<tools::QuickClear>(context)) {
-  model_ = std::make_unique<FileRowsModel>(logic_->Rows());
+          {lang::kFormQuickClear, "QC", QSize(792, 567), Glyph::kQuickClear, "sListView_QC"},
+          std::make_unique<tools::QuickClear>(context)) {
+  rowsModel_ = std::make_unique<FileRowsModel>(logic_->Rows());
   BuildControls();
   ApplyDesignTexts(this, lang::kFormQuickClear);
   ApplyListStyle(kDefaultWidths);
-  logic_->SetListener(this);
-  if (!Placement().HasSaved()) CentreOnScreen();
+  ListenToLogic();
 }
 
-QuickClearWindow::~QuickClearWindow() {
-  logic_->SetListener(nullptr);
-  // The view goes before the model it shows, the model before the rows it reads; the logic
-  // waits for its worker when it goes.
-  List()->setModel(nullptr);
-}
-
-const tools::ResultListView& QuickClearWindow::ListView() const {
-  return logic_->View();
-}
-bool QuickClearWindow::BeginDelete(std::optional<std::string> trashState) {
-  logic_->SetTrashState(std::move(trashState));
-  return logic_->BeginDelete();
-}
-bool QuickClearWindow::DeleteStep() {
-  return logic_->DeleteStep();
-}
-void QuickClearWindow::ShowProperties(std::size_t row) {
-  logic_->ShowProperties(row);
-}
-tools::ToolCloseResult QuickClearWindow::CloseLogic(const std::vector<std::int32_t>& widths) {
-  return logic_->CloseQuery(widths);
-}
+QuickClearWindow::~QuickClearWindow() = default;
 
 void QuickClearWindow::BuildControls() {
   AddHeader();
 
-  QTableView* list = MakeList(model_.get());
+  QTableView* list = MakeList(rowsModel_.get());
   list->setFont(DesignFont(8, true));
   QPalette palette = list->palette();
   palette.setColor(QPalette::Base, Qt::white);
@@ -116,11 +93,8 @@ void QuickClearWindow::BuildControls() {
   AddOverlay(MakeDeletePanel(), {489, 60});
 }
 
-void QuickClearWindow::FirstShow() {
-  logic_->Show();
-  ApplyLanguageTexts(logic_->View().texts);
+void QuickClearWindow::LogicShown() {
   ApplyListStyle(kDefaultWidths);  // the stored widths, read by Show
-  Refresh();
 }
 
 void QuickClearWindow::keyPressEvent(QKeyEvent* event) {

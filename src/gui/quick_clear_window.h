@@ -7,14 +7,12 @@
 
 #include <memory>
 
-#include "gui/result_list_window.h"
+#include "gui/tool_logic_window.h"
 #include "tools/quick_clear.h"
 
 namespace ostrel::gui {
 
-class FileRowsModel;
-
-class QuickClearWindow : public ResultListWindow {
+class QuickClearWindow : public ToolLogicWindow<tools::QuickClear> {
   Q_OBJECT
 
  public:
@@ -22,27 +20,15 @@ class QuickClearWindow : public ResultListWindow {
   QuickClearWindow(tools::ToolContext& context, SkinManager* skins, QWidget* parent = nullptr);
   ~QuickClearWindow() override;
 
-  tools::QuickClear& Logic() { return *logic_; }
-
  protected:
-  const tools::ResultListView& ListView() const override;
-  const tools::PassReport& Report() const override { return logic_->Report(); }
-  bool Undo() override { return logic_->Undo(); }
-  bool BeginDelete(std::optional<std::string> trashState) override;
-  bool DeleteStep() override;
-  void ShowProperties(std::size_t row) override;
-  tools::ToolCloseResult CloseLogic(const std::vector<std::int32_t>& columnWidths) override;
   void DeletionEnded() override;
   void RefreshOwn() override;
-  void FirstShow() override;
+  void LogicShown() override;
   void StateChanged() override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls();
-
-  std::unique_ptr<tools::QuickClear> logic_;
-  std::unique_ptr<FileRowsModel> model_;
 
   QFrame* analysingPanel_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

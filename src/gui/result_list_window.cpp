@@ -227,6 +227,18 @@ void ResultListWindow::ShowKeptList() {
   window.exec();
 }
 
+void ResultListWindow::AddPassReportLine() {
+  auto* line = new QHBoxLayout;
+  line->addWidget(MakePassReport());
+  line->addStretch(1);
+  column_->addLayout(line);
+}
+
+void ResultListWindow::AddWorkingBarAndDeletePanel() {
+  column_->addWidget(MakeWorkingBar());
+  AddOverlay(MakeDeletePanel(), {489, 60});
+}
+
 QProgressBar* ResultListWindow::MakeWorkingBar() {
   working_ = new QProgressBar(this);
   working_->setObjectName(QStringLiteral("sProgressBar_Working"));

@@ -101,6 +101,11 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
   QWidget* MakePassReport();
   QProgressBar* MakeWorkingBar();
   QFrame* MakeDeletePanel();
+  // The pass report (MakePassReport) on a line of its own, at the left.
+  void AddPassReportLine();
+  // The foot of a window whose search runs behind the working bar: the bar, and the removal
+  // panel over the list.
+  void AddWorkingBarAndDeletePanel();
   QFrame* Panel(const char* name);
 
   QVBoxLayout* Column() { return column_; }

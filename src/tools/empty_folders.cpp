@@ -13,7 +13,7 @@
 namespace ostrel::tools {
 
 EmptyFolders::EmptyFolders(ToolContext& context)
-    : context_(context),
+    : ResultListTool(context),
       scan_(context.fileSystem, context.dispatcher,
             [this](EmptyFolderBatch& batch) { DeliverBatch(batch); }) {
   // The exclusion list is read as Full clear reads it, so a folder added in the settings
@@ -30,7 +30,6 @@ EmptyFolders::EmptyFolders(ToolContext& context)
   search.OnSearchError = [this](search::FindFile&, const std::string& message) {
     list_.SearchFailed(message);
   };
-  list_.SetReportTexts(context_.language.shared);
   list_.OnDeletionEnded([this] { state_ = EmptyFoldersState::kIdle; });
 }
 
@@ -91,10 +90,6 @@ void EmptyFolders::SearchFinish() {
   Changed();
 }
 
-void EmptyFolders::SelectRow(std::optional<std::size_t> row) {
-  list_.SelectRow(row);
-}
-
 bool EmptyFolders::BeginDelete() {
   if (state_ != EmptyFoldersState::kIdle || Busy()) return false;
   platform::FileSystem& fs = context_.fileSystem;
@@ -110,21 +105,9 @@ bool EmptyFolders::BeginDelete() {
   return true;
 }
 
-void EmptyFolders::DeleteAll() {
-  if (!BeginDelete()) return;
-  while (DeleteStep()) {
-  }
-}
-
-void EmptyFolders::ShowProperties(std::size_t row) {
-  list_.ShowProperties(context_.shell, row, [](const EmptyFolderRow& r) { return r.path; });
-}
-
 ToolCloseResult EmptyFolders::CloseQuery() {
-  list_.StopDeletion();
+  ToolCloseResult result = CloseList();
   scan_.Search().Abort();
-  ToolCloseResult result;
-  result.endProgram = context_.endsProgram;
   state_ = EmptyFoldersState::kClosed;
   return result;
 }

@@ -21,6 +21,7 @@
 #include "tools/empty_folders_search.h"
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"
+#include "tools/result_list_tool.h"
 #include "tools/scan_progress.h"
 #include "tools/scan_roots.h"
 #include "tools/tool_context.h"
@@ -35,19 +36,14 @@ enum class EmptyFoldersState { kIdle, kSearching, kDeleting, kClosed };
 // (sLabel_Statistic) is the row count of the search.
 struct EmptyFoldersView : ResultListView {};
 
-class EmptyFolders {
+class EmptyFolders
+    : public ResultListTool<EmptyFolders, std::vector<EmptyFolderRow>, EmptyFoldersView> {
  public:
   // FormCreate: the exclusion filters (the lines of ignore.ini turned into masks as Full clear
   // does, else the built-in ones), the roots of every fixed and removable drive, taken now, and
   // the list style.
   explicit EmptyFolders(ToolContext& context);
   ~EmptyFolders();
-  EmptyFolders(const EmptyFolders&) = delete;
-  EmptyFolders& operator=(const EmptyFolders&) = delete;
-
-  void SetListener(ResultListListener* listener) { list_.SetListener(listener); }
-  // The clock that cuts the deletion into slices (tests pass a stand-in).
-  void SetDeletionClock(SliceClock clock) { list_.SetClock(std::move(clock)); }
 
   // FormShow: the texts of the window.
   void Show();
@@ -62,30 +58,17 @@ class EmptyFolders {
   // Searches these roots instead of every drive (the command line's --drive).
   void UseDriveRoots(const std::vector<std::string>& roots);
 
-  // The user's selection in the list.
-  void SelectRow(std::optional<std::size_t> row);
-
   // Action_Delete: starts the removal of every listed folder (false when Delete is disabled).
   // The window then calls DeleteStep, letting its events run between calls, until it returns
   // false. Each folder is removed only when it is empty at that moment, and only inside the
   // searched roots; every row goes.
   bool BeginDelete();
-  // One slice of the pass (see ResultList::DeleteStep); false when the pass has ended.
-  bool DeleteStep(std::size_t maxRows = SIZE_MAX) { return list_.DeleteStep(maxRows); }
-  // The whole pass at once.
-  void DeleteAll();
-
-  // Double-click on a row: the shell's property sheet of its folder (not while deleting).
-  void ShowProperties(std::size_t row);
 
   // Close query: stops the search; a running deletion stops at its current row, the folders
   // not yet handled stay listed. The placement is the window layer's (form state).
   ToolCloseResult CloseQuery();
 
   EmptyFoldersState State() const { return state_; }
-  const EmptyFoldersView& View() const { return view_; }
-  // The empty folders found.
-  const std::vector<EmptyFolderRow>& Rows() const { return list_.Rows(); }
   // The roots the next Start searches, as named (the drives, or UseDriveRoots).
   const std::vector<std::string>& DriveRoots() const { return driveRoots_; }
   // What they resolved to at the last Start: the folders searched (and bounding the removal),
@@ -95,29 +78,15 @@ class EmptyFolders {
   // The folders the scan since the last start has entered, and the last of them.
   const ScanProgress& Progress() const { return progress_; }
   bool Busy() const { return scan_.Search().Busy(); }
-  // What the last deletion removed and what it left on disk.
-  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
-  // (trash_record.h), instead of deleting: nullopt deletes.
-  void SetTrashState(std::optional<std::string> stateFolder) {
-    list_.SetTrashState(std::move(stateFolder));
-  }
-  // What the last pass did (its statistic line, kept entries and Undo), and its Undo.
-  const PassReport& Report() const { return list_.Report(); }
-  bool Undo() { return list_.UndoPass(context_.fileSystem); }
-  const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::uint64_t SecondListings() const { return scan_.SecondListings(); }
 
  private:
   void SearchBegin();
   void SearchFinish();
   void DeliverBatch(EmptyFolderBatch& batch);
-  void Changed() { list_.Changed(); }
 
-  ToolContext& context_;
   ScanProgress progress_;
   EmptyFoldersState state_ = EmptyFoldersState::kIdle;
-  EmptyFoldersView view_;
-  ResultList<std::vector<EmptyFolderRow>> list_{view_};
   std::vector<std::string> filters_;
   std::vector<std::string> driveRoots_;
   ScanRoots roots_;

@@ -47,6 +47,8 @@ bool IsProtectedFolder(const platform::ProtectedPlaces& places, std::string_view
 struct EmptyFolderRow {
   std::string path;     // full path without a trailing separator
   platform::FileId id;  // the folder the scan's listing saw
+
+  const std::string& FullPath() const { return path; }
 };
 
 struct EmptyFolderBatch {

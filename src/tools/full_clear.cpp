@@ -17,7 +17,7 @@
 namespace ostrel::tools {
 
 FullClear::FullClear(ToolContext& context)
-    : context_(context),
+    : ResultListTool(context),
       batches_(context.shell, context.dispatcher,
                [this](ScanBatch& batch) { DeliverBatch(batch); }),
       search_(std::make_unique<search::FindFile>(context.fileSystem, context.dispatcher)) {
@@ -43,7 +43,6 @@ FullClear::FullClear(ToolContext& context)
   search_->OnSearchError = [this](search::FindFile&, const std::string& message) {
     list_.SearchFailed(message);
   };
-  list_.SetReportTexts(context_.language.shared);
   list_.OnDeletionEnded([this] { state_ = FullClearState::kIdle; });
 }
 
@@ -146,14 +145,6 @@ void FullClear::SetRecommendedCategories() {
   SetCategories(kRecommendedCategories);
 }
 
-void FullClear::SetRowChecked(std::size_t row, bool checked) {
-  list_.SetRowChecked(row, checked);
-}
-
-void FullClear::SelectRow(std::optional<std::size_t> row) {
-  list_.SelectRow(row);
-}
-
 bool FullClear::BeginDelete() {
   if (state_ != FullClearState::kIdle || search_->Busy()) return false;
   platform::FileSystem& fs = context_.fileSystem;
@@ -179,32 +170,15 @@ bool FullClear::BeginDelete() {
   return true;
 }
 
-void FullClear::DeleteAll() {
-  if (!BeginDelete()) return;
-  while (DeleteStep()) {
-  }
-}
-
-void FullClear::ShowProperties(std::size_t row) {
-  list_.ShowProperties(context_.shell, row, [](const FileRow& r) { return r.FullPath(); });
-}
-
 ToolCloseResult FullClear::CloseQuery(const std::vector<std::int32_t>& columnWidths) {
-  ToolCloseResult result;
-  list_.StopDeletion();
+  ToolCloseResult result = CloseList(settings::ToolWindow::kFullClear, columnWidths);
   search_->Abort();
   try {
     settings::ConfigStore config(context_.configIni, context_.fileSystem);
     config.WriteFullClear(categories_);
   } catch (const platform::IniWriteError& error) {
-    result.error = error.what();
+    result.error = error.what();  // the settings' failure is the one reported
   }
-  try {
-    settings::WriteColumnWidths(context_.userStore, settings::ToolWindow::kFullClear, columnWidths);
-  } catch (const platform::UserStoreWriteError& error) {
-    if (result.error.empty()) result.error = error.what();
-  }
-  result.endProgram = context_.endsProgram;
   state_ = FullClearState::kClosed;
   return result;
 }

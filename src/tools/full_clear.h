@@ -26,6 +26,7 @@
 #include "tools/file_row.h"
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"
+#include "tools/result_list_tool.h"
 #include "tools/scan_batches.h"
 #include "tools/scan_progress.h"
 #include "tools/scan_roots.h"
@@ -45,18 +46,13 @@ struct FullClearView : ResultListView {
   bool setDefaultEnabled = true;  // sBitBtn_SetDefaultExt
 };
 
-class FullClear {
+class FullClear : public ResultListTool<FullClear, FileRows, FullClearView> {
  public:
   // FormCreate: the drive list (every drive checked), the category marks from Config.ini, the
   // list style, the exclusion filters and the column widths.
   explicit FullClear(ToolContext& context);
   ~FullClear();
-  FullClear(const FullClear&) = delete;
-  FullClear& operator=(const FullClear&) = delete;
 
-  void SetListener(ResultListListener* listener) { list_.SetListener(listener); }
-  // The clock that cuts the deletion into slices (tests pass a stand-in).
-  void SetDeletionClock(SliceClock clock) { list_.SetClock(std::move(clock)); }
   // The age limit in days for the next scans, in place of the "FC" "MinAgeDays" setting (see
   // ApplyAgeLimit).
   void SetMinAgeDays(std::int32_t days) { minAgeDays_ = days; }
@@ -82,21 +78,10 @@ class FullClear {
   void SetCategories(const settings::FullClearCategories& categories);
   void SetRecommendedCategories();
 
-  // The result list: check marks and the user's selection.
-  void SetRowChecked(std::size_t row, bool checked);
-  void SelectRow(std::optional<std::size_t> row);
-
   // Action_Delete: starts the deletion pass over the checked rows (false when Delete is
   // disabled). The window then calls DeleteStep, letting its events run between calls, until
   // it returns false.
   bool BeginDelete();
-  // One slice of the pass (see ResultList::DeleteStep); false when the pass has ended.
-  bool DeleteStep(std::size_t maxRows = SIZE_MAX) { return list_.DeleteStep(maxRows); }
-  // The whole pass at once.
-  void DeleteAll();
-
-  // Double-click on a row: the shell's property sheet of its file (not while deleting).
-  void ShowProperties(std::size_t row);
 
   // Close query, with the list's current column widths: stops the search (a running deletion
   // stops at its current row, the rows not yet handled stay), stores the category marks in
@@ -104,8 +89,6 @@ class FullClear {
   ToolCloseResult CloseQuery(const std::vector<std::int32_t>& columnWidths);
 
   FullClearState State() const { return state_; }
-  const FullClearView& View() const { return view_; }
-  const FileRows& Rows() const { return list_.Rows(); }
   // The sum of the sizes of the rows found since the last start (not reduced by deletion).
   std::int64_t TotalSize() const { return totalSize_; }
   const std::vector<std::string>& Filters() const { return filters_; }
@@ -116,29 +99,16 @@ class FullClear {
   // The folders the scan since the last start has entered, and the last of them.
   const ScanProgress& Progress() const { return progress_; }
   bool Busy() const { return search_->Busy(); }
-  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
-  // (trash_record.h), instead of deleting: nullopt deletes.
-  void SetTrashState(std::optional<std::string> stateFolder) {
-    list_.SetTrashState(std::move(stateFolder));
-  }
-  // What the last pass did (its statistic line, kept entries and Undo), and its Undo.
-  const PassReport& Report() const { return list_.Report(); }
-  bool Undo() { return list_.UndoPass(context_.fileSystem); }
-  const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }
 
  private:
   void SearchBegin();
   void SearchFinish();
   void DeliverBatch(ScanBatch& batch);
-  void Changed() { list_.Changed(); }
 
-  ToolContext& context_;
   ScanProgress progress_;
   std::int32_t minAgeDays_ = 0;
   FullClearState state_ = FullClearState::kIdle;
-  FullClearView view_;
-  ResultList<FileRows> list_{view_};
   fsutil::CheckList drives_;
   settings::FullClearCategories categories_{};
   std::vector<std::string> filters_;

@@ -15,7 +15,7 @@
 namespace ostrel::tools {
 
 InvalidShortcuts::InvalidShortcuts(ToolContext& context, platform::ShortcutTargets& shortcuts)
-    : context_(context),
+    : ResultListTool(context),
       shortcuts_(shortcuts),
       search_(std::make_unique<search::FindFile>(context.fileSystem, context.dispatcher)) {
   const settings::ConfigStore config(context_.configIni, context_.fileSystem);
@@ -38,7 +38,6 @@ InvalidShortcuts::InvalidShortcuts(ToolContext& context, platform::ShortcutTarge
     FileMatched(details);
   };
   search_->OnSearchFinish = [this](search::FindFile&) { SearchFinish(); };
-  list_.SetReportTexts(context_.language.shared);
   list_.OnDeletionEnded([this] {
     deleted_.shortcuts = list_.Deleted();
     state_ = InvalidShortcutsState::kIdle;
@@ -135,14 +134,6 @@ void InvalidShortcuts::ShowInfo(std::string text) {
   Changed();
 }
 
-void InvalidShortcuts::SetRowChecked(std::size_t row, bool checked) {
-  list_.SetRowChecked(row, checked);
-}
-
-void InvalidShortcuts::SelectRow(std::optional<std::size_t> row) {
-  list_.SelectRow(row);
-}
-
 bool InvalidShortcuts::BeginDelete() {
   if (state_ != InvalidShortcutsState::kIdle || search_->Busy()) return false;
   platform::FileSystem& fs = context_.fileSystem;
@@ -167,27 +158,9 @@ bool InvalidShortcuts::BeginDelete() {
   return true;
 }
 
-void InvalidShortcuts::DeleteAll() {
-  if (!BeginDelete()) return;
-  while (DeleteStep()) {
-  }
-}
-
-void InvalidShortcuts::ShowProperties(std::size_t row) {
-  list_.ShowProperties(context_.shell, row, [](const ShortcutRow& r) { return r.FullPath(); });
-}
-
 ToolCloseResult InvalidShortcuts::CloseQuery(const std::vector<std::int32_t>& columnWidths) {
-  ToolCloseResult result;
-  list_.StopDeletion();
+  ToolCloseResult result = CloseList(settings::ToolWindow::kInvalidShortcuts, columnWidths);
   search_->Abort();
-  try {
-    settings::WriteColumnWidths(context_.userStore, settings::ToolWindow::kInvalidShortcuts,
-                                columnWidths);
-  } catch (const platform::UserStoreWriteError& error) {
-    result.error = error.what();
-  }
-  result.endProgram = context_.endsProgram;
   state_ = InvalidShortcutsState::kClosed;
   return result;
 }

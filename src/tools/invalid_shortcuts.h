@@ -27,6 +27,7 @@
 #include "tools/deletion_tally.h"
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"
+#include "tools/result_list_tool.h"
 #include "tools/scan_progress.h"
 #include "tools/scan_roots.h"
 #include "tools/tool_context.h"
@@ -67,19 +68,14 @@ struct ShortcutDeletionSummary {
   friend bool operator==(const ShortcutDeletionSummary&, const ShortcutDeletionSummary&) = default;
 };
 
-class InvalidShortcuts {
+class InvalidShortcuts
+    : public ResultListTool<InvalidShortcuts, ShortcutRows, InvalidShortcutsView> {
  public:
   // FormCreate: the folders chosen by the "EL" keys of Config.ini, the list style, the
   // information panel hidden, the column widths; the start timer is on. `shortcuts` reads the
   // targets.
   InvalidShortcuts(ToolContext& context, platform::ShortcutTargets& shortcuts);
   ~InvalidShortcuts();
-  InvalidShortcuts(const InvalidShortcuts&) = delete;
-  InvalidShortcuts& operator=(const InvalidShortcuts&) = delete;
-
-  void SetListener(ResultListListener* listener) { list_.SetListener(listener); }
-  // The clock that cuts the deletion into slices (tests pass a stand-in).
-  void SetDeletionClock(SliceClock clock) { list_.SetClock(std::move(clock)); }
 
   // FormShow: the texts of the window (and the two messages of the information panel).
   void Show();
@@ -101,23 +97,11 @@ class InvalidShortcuts {
   // command line shows its progress and hears Ctrl-C there even in a tree without shortcuts.
   void OnFolderEntered(std::function<void()> entered) { folderEntered_ = std::move(entered); }
 
-  // The result list: check marks and the user's selection.
-  void SetRowChecked(std::size_t row, bool checked);
-  void SelectRow(std::optional<std::size_t> row);
-
   // Action_Delete: starts the deletion of the checked shortcuts (false when Delete is
   // disabled). The window then calls DeleteStep, letting its events run between calls, until
   // it returns false. Each deleted shortcut's folder is removed when that leaves it empty,
   // unless it is one of the searched folders themselves.
   bool BeginDelete();
-  // One slice of the pass (see ResultList::DeleteStep); false when the pass has ended.
-  bool DeleteStep(std::size_t maxRows = SIZE_MAX) { return list_.DeleteStep(maxRows); }
-  // The whole pass at once.
-  void DeleteAll();
-
-  // Double-click on a row: the shell's property sheet of its shortcut file (not while
-  // deleting); failures are swallowed.
-  void ShowProperties(std::size_t row);
 
   // Close query, with the list's current column widths: stops the search (a running deletion
   // stops at its current row, the shortcuts not yet handled stay listed) and stores the widths
@@ -125,8 +109,6 @@ class InvalidShortcuts {
   ToolCloseResult CloseQuery(const std::vector<std::int32_t>& columnWidths);
 
   InvalidShortcutsState State() const { return state_; }
-  const InvalidShortcutsView& View() const { return view_; }
-  const ShortcutRows& Rows() const { return list_.Rows(); }
   // The chosen folders, as named (ShortcutFolders).
   const std::vector<std::string>& Folders() const { return folders_; }
   // What they resolved to at the last update: the folders searched (the roots that a deletion
@@ -135,14 +117,7 @@ class InvalidShortcuts {
   bool Busy() const { return search_->Busy(); }
   // The folders the search since the last update has entered, and the last of them.
   const ScanProgress& Progress() const { return progress_; }
-  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
-  // (trash_record.h), instead of deleting: nullopt deletes.
-  void SetTrashState(std::optional<std::string> stateFolder) {
-    list_.SetTrashState(std::move(stateFolder));
-  }
-  // What the last pass did (its statistic line, kept entries and Undo), and its Undo.
-  const PassReport& Report() const { return list_.Report(); }
-  bool Undo() { return list_.UndoPass(context_.fileSystem); }
+  // What the last pass did, with the folders it emptied and removed.
   const ShortcutDeletionSummary& Deleted() const { return deleted_; }
 
  private:
@@ -150,13 +125,9 @@ class InvalidShortcuts {
   void FileMatched(const search::FileDetails& details);
   void SearchFinish();
   void ShowInfo(std::string text);
-  void Changed() { list_.Changed(); }
 
-  ToolContext& context_;
   platform::ShortcutTargets& shortcuts_;
   InvalidShortcutsState state_ = InvalidShortcutsState::kOpening;
-  InvalidShortcutsView view_;
-  ResultList<ShortcutRows> list_{view_};
   std::vector<std::string> folders_;
   ScanRoots roots_;
   std::function<void()> processEvents_;  // during Update

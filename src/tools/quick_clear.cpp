@@ -16,7 +16,7 @@
 namespace ostrel::tools {
 
 QuickClear::QuickClear(ToolContext& context)
-    : context_(context),
+    : ResultListTool(context),
       batches_(context.shell, context.dispatcher,
                [this](ScanBatch& batch) { DeliverBatch(batch); }),
       search_(std::make_unique<search::FindFile>(context.fileSystem, context.dispatcher)) {
@@ -29,7 +29,6 @@ QuickClear::QuickClear(ToolContext& context)
   search_->OnSearchError = [this](search::FindFile&, const std::string& message) {
     list_.SearchFailed(message);
   };
-  list_.SetReportTexts(context_.language.shared);
   list_.OnDeletionEnded([this] { DeletionEnded(); });
   view_.startEnabled = false;
   // The list is hidden while the scan runs; it is reviewed from its top.
@@ -173,27 +172,9 @@ void QuickClear::DeletionEnded() {
   view_.closeRequested = true;
 }
 
-void QuickClear::DeleteAll() {
-  if (!BeginDelete()) return;
-  while (DeleteStep()) {
-  }
-}
-
-void QuickClear::ShowProperties(std::size_t row) {
-  list_.ShowProperties(context_.shell, row, [](const FileRow& r) { return r.FullPath(); });
-}
-
 ToolCloseResult QuickClear::CloseQuery(const std::vector<std::int32_t>& columnWidths) {
-  ToolCloseResult result;
-  list_.StopDeletion();
+  ToolCloseResult result = CloseList(settings::ToolWindow::kQuickClear, columnWidths);
   search_->Abort();
-  try {
-    settings::WriteColumnWidths(context_.userStore, settings::ToolWindow::kQuickClear,
-                                columnWidths);
-  } catch (const platform::UserStoreWriteError& error) {
-    result.error = error.what();
-  }
-  result.endProgram = context_.endsProgram;
   state_ = QuickClearState::kClosed;
   return result;
 }

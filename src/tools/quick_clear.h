@@ -25,6 +25,7 @@
 #include "tools/quick_clear_locations.h"
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"
+#include "tools/result_list_tool.h"
 #include "tools/scan_batches.h"
 #include "tools/scan_progress.h"
 #include "tools/scan_roots.h"
@@ -47,17 +48,12 @@ struct QuickClearView : ResultListView {
   bool closeRequested = false;  // the deletion has ended: the window closes itself
 };
 
-class QuickClear {
+class QuickClear : public ResultListTool<QuickClear, FileRows, QuickClearView> {
  public:
   // FormCreate: totals 0, the list style from Config.ini.
   explicit QuickClear(ToolContext& context);
   ~QuickClear();
-  QuickClear(const QuickClear&) = delete;
-  QuickClear& operator=(const QuickClear&) = delete;
 
-  void SetListener(ResultListListener* listener) { list_.SetListener(listener); }
-  // The clock that cuts the deletion into slices (tests pass a stand-in).
-  void SetDeletionClock(SliceClock clock) { list_.SetClock(std::move(clock)); }
   // The age limit in days for the next Show, in place of the "QC" "MinAgeDays" setting (see
   // ApplyAgeLimit).
   void SetMinAgeDays(std::int32_t days) { minAgeDays_ = days; }
@@ -73,15 +69,8 @@ class QuickClear {
   // Delete: starts the deletion pass (false when there is nothing to delete). The window then
   // calls DeleteStep, letting its events run between calls, until it returns false.
   bool BeginDelete();
-  // One slice of the pass (see ResultList::DeleteStep): files, then one sweep per scanned
-  // location once the files are done. False when the pass has ended (the delete bar is full
-  // and closeRequested is set).
-  bool DeleteStep(std::size_t maxFiles = SIZE_MAX) { return list_.DeleteStep(maxFiles); }
-  // The whole pass at once.
-  void DeleteAll();
-
-  // Double-click on a row: the shell's property sheet of its file (not while deleting).
-  void ShowProperties(std::size_t row);
+  // Its slices (DeleteStep) are the files, then one sweep per scanned location once the files
+  // are done; when the pass has ended the delete bar is full and closeRequested is set.
 
   // FormCloseQuery, with the list's current column widths: stops the scan (a running deletion
   // stops at its current row, the files not yet handled stay), stores the widths. The window
@@ -89,8 +78,6 @@ class QuickClear {
   ToolCloseResult CloseQuery(const std::vector<std::int32_t>& columnWidths);
 
   QuickClearState State() const { return state_; }
-  const QuickClearView& View() const { return view_; }
-  const FileRows& Rows() const { return list_.Rows(); }
   const QuickClearTotals& Totals() const { return totals_; }
   // The chosen folders of the last Show, as named (ChosenQuickClearFolders).
   const std::vector<std::string>& Folders() const { return chosen_; }
@@ -99,16 +86,6 @@ class QuickClear {
   // The folders the scan since the last start has entered, and the last of them.
   const ScanProgress& Progress() const { return progress_; }
   bool Busy() const { return search_->Busy(); }
-  // Whether the next deletion pass moves to the Trash, recording the pass in `stateFolder`
-  // (trash_record.h), instead of deleting: nullopt deletes.
-  void SetTrashState(std::optional<std::string> stateFolder) {
-    list_.SetTrashState(std::move(stateFolder));
-  }
-  // What the last pass did (its statistic line, kept entries and Undo), and its Undo.
-  const PassReport& Report() const { return list_.Report(); }
-  bool Undo() { return list_.UndoPass(context_.fileSystem); }
-  // What the last deletion pass did.
-  const DeletionSummary& Deleted() const { return list_.Deleted(); }
   std::size_t TypeNameLookups() const { return batches_.TypeNameLookups(); }
 
  private:
@@ -116,16 +93,12 @@ class QuickClear {
   void SearchFinish();
   void DeliverBatch(ScanBatch& batch);
   void DeletionEnded();
-  void Changed() { list_.Changed(); }
   // Adds the single files to the scan, each as a target of its folder alone.
   void AddChosenFiles(const std::vector<std::string>& files);
 
-  ToolContext& context_;
   ScanProgress progress_;
   std::optional<std::int32_t> minAgeDays_;
   QuickClearState state_ = QuickClearState::kCreated;
-  QuickClearView view_;
-  ResultList<FileRows> list_{view_};
   QuickClearTotals totals_;
   std::vector<std::string> chosen_;
   ScanRoots roots_;
