@@ -85,7 +85,7 @@ void QtShell::ShowOwnProperties(const QString& path, QWidget* asking) {
   window->setModal(false);
   window->setWindowModality(Qt::NonModal);
   propertiesWindows_.insert(path, window);
-  connect(window, &QObject::destroyed, this, [this, path] { propertiesWindows_.remove(path); });
+  connect(window, &QObject::destroyed, this, [this, path] { propertiesWindows_.take(path); });
   window->show();
 }
 

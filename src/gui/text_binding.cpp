@@ -144,7 +144,7 @@ QString ContextName(const QWidget* widget) {
   // A label that names the control (its buddy) comes first.
   for (const QLabel* label : widget->window()->findChildren<QLabel*>()) {
     if (label->buddy() == widget && !label->text().isEmpty()) {
-      return QString(label->text()).remove(QLatin1Char('&'));
+      return QString(label->text()).replace(QLatin1Char('&'), QString());
     }
   }
   for (const QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
