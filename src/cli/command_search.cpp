@@ -18,10 +18,9 @@
 #include "cli/progress_line.h"
 #include "cli/row_writer.h"
 #include "platform/attributes.h"
-#include "platform/civil_date_time.h"
 #include "platform/dispatcher.h"
 #include "platform/interrupt.h"
-#include "platform/local_time.h"
+#include "platform/local_date_time.h"
 #include "search/find_file.h"
 #include "search/target_paths.h"
 #include "tools/scan_roots.h"
@@ -150,9 +149,10 @@ bool ParseFields(std::string_view text, char separator, int count, int* fields) 
   return true;
 }
 
-// "YYYY-MM-DD", "HH:MM[:SS]" or both (separated by a blank or 'T'), local time: a date alone
-// gives a whole number, a time alone a fraction of a day.
-double ParseDateTime(std::string_view option, std::string_view text) {
+// "YYYY-MM-DD", "HH:MM[:SS]" or both (separated by a blank or 'T'), local time: a date alone,
+// a time of day alone or a point in time.
+std::optional<platform::LocalDateTime> ParseDateTime(std::string_view option,
+                                                     std::string_view text) {
   const auto bad = [&] {
     return UsageError("invalid value '" + std::string(text) + "' for " + std::string(option) +
                       ": expected YYYY-MM-DD, HH:MM[:SS] or both");
@@ -182,9 +182,16 @@ double ParseDateTime(std::string_view option, std::string_view text) {
       throw bad();
     }
   }
-  const double timeOfDay = (time[0] * 3600.0 + time[1] * 60.0 + time[2]) / 86400.0;
-  if (datePart.empty()) return timeOfDay;
-  return platform::EncodeLocalDateTime(date[0], date[1], date[2], time[0], time[1], time[2]);
+  const std::chrono::seconds timeOfDay =
+      std::chrono::hours{time[0]} + std::chrono::minutes{time[1]} + std::chrono::seconds{time[2]};
+  const platform::LocalDateTime value =
+      datePart.empty() ? platform::LocalDateTime::FromTimeOfDay(timeOfDay)
+                       : platform::LocalDateTime::FromDateAndTime(
+                             std::chrono::year{date[0]} / date[1] / date[2], timeOfDay);
+  // Midnight of 30 December 1899, and 00:00 alone, are neither a date nor a time of day in the
+  // program's date model, which reads them as no bound at all.
+  if (!value.HasDate() && !value.HasTimeOfDay()) return std::nullopt;
+  return value;
 }
 
 search::AttributeStatus ParseStatus(std::string_view text) {
@@ -254,7 +261,7 @@ void ApplyArguments(const ParsedArguments& parsed, SearchCriteria& criteria, Opt
   if (auto value = parsed.Value("--max-size")) {
     criteria.Size().SetMax(ParseNumber<std::int64_t>("--max-size", *value, 0, INT64_MAX));
   }
-  using Setter = void (search::DateTimeCriteria::*)(double);
+  using Setter = void (search::DateTimeCriteria::*)(search::DateTimeBound);
   static const std::pair<const char*, Setter> kTimeOptions[] = {
       {"--created-before", &search::DateTimeCriteria::SetCreatedBefore},
       {"--created-after", &search::DateTimeCriteria::SetCreatedAfter},
@@ -279,14 +286,14 @@ void ApplyArguments(const ParsedArguments& parsed, SearchCriteria& criteria, Opt
   options.quiet = parsed.Has("--quiet");
 }
 
-// A local date-time value as "YYYY-MM-DD HH:MM:SS".
-void AppendDateTime(OutputBuffer& out, double value) {
-  const platform::CivilDateTime civil = platform::DateTimeToCivil(value);
-  const std::chrono::hh_mm_ss time{civil.timeOfDay};
+// A local date-time as "YYYY-MM-DD HH:MM:SS".
+void AppendDateTime(OutputBuffer& out, const platform::LocalDateTime& value) {
+  const std::chrono::year_month_day date = value.Date();
+  const std::chrono::hh_mm_ss time{value.TimeOfDay()};
   char text[48];
   const int length = std::snprintf(
-      text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(civil.date.year()),
-      static_cast<unsigned>(civil.date.month()), static_cast<unsigned>(civil.date.day()),
+      text, sizeof text, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
+      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
       static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
       static_cast<int>(time.seconds().count()));
   out.Append(std::string_view(text, static_cast<std::size_t>(length)));

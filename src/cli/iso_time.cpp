@@ -1,5 +1,6 @@
 #include "cli/iso_time.h"
 
+#include <chrono>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -11,8 +12,6 @@ namespace ostrel::cli {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
-// Days from 1899-12-30 (day 0 of a date-time value) to 1970-01-01.
-constexpr std::int64_t kUnixEpochDay = 25569;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
@@ -23,9 +22,10 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 std::string IsoLocalTime(const platform::FileTime& time) {
   // The offset is what the program's own local-time conversion adds, so the text names the
   // same moment the window shows; rounded to whole minutes, as every zone's offset is.
-  const double local = platform::FileTimeToLocalDateTime({time.seconds, 0});
-  const double offsetSeconds =
-      local * kSecondsPerDay - static_cast<double>(time.seconds + kUnixEpochDay * kSecondsPerDay);
+  const platform::LocalDateTime local = platform::FileTimeToLocalDateTime({time.seconds, 0});
+  const std::chrono::seconds localSinceUnixEpoch =
+      std::chrono::sys_days{local.Date()}.time_since_epoch() + local.TimeOfDay();
+  const auto offsetSeconds = static_cast<double>(localSinceUnixEpoch.count() - time.seconds);
   const auto offsetMinutes = static_cast<std::int64_t>(std::llround(offsetSeconds / 60.0));
   const std::int64_t localSeconds = time.seconds + offsetMinutes * 60;
   const std::int64_t days = FloorDiv(localSeconds, kSecondsPerDay);

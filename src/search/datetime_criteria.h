@@ -1,33 +1,38 @@
-// Time-stamp criteria: bounds on an entry's creation, last write and last access times. A bound
-// is a local date-time value (days since 30 December 1899); 0 means no bound. A bound with no
-// fraction is a date alone and takes in the whole of its day, a bound with no integral part is a
-// time of day alone and holds on every day, anything else is a point in time.
+// Time-stamp criteria: bounds on an entry's creation, last write and last access times, in local
+// time; an empty bound bounds nothing. A bound that is a date alone takes in the whole of its
+// day, a bound that is a time of day alone holds on every day, a date with a time is a point in
+// time (platform/local_date_time.h).
 #pragma once
 
+#include <optional>
+
 #include "platform/dir_entry.h"
+#include "platform/local_date_time.h"
 
 namespace ostrel::search {
 
+using DateTimeBound = std::optional<platform::LocalDateTime>;
+
 class DateTimeCriteria {
  public:
-  double CreatedBefore() const { return createdBefore_; }
-  double CreatedAfter() const { return createdAfter_; }
-  double ModifiedBefore() const { return modifiedBefore_; }
-  double ModifiedAfter() const { return modifiedAfter_; }
-  double AccessedBefore() const { return accessedBefore_; }
-  double AccessedAfter() const { return accessedAfter_; }
+  DateTimeBound CreatedBefore() const { return createdBefore_; }
+  DateTimeBound CreatedAfter() const { return createdAfter_; }
+  DateTimeBound ModifiedBefore() const { return modifiedBefore_; }
+  DateTimeBound ModifiedAfter() const { return modifiedAfter_; }
+  DateTimeBound AccessedBefore() const { return accessedBefore_; }
+  DateTimeBound AccessedAfter() const { return accessedAfter_; }
 
-  void SetCreatedBefore(double value) { createdBefore_ = value; }
-  void SetCreatedAfter(double value) { createdAfter_ = value; }
-  void SetModifiedBefore(double value) { modifiedBefore_ = value; }
-  void SetModifiedAfter(double value) { modifiedAfter_ = value; }
-  void SetAccessedBefore(double value) { accessedBefore_ = value; }
-  void SetAccessedAfter(double value) { accessedAfter_ = value; }
+  void SetCreatedBefore(DateTimeBound value) { createdBefore_ = value; }
+  void SetCreatedAfter(DateTimeBound value) { createdAfter_ = value; }
+  void SetModifiedBefore(DateTimeBound value) { modifiedBefore_ = value; }
+  void SetModifiedAfter(DateTimeBound value) { modifiedAfter_ = value; }
+  void SetAccessedBefore(DateTimeBound value) { accessedBefore_ = value; }
+  void SetAccessedAfter(DateTimeBound value) { accessedAfter_ = value; }
 
   // True when no bound is set, so the test needs no time of the entry at all.
   bool AcceptsAll() const {
-    return createdBefore_ == 0 && createdAfter_ == 0 && modifiedBefore_ == 0 &&
-           modifiedAfter_ == 0 && accessedBefore_ == 0 && accessedAfter_ == 0;
+    return !createdBefore_ && !createdAfter_ && !modifiedBefore_ && !modifiedAfter_ &&
+           !accessedBefore_ && !accessedAfter_;
   }
 
   // Tests the three UTC file times against their bounds, creation first, then last write, then
@@ -35,20 +40,21 @@ class DateTimeCriteria {
   bool Matches(const platform::FileTime& created, const platform::FileTime& modified,
                const platform::FileTime& accessed) const;
 
-  // All six bounds 0.
+  // All six bounds empty.
   void Clear();
 
  private:
-  double createdBefore_ = 0;
-  double createdAfter_ = 0;
-  double modifiedBefore_ = 0;
-  double modifiedAfter_ = 0;
-  double accessedBefore_ = 0;
-  double accessedAfter_ = 0;
+  DateTimeBound createdBefore_;
+  DateTimeBound createdAfter_;
+  DateTimeBound modifiedBefore_;
+  DateTimeBound modifiedAfter_;
+  DateTimeBound accessedBefore_;
+  DateTimeBound accessedAfter_;
 };
 
-// Whether the local date-time `value` lies within the bounds (both inclusive, 0 = none): a
-// date-alone bound compares the date of `value`, a time-alone bound its time of day.
-bool TimeStampInRange(double value, double before, double after);
+// Whether the local date-time `value` lies within the bounds (both inclusive): a date-alone
+// bound compares the date of `value`, a time-alone bound its time of day.
+bool TimeStampInRange(const platform::LocalDateTime& value, const DateTimeBound& before,
+                      const DateTimeBound& after);
 
 }  // namespace ostrel::search

@@ -160,7 +160,7 @@ void FindFile::DoFileMatch(const std::string& folder, const platform::ListedEntr
     details_.modifiedUtc = entry.modified;
     details_.accessedUtc = entry.accessed;
   } else {
-    details_.created = details_.modified = details_.accessed = 0;
+    details_.created = details_.modified = details_.accessed = platform::LocalDateTime{};
     details_.createdUtc = details_.modifiedUtc = details_.accessedUtc = platform::FileTime{};
   }
   details_.id = entry.id;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/dir_listing.h"
+#include "platform/local_date_time.h"
 #include "search/folder_source.h"
 #include "search/search_criteria.h"
 #include "search/target_paths.h"
@@ -41,10 +42,10 @@ struct FileDetails {
   std::string name;      // the entry's name as the listing gives it
   std::uint32_t attributes = 0;
   std::int64_t size = 0;
-  // The times below are 0 unless the search reports times (FindFile::ReportsTimes).
-  double created = 0;  // local date-time values (days since 30 December 1899)
-  double modified = 0;
-  double accessed = 0;
+  // The times below are left empty unless the search reports times (FindFile::ReportsTimes).
+  platform::LocalDateTime created;  // in local time
+  platform::LocalDateTime modified;
+  platform::LocalDateTime accessed;
   // The same three times as the listing gives them, in UTC (for output that names the offset).
   platform::FileTime createdUtc;
   platform::FileTime modifiedUtc;

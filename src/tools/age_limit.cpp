@@ -1,7 +1,7 @@
 #include "tools/age_limit.h"
 
 #include <chrono>
-#include <cmath>
+#include <optional>
 
 #include "platform/local_time.h"
 #include "search/find_file.h"
@@ -10,21 +10,25 @@ namespace ostrel::tools {
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
-// One millisecond as a date-time value: the engine reads a bound without a fraction as a whole
-// day, which would take in files up to a day younger than the limit.
-constexpr double kOneMillisecond = 1.0 / (24.0 * 60 * 60 * 1000);
 
 }  // namespace
 
 void ApplyAgeLimit(search::FindFile& search, std::int32_t days, const platform::FileTime& now) {
   if (days <= 0) {
-    search.Criteria().TimeStamp().SetModifiedBefore(0);
+    search.Criteria().TimeStamp().SetModifiedBefore(std::nullopt);
     return;
   }
   platform::FileTime limit = now;
   limit.seconds -= static_cast<std::int64_t>(days) * kSecondsPerDay;
-  double before = platform::FileTimeToLocalDateTime(limit);
-  if (before == std::floor(before)) before -= kOneMillisecond;
+  platform::LocalDateTime before = platform::FileTimeToLocalDateTime(limit);
+  // A limit at midnight would be a date alone, which takes in the whole day and so files up to
+  // a day younger than the limit: the bound becomes the millisecond before that midnight.
+  if (!before.HasTimeOfDay()) {
+    using namespace std::chrono_literals;
+    const std::chrono::year_month_day dayBefore{std::chrono::sys_days{before.Date()} -
+                                                std::chrono::days{1}};
+    before = platform::LocalDateTime::FromDateAndTime(dayBefore, 24h - 1ms);
+  }
   search.Criteria().TimeStamp().SetModifiedBefore(before);
 }
 

@@ -3,6 +3,7 @@
 // values moved by the bias that the system applies to a reference time.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -24,7 +25,7 @@ double LocalBiasInDays() {
   return static_cast<double>(ticks(local) - ticks(utc)) / (win32::kTicksPerSecond * 86400.0);
 }
 
-// Date-time values before day 0 count their time of day forward from midnight (-1.25 is
+// Day counts before day 0 count their time of day forward from midnight (-1.25 is
 // 1899-12-29 06:00); on a straight line of days that moment is -0.75.
 double ToLine(double value) {
   const double whole = std::trunc(value);
@@ -40,7 +41,7 @@ TEST(Win32LocalTimeTest, ConvertsFileTimesToLocalDateTimes) {
   const double bias = LocalBiasInDays();
   struct Case {
     FileTime time;
-    double utcValue;  // the date-time value in UTC
+    double utcValue;  // the day count since 1899-12-30 in UTC
   };
   const Case cases[] = {
       {{946684800, 0}, 36526.0},                          // 2000-01-01 00:00
@@ -54,16 +55,17 @@ TEST(Win32LocalTimeTest, ConvertsFileTimesToLocalDateTimes) {
   };
   for (const Case& c : cases) {
     const double expected = FromLine(ToLine(c.utcValue) + bias);
-    EXPECT_NEAR(FileTimeToLocalDateTime(c.time), expected, 1e-9) << c.time.seconds;
+    EXPECT_NEAR(FileTimeToLocalDateTime(c.time).DaysSince1899(), expected, 1e-9) << c.time.seconds;
   }
 }
 
-TEST(Win32LocalTimeTest, ATimeTheSystemCannotHoldGivesZero) {
-  EXPECT_EQ(FileTimeToLocalDateTime({-11644473600 - 1, 0}), 0.0);  // before 1601
-  EXPECT_EQ(FileTimeToLocalDateTime({INT64_MAX / 2, 0}), 0.0);
+TEST(Win32LocalTimeTest, ATimeTheSystemCannotHoldGivesTheEmptyValue) {
+  EXPECT_EQ(FileTimeToLocalDateTime({-11644473600 - 1, 0}).DaysSince1899(), 0.0);  // before 1601
+  EXPECT_EQ(FileTimeToLocalDateTime({INT64_MAX / 2, 0}).DaysSince1899(), 0.0);
 }
 
 TEST(Win32LocalTimeTest, EncodesLikeTheConversionOfTheSameMoment) {
+  using namespace std::chrono_literals;
   // A local calendar moment and the file time the system makes of it agree.
   SYSTEMTIME fields{};
   fields.wYear = 2019;
@@ -75,8 +77,12 @@ TEST(Win32LocalTimeTest, EncodesLikeTheConversionOfTheSameMoment) {
   FILETIME local{}, utc{};
   ASSERT_TRUE(SystemTimeToFileTime(&fields, &local));
   ASSERT_TRUE(LocalFileTimeToFileTime(&local, &utc));
-  EXPECT_NEAR(FileTimeToLocalDateTime(win32::ToFileTime(utc)),
-              EncodeLocalDateTime(2019, 7, 14, 21, 5, 42), 1e-9);
+  const LocalDateTime converted = FileTimeToLocalDateTime(win32::ToFileTime(utc));
+  EXPECT_NEAR(converted.DaysSince1899(),
+              LocalDateTime::FromDateAndTime(2019y / 7 / 14, 21h + 5min + 42s).DaysSince1899(),
+              1e-9);
+  EXPECT_EQ(converted.Date(), 2019y / 7 / 14);
+  EXPECT_EQ(converted.TimeOfDay(), 21h + 5min + 42s);
 }
 
 }  // namespace

@@ -153,8 +153,7 @@ TEST_F(FindFileTest, FileDetailsCarryTheEntry) {
   EXPECT_EQ(seen[0].name, "a.bin");
   EXPECT_EQ(seen[0].size, 1234);
   EXPECT_EQ(seen[0].attributes, platform::kAttrArchive | kAttrReadonly);
-  EXPECT_DOUBLE_EQ(seen[0].modified,
-                   platform::FileTimeToLocalDateTime(platform::FileTime{1700000000, 0}));
+  EXPECT_EQ(seen[0].modified, platform::FileTimeToLocalDateTime(platform::FileTime{1700000000, 0}));
 }
 
 struct LevelCase {

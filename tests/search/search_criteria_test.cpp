@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "fake_tree_file_system.h"
 #include "platform/attributes.h"
 #include "platform/local_time.h"
@@ -71,7 +73,8 @@ TEST(SearchCriteria, CopiesAreIndependentAndClearResetsEveryPart) {
   source.Files().SetLocation("/x");
   source.Files().AddFilter("*.bak");
   source.Attributes().SetHidden(AttributeStatus::kIgnore);
-  source.TimeStamp().SetCreatedAfter(5);
+  const auto createdAfter = platform::LocalDateTime::FromDate(std::chrono::year{2020} / 1 / 5);
+  source.TimeStamp().SetCreatedAfter(createdAfter);
   source.Size().SetMin(9);
   source.Content().SetPhrase("p");
 
@@ -79,7 +82,7 @@ TEST(SearchCriteria, CopiesAreIndependentAndClearResetsEveryPart) {
   EXPECT_EQ(copy.Files().Location(), "/x");
   EXPECT_EQ(copy.Files().Filters().size(), 1u);
   EXPECT_EQ(copy.Attributes().Hidden(), AttributeStatus::kIgnore);
-  EXPECT_EQ(copy.TimeStamp().CreatedAfter(), 5);
+  EXPECT_EQ(copy.TimeStamp().CreatedAfter(), createdAfter);
   EXPECT_EQ(copy.Size().Min(), 9);
   EXPECT_EQ(copy.Content().Phrase(), "p");
 
