@@ -172,6 +172,17 @@ TEST_F(SearchCommandTest, TimeBoundsAreLocalDatesAndTimes) {
   EXPECT_EQ(with({"--modified-before", "12:00"}), std::vector<std::string>{"/a.log"});
   EXPECT_EQ(with({"--modified-after", "2020-05-10 09:30:01"}), std::vector<std::string>{"/B.TMP"});
   EXPECT_EQ(with({"--accessed-before", "2020-05-10T23:59"}), std::vector<std::string>{"/a.log"});
+  // A date at 00:00 is that date alone, so the whole day.
+  EXPECT_EQ(with({"--modified-before", "2020-05-10 00:00"}), std::vector<std::string>{"/a.log"});
+  // Dates before 1900 are bounds like any other.
+  EXPECT_EQ(with({"--modified-before", "1850-06-15 18:00"}), std::vector<std::string>{});
+  EXPECT_EQ(with({"--modified-after", "1850-06-15"}),
+            (std::vector<std::string>{"/a.log", "/B.TMP"}));
+  // 00:00 alone and 30 December 1899 are neither a date nor a time of day: no bound.
+  for (const char* none : {"00:00", "00:00:00", "1899-12-30", "1899-12-30 00:00"}) {
+    EXPECT_EQ(with({"--modified-before", none}), (std::vector<std::string>{"/a.log", "/B.TMP"}))
+        << none;
+  }
 }
 
 TEST_F(SearchCommandTest, DetailsShowAttributesSizeAndTimes) {
