@@ -10,13 +10,13 @@
 namespace ostrel::platform {
 namespace {
 
+#ifndef _WIN32
 class LocalTimeTest : public ::testing::Test {
  protected:
   void SetUp() override { tzset(); }
   void TearDown() override { tzset(); }
 };
 
-#ifndef _WIN32
 // The C library's time zone from TZ: the POSIX backend's local time. The Windows backend takes
 // the system's time zone, whatever TZ says (win32_local_time_test.cpp).
 TEST_F(LocalTimeTest, ConvertsFileTimesToLocalTime) {
