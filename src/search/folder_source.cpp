@@ -16,16 +16,15 @@
 namespace ostrel::search {
 namespace {
 
-// How far the read-ahead may run before it waits for the walk: enough folders to keep the
-// disk busy, few enough entries to keep memory small whatever the tree.
+// How far the listings may run ahead of the walk: enough folders to keep the disk busy, few
+// enough entries to keep memory small whatever the tree. Handed on in order, ready for the walk:
 constexpr std::size_t kMaxReadyFolders = 512;
 constexpr std::size_t kMaxReadyEntries = 64 * 1024;
-// The read-ahead, once full, is woken only when the queue has drained to half, not for every
-// folder the walk takes.
-// Helpers list folders that the read-ahead will need soon (among the next few on its stack), so
-// that several listings are in flight at once; they stay this far ahead at most.
-constexpr std::size_t kHelperWindow = 64;
-constexpr std::size_t kMaxListedAhead = 128;
+// Listed out of turn, waiting for the folders before them:
+constexpr std::size_t kMaxListedAhead = 2048;
+constexpr std::size_t kMaxListedAheadEntries = 128 * 1024;
+// A helper looks for its next folder among this many folders ahead of the walk, in its order.
+constexpr std::size_t kHelperWindow = 1024;
 
 // With a cold cache a listing spends its time waiting for the disk, not on a processor, and a
 // disk (above all an SSD or a virtual disk) answers many requests at once faster than one after
@@ -75,19 +74,37 @@ struct FolderSource::Shared {
     std::string folder;
     bool withFolder;
   };
-  // A folder that the read-ahead has still to hand on, in the walk's order (the top of the
-  // stack is the next). A helper may list it before its turn comes.
-  struct Pending {
+  // A folder whose listing has still to be handed to the walk. Any listing thread may list it
+  // before its turn comes; its subfolders then wait inside it, in listing order, and may be
+  // listed ahead too. A node is never moved (it is held by pointer), so a thread listing it
+  // keeps its place while the others push and pop around it.
+  struct Node {
     enum State : std::uint8_t { kWaiting, kListing, kListed };
     std::string folder;
     std::uint16_t level = 0;
     State state = kWaiting;
     Listing listing;
+    // Once listed: its subfolders that the walk enters, last first (as on the stack).
+    std::vector<std::unique_ptr<Node>> subfolders;
+    Node* parent = nullptr;         // the node holding this one; none once on the stack
+    std::size_t waitingInside = 0;  // waiting nodes among the subfolders, at any depth
   };
+  // Adds `delta` to the waiting count of `node` and of every node that holds it.
+  static void CountWaiting(Node* node, std::ptrdiff_t delta) {
+    for (; node != nullptr; node = node->parent) {
+      node->waitingInside =
+          static_cast<std::size_t>(static_cast<std::ptrdiff_t>(node->waitingInside) + delta);
+    }
+  }
 
   Shared(platform::FileSystem& fs, const std::string& root, DescendRule rule, const MaskSet& masks,
          bool keepTimes)
-      : fs(fs), rule(rule), masks(masks), keepTimes(keepTimes), root(root) {}
+      : fs(fs), rule(rule), masks(masks), keepTimes(keepTimes) {
+    auto first = std::make_unique<Node>();
+    first->folder = root;
+    first->level = 1;
+    pending.push_back(std::move(first));
+  }
 
   bool ListFolder(const std::string& folder, platform::DirListing& entries) {
     entries.SetKeepTimes(keepTimes);
@@ -98,26 +115,20 @@ struct FolderSource::Shared {
       return IsBelowOrSame(folder, p.folder) && (p.withFolder || folder.size() > p.folder.size());
     });
   }
-  // Lists `folder` with the lock released, counted in `listing` meanwhile, so that a stopped
-  // source knows whether a thread is inside the file system.
-  bool ListUnlocked(std::unique_lock<std::mutex>& lock, const std::string& folder,
-                    platform::DirListing& entries) {
-    ++listing;
-    lock.unlock();
-    bool ok = false;
-    try {
-      ok = ListFolder(folder, entries);
-    } catch (...) {
-      lock.lock();
-      --listing;
-      settled.notify_all();
-      throw;
-    }
-    lock.lock();
-    --listing;
-    settled.notify_all();
-    return ok;
+  // Whether the walk has as many listings ready as it may; once so, no more are made until it
+  // has taken half of them.
+  bool ReadyIsFull() {
+    if (ready.size() >= kMaxReadyFolders || readyEntries >= kMaxReadyEntries) readyBlocked = true;
+    return readyBlocked;
   }
+  bool AheadIsFull() const {
+    return listedAhead >= kMaxListedAhead || listedAheadEntries >= kMaxListedAheadEntries;
+  }
+
+  void ListNode(std::unique_lock<std::mutex>& lock, Node& node);
+  void Advance();
+  void Help();
+  Node* FindWork();
   // The last step of each listing thread.
   void ThreadEnded() {
     std::lock_guard lock(mutex);
@@ -127,44 +138,33 @@ struct FolderSource::Shared {
   // Wakes every thread that waits, for the end of the walk.
   void WakeAll() {
     readyForWalk.notify_all();
-    roomForReadAhead.notify_all();
     workForHelpers.notify_all();
-    helperListed.notify_all();
   }
-
-  void ReadAhead();
-  void Help();
-  // The next folder for a helper, waiting until there is one; nullptr once the read-ahead ends.
-  Pending* NextHelperWork(std::unique_lock<std::mutex>& lock);
-  Pending* FindHelperWork();
 
   platform::FileSystem& fs;
   const DescendRule rule;
-  const MaskSet masks;  // a copy: a listing thread may outlive the walk that made it
+  const MaskSet masks;   // a copy: a listing thread may outlive the walk that made it
   const bool keepTimes;  // whether listings keep the entries' times
-  const std::string root;
 
   std::mutex mutex;
   std::condition_variable readyForWalk;
-  std::condition_variable roomForReadAhead;
   std::condition_variable workForHelpers;
-  std::condition_variable helperListed;
   std::condition_variable settled;  // a listing returned or a thread ended
   std::size_t running = 0;          // listing threads not yet ended
   std::size_t listing = 0;          // of them, those inside a listing of `fs`
   bool walkWaiting = false;
-  bool readAheadWaiting = false;
-  std::deque<Listing> ready;
-  std::size_t readyEntries = 0;
-  std::vector<Pruned> pruned;
-  // The read-ahead's stack; a deque, so a helper's reference to an element survives the pushes
-  // and pops of the others.
-  std::deque<Pending> pending;
-  std::size_t listedAhead = 0;  // listings made by helpers and not yet handed on
   std::size_t helpersWaiting = 0;
-  bool waitingForHelper = false;
-  bool stop = false;     // the read-ahead and the helpers end
-  bool done = false;     // the read-ahead has ended; the walk still takes what is ready
+  std::deque<Listing> ready;  // handed on, for the walk to take in order
+  std::size_t readyEntries = 0;
+  bool readyBlocked = false;
+  std::vector<Pruned> pruned;
+  // The folders still to hand on, in the walk's order: the top of the stack is the next, and
+  // a listed node's subfolders come right after it.
+  std::vector<std::unique_ptr<Node>> pending;
+  std::size_t listedAhead = 0;         // listed nodes not yet handed on
+  std::size_t listedAheadEntries = 0;  // and their entries
+  bool stop = false;                   // the listing threads end
+  bool done = false;     // nothing more comes into `ready`; the walk still takes what is there
   bool stopped = false;  // Stop was called: the walk takes nothing more
 };
 
@@ -174,29 +174,22 @@ FolderSource::FolderSource(platform::FileSystem& fs, const std::string& root, De
   // A walk that never leaves its first folder has nothing to read ahead.
   if (!readAhead || !rule.DescendsFrom(1)) return;
   // Each thread holds the shared state, so that one left inside a listing after a stop still
-  // finds it when the listing returns.
-  // No thread runs before `running` counts them all.
-  const auto start = [this](void (Shared::*body)()) {
+  // finds it when the listing returns. No thread runs before `running` counts it.
+  for (std::size_t i = HelperCount(); i > 0; --i) {
     {
       std::lock_guard lock(shared_->mutex);
       ++shared_->running;
     }
     try {
-      threads_.emplace_back([shared = shared_, body] {
-        ((*shared).*body)();
+      threads_.emplace_back([shared = shared_] {
+        shared->Help();
         shared->ThreadEnded();
       });
     } catch (...) {
       std::lock_guard lock(shared_->mutex);
       --shared_->running;
-      throw;
+      break;  // fewer helpers: the walk lists what they do not
     }
-  };
-  start(&Shared::ReadAhead);
-  try {
-    for (std::size_t i = HelperCount(); i > 0; --i) start(&Shared::Help);
-  } catch (...) {
-    // Fewer helpers, or none: the read-ahead lists alone.
   }
 }
 
@@ -252,19 +245,32 @@ bool FolderSource::List(const std::string& folder, platform::DirListing& entries
         Shared::Listing listing = std::move(s.ready.front());
         s.ready.pop_front();
         s.readyEntries -= listing.entries.size();
-        if (s.readAheadWaiting && s.ready.size() <= kMaxReadyFolders / 2 &&
+        // Room again, half the queue: hand on what was listed meanwhile, and let the helpers go
+        // on (not for every folder taken, which would wake them all each time).
+        if (s.readyBlocked && s.ready.size() <= kMaxReadyFolders / 2 &&
             s.readyEntries <= kMaxReadyEntries / 2) {
-          s.roomForReadAhead.notify_one();
+          s.readyBlocked = false;
+          s.Advance();
+          if (s.helpersWaiting > 0) s.workForHelpers.notify_all();
         }
         if (listing.folder != folder) continue;  // a folder the walk left out
         // Every folder pruned so far that is not above this one lies wholly before it in the
-        // walk's order, and the read-ahead has gone past it: forget it.
+        // walk's order, and no listing thread will meet it again: forget it.
         std::erase_if(s.pruned,
                       [&](const Shared::Pruned& p) { return !IsBelowOrSame(folder, p.folder); });
         entries = std::move(listing.entries);
         return listing.ok;
       }
-      if (s.done) break;
+      if (s.done || s.stop) break;
+      // Nothing ready: hand on what the top of the stack holds (it may have been pruned since);
+      // else wait for the listing of the next folder, waking a helper for it if none has taken
+      // it yet. The walk never lists itself while helpers do, so that Stop can always wake it.
+      s.Advance();
+      if (!s.ready.empty()) continue;
+      if (s.done || s.stop) break;
+      if (s.pending.back()->state == Shared::Node::kWaiting && s.helpersWaiting > 0) {
+        s.workForHelpers.notify_one();
+      }
       s.walkWaiting = true;
       s.readyForWalk.wait(lock);
       s.walkWaiting = false;
@@ -282,118 +288,140 @@ void FolderSource::Prune(const std::string& folder, bool withFolder) {
   shared_->pruned.push_back({folder, withFolder});
 }
 
-void FolderSource::Shared::ReadAhead() {
-  // The walk's own order: depth first, each folder before its subfolders, subfolders in
-  // listing order. An explicit stack keeps deep trees off the thread's call stack.
+// Lists the waiting `node` with the lock released, counted in `listing` meanwhile, so that a
+// stopped source knows whether a thread is inside the file system; then its subfolders that the
+// walk enters wait inside it. A listing that throws (out of memory) counts as failed, as one
+// the system refused.
+void FolderSource::Shared::ListNode(std::unique_lock<std::mutex>& lock, Node& node) {
+  node.state = Node::kListing;
+  CountWaiting(node.parent, -1);
+  Listing made;
+  made.folder = node.folder;
+  std::vector<std::unique_ptr<Node>> subfolders;
+  ++listing;
+  lock.unlock();
   try {
-    std::unique_lock lock(mutex);
-    Pending first;
-    first.folder = root;
-    first.level = 1;
-    pending.push_back(std::move(first));
-    while (!stop && !pending.empty()) {
-      while (!stop && (ready.size() >= kMaxReadyFolders || readyEntries >= kMaxReadyEntries)) {
-        // Full: let the walk catch up, and make sure it is not asleep waiting for more.
-        readyForWalk.notify_one();
-        readAheadWaiting = true;
-        roomForReadAhead.wait(lock);
-        readAheadWaiting = false;
+    made.ok = ListFolder(made.folder, made.entries);
+    if (rule.DescendsFrom(node.level)) {
+      for (std::size_t i = made.entries.size(); i-- > 0;) {
+        const platform::ListedEntry entry = made.entries[i];
+        if (!rule.Enters(entry)) continue;
+        auto child = std::make_unique<Node>();
+        child->folder.reserve(made.folder.size() + entry.name.size() + 1);
+        child->folder.append(made.folder).append(entry.name).push_back(platform::kPathSeparator);
+        child->level = static_cast<std::uint16_t>(node.level + 1);
+        subfolders.push_back(std::move(child));
       }
-      if (stop) break;
-      Pending& next = pending.back();
-      if (next.state == Pending::kWaiting && IsPruned(next.folder)) {
-        pending.pop_back();
-        continue;
-      }
-      if (next.state == Pending::kWaiting) {
-        next.state = Pending::kListing;
-        next.listing.folder = next.folder;
-        next.listing.ok = ListUnlocked(lock, next.folder, next.listing.entries);
-      } else {
-        while (!stop && next.state != Pending::kListed) {
-          waitingForHelper = true;
-          helperListed.wait(lock);
-          waitingForHelper = false;
-        }
-        if (stop) break;
-        --listedAhead;
-      }
-      Listing listing = std::move(next.listing);
-      const std::uint16_t level = next.level;
-      pending.pop_back();
-      if (rule.DescendsFrom(level)) {
-        for (std::size_t i = listing.entries.size(); i-- > 0;) {
-          const platform::ListedEntry entry = listing.entries[i];
-          if (rule.Enters(entry)) {
-            Pending child;
-            child.folder.reserve(listing.folder.size() + entry.name.size() + 1);
-            child.folder.append(listing.folder)
-                .append(entry.name)
-                .push_back(platform::kPathSeparator);
-            child.level = static_cast<std::uint16_t>(level + 1);
-            pending.push_back(std::move(child));
-          }
-        }
-      }
-      readyEntries += listing.entries.size();
-      ready.push_back(std::move(listing));
-      // The walk asleep on an empty queue waits for this very listing: it wakes at once, so
-      // that its rows are not held back behind the next listings (slow ones on a slow disk).
-      if (walkWaiting) readyForWalk.notify_one();
-      if (helpersWaiting > 0) workForHelpers.notify_one();
     }
   } catch (...) {
-    // Out of memory or a failing file system: the walk lists the rest itself.
+    made.entries.clear();
+    made.ok = false;
+    subfolders.clear();
   }
-  std::lock_guard lock(mutex);
-  done = true;
-  stop = true;  // the helpers stop too; the walk still takes what is ready
-  readyForWalk.notify_one();
-  workForHelpers.notify_all();
+  lock.lock();
+  --listing;
+  settled.notify_all();
+  listedAheadEntries += made.entries.size();
+  ++listedAhead;
+  node.listing = std::move(made);
+  node.subfolders = std::move(subfolders);
+  for (const std::unique_ptr<Node>& child : node.subfolders) child->parent = &node;
+  node.waitingInside = 0;
+  CountWaiting(&node, static_cast<std::ptrdiff_t>(node.subfolders.size()));
+  node.state = Node::kListed;
 }
 
-// A helper's loop: take the next folder that the read-ahead will soon need, list it without
-// the lock, hand the listing back; until the read-ahead ends.
+// Hands the listings at the top of the stack to the walk, in the walk's order: depth first, each
+// folder before its subfolders, subfolders in listing order; a folder's subfolders take its
+// place on the stack. Called with the lock held, by whichever thread made a listing or room.
+void FolderSource::Shared::Advance() {
+  const bool wasCapped = AheadIsFull();
+  std::size_t added = 0;
+  while (!stop && !pending.empty() && !ReadyIsFull()) {
+    Node& next = *pending.back();
+    if (next.state == Node::kWaiting && IsPruned(next.folder)) {
+      pending.pop_back();
+      continue;
+    }
+    if (next.state != Node::kListed) break;
+    std::unique_ptr<Node> node = std::move(pending.back());
+    pending.pop_back();
+    --listedAhead;
+    listedAheadEntries -= node->listing.entries.size();
+    for (std::unique_ptr<Node>& child : node->subfolders) {
+      if (child->state == Node::kWaiting) ++added;
+      child->parent = nullptr;
+      pending.push_back(std::move(child));
+    }
+    readyEntries += node->listing.entries.size();
+    ready.push_back(std::move(node->listing));
+    // The walk asleep on an empty queue waits for this very listing: it wakes at once, so that
+    // its rows are not held back behind the next listings (slow ones on a slow disk).
+    if (walkWaiting) readyForWalk.notify_one();
+  }
+  if (pending.empty()) {
+    done = true;
+    stop = true;
+    WakeAll();
+    return;
+  }
+  if (helpersWaiting == 0) return;
+  if (wasCapped && !AheadIsFull()) {
+    workForHelpers.notify_all();
+  } else {
+    for (std::size_t i = std::min(added, helpersWaiting); i > 0; --i) workForHelpers.notify_one();
+  }
+}
+
+// A helper's loop: take the waiting folder that the walk will need soonest, list it without the
+// lock, hand on what has become ready; until the walk ends or every folder is handed on.
 void FolderSource::Shared::Help() {
   std::unique_lock lock(mutex);
-  while (Pending* work = NextHelperWork(lock)) {
-    work->state = Pending::kListing;
-    Listing listing;
-    listing.folder = work->folder;
-    try {
-      listing.ok = ListUnlocked(lock, listing.folder, listing.entries);
-    } catch (...) {
-      listing.ok = false;
-    }
-    work->listing = std::move(listing);
-    work->state = Pending::kListed;
-    ++listedAhead;
-    if (waitingForHelper) helperListed.notify_one();
-  }
-}
-
-FolderSource::Shared::Pending* FolderSource::Shared::NextHelperWork(
-    std::unique_lock<std::mutex>& lock) {
   while (!stop) {
-    if (Pending* work = FindHelperWork()) return work;
-    ++helpersWaiting;
-    workForHelpers.wait(lock);
-    --helpersWaiting;
+    Node* work = FindWork();
+    if (work == nullptr) {
+      ++helpersWaiting;
+      workForHelpers.wait(lock);
+      --helpersWaiting;
+      continue;
+    }
+    try {
+      ListNode(lock, *work);
+      Advance();
+    } catch (...) {
+      // Out of memory while handing on: the read-ahead ends; the walk lists the rest itself.
+      done = true;
+      stop = true;
+      WakeAll();
+    }
   }
-  return nullptr;
 }
 
-// The waiting folder nearest the top of the stack, below the one the read-ahead takes next,
-// while the helpers are not too far ahead.
-FolderSource::Shared::Pending* FolderSource::Shared::FindHelperWork() {
-  if (listedAhead >= kMaxListedAhead || pending.size() < 2) return nullptr;
-  const std::size_t last = pending.size() - 2;
-  const std::size_t first = last >= kHelperWindow ? last - kHelperWindow : 0;
-  for (std::size_t i = last + 1; i-- > first;) {
-    Pending& candidate = pending[i];
-    if (candidate.state == Pending::kWaiting && !IsPruned(candidate.folder)) return &candidate;
+// The waiting folder that the walk needs soonest, looking at most kHelperWindow folders ahead in
+// the walk's order (a listed folder is followed by its subfolders, and passed over at once when
+// none of them waits), while the listings made ahead stay within bounds.
+FolderSource::Shared::Node* FolderSource::Shared::FindWork() {
+  if (ReadyIsFull() || pending.empty()) return nullptr;
+  // At the bound of listings made out of turn, only the walk's next folder is listed.
+  if (AheadIsFull()) {
+    Node& next = *pending.back();
+    return next.state == Node::kWaiting && !IsPruned(next.folder) ? &next : nullptr;
   }
-  return nullptr;
+  std::size_t looked = 0;
+  // Looks through `nodes`, a stack-shaped range (its last element first in the walk's order).
+  const auto search = [&](auto& self, std::vector<std::unique_ptr<Node>>& nodes) -> Node* {
+    for (std::size_t i = nodes.size(); i-- > 0 && looked < kHelperWindow;) {
+      Node& node = *nodes[i];
+      ++looked;
+      if (node.state == Node::kWaiting) {
+        if (!IsPruned(node.folder)) return &node;
+      } else if (node.waitingInside > 0) {
+        if (Node* found = self(self, node.subfolders)) return found;
+      }
+    }
+    return nullptr;
+  };
+  return search(search, pending);
 }
 
 }  // namespace ostrel::search

@@ -28,17 +28,23 @@ std::size_t CountEntries(const std::string& folder) {
 TEST(PosixFaultsTest, AListingThatBreaksOffKeepsWhatItRead) {
   ScratchFolder scratch;
   for (int i = 0; i < 10; ++i) scratch.MakeFile("dir/file" + std::to_string(i));
+  // Two names or so per call, and the fifth call fails.
   struct BreaksOff : SysCalls {
-    int left = 6;
+    int left = 4;
     std::vector<std::string> returned;
-    struct dirent* ReadDir(DIR* dir) override {
+    ssize_t GetDents(int fd, void* buffer, std::size_t) override {
       if (left-- == 0) {
         errno = EIO;
-        return nullptr;
+        return -1;
       }
-      struct dirent* entry = SysCalls::ReadDir(dir);
-      if (entry != nullptr) returned.push_back(entry->d_name);
-      return entry;
+      const ssize_t filled = SysCalls::GetDents(fd, buffer, 80);
+      for (ssize_t at = 0; at < filled;) {
+        const auto* record =
+            reinterpret_cast<const struct dirent64*>(static_cast<const char*>(buffer) + at);
+        returned.push_back(record->d_name);
+        at += record->d_reclen;
+      }
+      return filled;
     }
   } sys;
   PosixFileSystem fs(sys);
@@ -78,6 +84,11 @@ TEST(PosixFaultsTest, AnotherDeviceMakesAFolderAMountPointNotToEnter) {
   // The listed folder claims another device than its entries: each sub-folder then is the
   // root of another file system.
   struct OtherDevice : SysCalls {
+    int StatX(int dirFd, const char* name, int flags, unsigned mask, struct statx* st) override {
+      const int result = SysCalls::StatX(dirFd, name, flags, mask, st);
+      if (name[0] == '\0') st->stx_dev_minor ^= 0x5A;  // the folder itself
+      return result;
+    }
     int FStat(int fd, struct stat* st) override {
       const int result = SysCalls::FStat(fd, st);
       st->st_dev ^= 0x5A5A;

@@ -1,5 +1,6 @@
 #include "safety/faulty_sys_calls.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -15,10 +16,10 @@ const char* CallName(Call call) {
       return "close";
     case Call::kFStatAt:
       return "fstatat";
-    case Call::kFdOpenDir:
-      return "fdopendir";
-    case Call::kReadDir:
-      return "readdir";
+    case Call::kStatX:
+      return "statx";
+    case Call::kGetDents:
+      return "getdents64";
     case Call::kRead:
       return "read";
     case Call::kWrite:
@@ -39,8 +40,7 @@ const char* CallName(Call call) {
 
 bool FaultySysCalls::Strikes(Call call, const char* name) {
   if (call != kind || failAt < 0) return false;
-  // A listing's reads were filtered by folder when the listing was opened.
-  if (!nameFilter.empty() && call != Call::kReadDir &&
+  if (!nameFilter.empty() &&
       (name == nullptr || std::strstr(name, nameFilter.c_str()) == nullptr)) {
     return false;
   }
@@ -87,40 +87,22 @@ std::string PathOf(int fd) {
 
 }  // namespace
 
-DIR* FaultySysCalls::FdOpenDir(int fd) {
+int FaultySysCalls::StatX(int dirFd, const char* name, int flags, unsigned mask, struct statx* st) {
+  // The status of an open folder itself goes by the folder's path.
+  const bool ofFolder = name[0] == '\0' && (flags & AT_EMPTY_PATH) != 0;
+  const std::string target = ofFolder && !nameFilter.empty() ? PathOf(dirFd) : std::string(name);
+  if (Strikes(Call::kStatX, target.c_str())) return errno = errorNumber, -1;
+  return SysCalls::StatX(dirFd, name, flags, mask, st);
+}
+
+ssize_t FaultySysCalls::GetDents(int fd, void* buffer, std::size_t size) {
+  if (kind != Call::kGetDents) return SysCalls::GetDents(fd, buffer, size);
   const std::string folder = nameFilter.empty() ? std::string() : PathOf(fd);
-  if (Strikes(Call::kFdOpenDir, nameFilter.empty() ? nullptr : folder.c_str())) {
-    errno = errorNumber;
-    return nullptr;
+  if (Strikes(Call::kGetDents, nameFilter.empty() ? nullptr : folder.c_str())) {
+    return errno = errorNumber, -1;
   }
-  DIR* dir = SysCalls::FdOpenDir(fd);
-  if (dir != nullptr && kind == Call::kReadDir && !nameFilter.empty() &&
-      folder.find(nameFilter) != std::string::npos) {
-    std::lock_guard lock(mutex_);
-    filteredListings_.insert(dir);
-  }
-  return dir;
-}
-
-struct dirent* FaultySysCalls::ReadDir(DIR* dir) {
-  bool counts = nameFilter.empty();
-  if (!counts) {
-    std::lock_guard lock(mutex_);
-    counts = filteredListings_.count(dir) != 0;
-  }
-  if (counts && Strikes(Call::kReadDir)) {
-    errno = errorNumber;
-    return nullptr;
-  }
-  return SysCalls::ReadDir(dir);
-}
-
-int FaultySysCalls::CloseDir(DIR* dir) {
-  {
-    std::lock_guard lock(mutex_);
-    filteredListings_.erase(dir);
-  }
-  return SysCalls::CloseDir(dir);
+  constexpr std::size_t kFewNames = 128;
+  return SysCalls::GetDents(fd, buffer, std::min(size, kFewNames));
 }
 
 ssize_t FaultySysCalls::Read(int fd, void* buffer, std::size_t count) {

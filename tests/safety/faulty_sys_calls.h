@@ -9,8 +9,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <mutex>
-#include <set>
 #include <string>
 
 #include "platform/posix/sys_calls.h"
@@ -22,8 +20,8 @@ enum class Call {
   kOpenAt,
   kClose,
   kFStatAt,
-  kFdOpenDir,
-  kReadDir,
+  kStatX,
+  kGetDents,
   kRead,
   kWrite,
   kFSync,
@@ -50,9 +48,9 @@ class FaultySysCalls : public platform::posix::SysCalls {
   int errorNumber = EIO;
   // Fail every call of `kind` from `failAt` on, not only that one.
   bool sticky = false;
-  // Only calls whose name argument contains this text count (OpenAt, FStatAt, UnlinkAt,
-  // RenameAt, Open, MkDir; for FdOpenDir and ReadDir the path of the folder being listed);
-  // empty: every call.
+  // Only calls whose name argument contains this text count (OpenAt, FStatAt, StatX, UnlinkAt,
+  // RenameAt, Open, MkDir; for GetDents, and StatX of an open folder itself, the path of the
+  // folder); empty: every call.
   std::string nameFilter;
   // (UnlinkAt) only the removal of folders counts, or only that of files.
   enum class Removal { kAny, kFolders, kFiles } removal = Removal::kAny;
@@ -66,9 +64,10 @@ class FaultySysCalls : public platform::posix::SysCalls {
   int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override;
   int Close(int fd) override;
   int FStatAt(int dirFd, const char* name, struct stat* st, int flags) override;
-  DIR* FdOpenDir(int fd) override;
-  struct dirent* ReadDir(DIR* dir) override;
-  int CloseDir(DIR* dir) override;
+  int StatX(int dirFd, const char* name, int flags, unsigned mask, struct statx* st) override;
+  // While GetDents faults are asked for, a call returns a few names at most, so that a failure
+  // can break a listing off part-way.
+  ssize_t GetDents(int fd, void* buffer, std::size_t size) override;
   ssize_t Read(int fd, void* buffer, std::size_t count) override;
   ssize_t Write(int fd, const void* buffer, std::size_t count) override;
   int FSync(int fd) override;
@@ -81,8 +80,6 @@ class FaultySysCalls : public platform::posix::SysCalls {
   // Whether this call of `call` (with `name`) is the one to fail; ends the process for kCrash.
   bool Strikes(Call call, const char* name = nullptr);
 
-  std::mutex mutex_;
-  std::set<DIR*> filteredListings_;  // listings of folders that fit the name filter
   std::atomic<int> seen_{0};
   std::atomic<bool> struck_{false};
   bool writesRefused_ = false;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -410,6 +411,71 @@ TEST_F(FindFileTest, VeryDeepTreesAreWalkedWithoutRecursion) {
   EXPECT_EQ(Matches(), (Events{path + "/bottom.f"}));
   EXPECT_EQ(deepest, depth + 1);
   EXPECT_EQ(finder->Level(), 0);
+}
+
+// Random trees walked with their listings made ahead on several threads raise exactly the events
+// of a plain recursive walk over the same tree: the read-ahead changes when a folder is listed,
+// never what is reported nor in which order, whatever the walk leaves out or fails to list.
+TEST_F(FindFileTest, ReadAheadRaisesWhatAPlainWalkRaisesOnRandomTrees) {
+  constexpr FolderIgnore kSkips[] = {FolderIgnore::kJustThis, FolderIgnore::kJustSubfolders,
+                                     FolderIgnore::kThisAndSubfolders};
+  for (unsigned seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto chance = [&](unsigned percent) { return random() % 100 < percent; };
+    fake::FakeTreeFileSystem tree;
+    answers.clear();
+    // Folders hang below one of the newest ones, so the tree is deep and wide at once.
+    std::vector<std::string> folders{"/r"};
+    tree.AddFolder("/r");
+    const std::size_t count = 200 + random() % 400;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t recent = std::min<std::size_t>(folders.size(), 24);
+      const std::string& parent = folders[folders.size() - 1 - random() % recent];
+      const std::string folder = parent + "/" + "dDxX"[random() % 4] + std::to_string(i);
+      tree.AddFolder(folder);
+      folders.push_back(folder);
+      for (unsigned f = random() % 4; f > 0; --f) {
+        tree.AddFile(folder + "/" + "aBz"[random() % 3] + std::to_string(random() % 50) +
+                     (chance(60) ? ".f" : ".g"));
+      }
+      if (chance(3)) tree.FailListing(folder);
+      if (chance(6)) answers[folder + "/"] = kSkips[random() % 3];
+    }
+
+    Events expected;
+    const auto walk = [&](auto& self, const std::string& folder) -> void {
+      expected.push_back("folder " + folder);
+      const auto answer = answers.find(folder);
+      const FolderIgnore ignore = answer == answers.end() ? FolderIgnore::kNone : answer->second;
+      platform::DirListing entries;
+      if (!tree.List(test::NativePath(folder), "*", entries)) return;
+      if (ignore == FolderIgnore::kNone || ignore == FolderIgnore::kJustSubfolders) {
+        for (const platform::ListedEntry entry : entries) {
+          const std::string name(entry.name);
+          if ((entry.attributes & kAttrDirectory) == 0 && name.ends_with(".f")) {
+            expected.push_back("match " + folder + name);
+          }
+        }
+      }
+      if (ignore == FolderIgnore::kNone || ignore == FolderIgnore::kJustThis) {
+        for (const platform::ListedEntry entry : entries) {
+          if ((entry.attributes & kAttrDirectory) != 0)
+            self(self, folder + std::string(entry.name) + "/");
+        }
+      }
+    };
+    walk(walk, "/r/");
+
+    FindFile search(tree, dispatcher);
+    Record(search);
+    search.OnSearchBegin = nullptr;
+    search.OnSearchFinish = nullptr;
+    search.Criteria().Files().SetLocation(test::NativePath("/r"));
+    search.Criteria().Files().SetFileName("*.f");
+    search.Execute();
+    EXPECT_EQ(Taken(), expected);
+  }
 }
 
 TEST_F(FindFileTest, ExecuteWhileBusyIsIgnored) {

@@ -108,6 +108,9 @@ class PosixFileSystem final : public FileSystem {
     dev_t device = 0;
     std::uint64_t mountId = 0;
   };
+  // The device and mount of the open folder `folderFd`, from one statx where there is one.
+  // False when the system cannot say.
+  bool FolderMountOf(int folderFd, FolderMount& mount);
   // Fills `entry` from the entry `name` of the open folder `folderFd` (the name is not set).
   // False when the entry is gone.
   bool DescribeEntry(int folderFd, const FolderMount& folder, const char* name, unsigned char type,

@@ -14,6 +14,7 @@
 #include "platform/listing_mask.h"
 #include "platform/path.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/posix/unique_fd.h"
 
 namespace ostrel::platform::posix {
 namespace {
@@ -175,45 +176,55 @@ bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, con
   return true;
 }
 
+bool PosixFileSystem::FolderMountOf(int folderFd, FolderMount& mount) {
+#ifdef STATX_BTIME
+  if (!statxMissing_.load(std::memory_order_relaxed)) {
+    struct statx sx {};
+    if (sys_.StatX(folderFd, "", AT_EMPTY_PATH, STATX_TYPE | kStatxMountId, &sx) == 0) {
+      mount.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+#ifdef STATX_MNT_ID
+      mount.mountId = (sx.stx_mask & STATX_MNT_ID) != 0 ? sx.stx_mnt_id : 0;
+#endif
+      return true;
+    }
+    if (errno != ENOSYS && errno != EPERM) return false;
+    statxMissing_.store(true, std::memory_order_relaxed);
+  }
+#endif
+  struct stat st {};
+  if (sys_.FStat(folderFd, &st) != 0) return false;
+  mount = FolderMount{st.st_dev, 0};
+  return true;
+}
+
 template <typename Keep>
 bool PosixFileSystem::ListWith(const std::string& folder, Keep keep, DirListing& entries) {
   entries.clear();
   if (folder.empty()) return false;
   const std::string path = WithoutTrailingSeparator(folder);
-  const int fd = sys_.Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat folderStatus {};
-  if (sys_.FStat(fd, &folderStatus) != 0) {
-    sys_.Close(fd);
-    return false;
-  }
-  FolderMount folderMount{folderStatus.st_dev, 0};
-  if (const std::optional<MountId> mount = MountOf(fd); mount && !mount->fromDevice) {
-    folderMount.mountId = mount->value;
-  }
-  DIR* dir = sys_.FdOpenDir(fd);
-  if (dir == nullptr) {
-    sys_.Close(fd);
-    return false;
-  }
+  const UniqueFd fd(sys_, sys_.Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valid()) return false;
+  FolderMount folderMount;
+  if (!FolderMountOf(fd.get(), folderMount)) return false;
 
-  // Each entry goes straight into the compact listing; nothing else per entry is kept.
-  struct CloseDir {
-    SysCalls& sys;
-    DIR* dir;
-    ~CloseDir() { sys.CloseDir(dir); }
-  } closeDir{sys_, dir};
+  // The folder's records are read straight from the system, a buffer at a time: no DIR stream
+  // (which costs an fstat and two fcntl calls per folder), and each entry goes straight into
+  // the compact listing.
+  alignas(struct dirent64) char buffer[32 * 1024];
   for (;;) {
-    errno = 0;
-    const dirent* raw = sys_.ReadDir(dir);
-    if (raw == nullptr) break;  // the end, or a failure: keep what was read
-    const char* name = raw->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    if (!keep(name, raw->d_type)) continue;
-    ListedEntry entry;
-    if (!DescribeEntry(fd, folderMount, name, raw->d_type, entry)) continue;
-    entry.name = name;
-    entries.Add(entry);
+    const ssize_t filled = sys_.GetDents(fd.get(), buffer, sizeof buffer);
+    if (filled <= 0) break;  // the end, or a failure: keep what was read
+    for (ssize_t at = 0; at < filled;) {
+      const auto* raw = reinterpret_cast<const struct dirent64*>(buffer + at);
+      at += raw->d_reclen;
+      const char* name = raw->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      if (!keep(name, raw->d_type)) continue;
+      ListedEntry entry;
+      if (!DescribeEntry(fd.get(), folderMount, name, raw->d_type, entry)) continue;
+      entry.name = name;
+      entries.Add(entry);
+    }
   }
   entries.SortByName();
   return true;

@@ -54,6 +54,10 @@ int SysCalls::CloseDir(DIR* dir) {
   return ::closedir(dir);
 }
 
+ssize_t SysCalls::GetDents(int fd, void* buffer, std::size_t size) {
+  return ::getdents64(fd, buffer, size);
+}
+
 ssize_t SysCalls::Read(int fd, void* buffer, std::size_t count) {
   return ::read(fd, buffer, count);
 }

@@ -30,6 +30,9 @@ class SysCalls {
   virtual DIR* FdOpenDir(int fd);
   virtual struct dirent* ReadDir(DIR* dir);
   virtual int CloseDir(DIR* dir);
+  // getdents64: fills `buffer` with the next records of the folder open as `fd` (struct
+  // dirent64 each, d_reclen bytes apart); 0 at the end, -1 with errno on a failure.
+  virtual ssize_t GetDents(int fd, void* buffer, std::size_t size);
 
   virtual ssize_t Read(int fd, void* buffer, std::size_t count);
   virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
