@@ -48,10 +48,7 @@ Program::Program(QApplication& app, ProgramSetup setup)
       *services_.fileSystem,     skinBinding_, detailLevel_, language_, folders_,
       std::move(setup.arguments)};
   mainLogic_ = std::make_unique<app::MainWindow>(std::move(context));
-  toolContext_.skins = &skins_;
-  toolContext_.applyLanguage = [this](std::string_view key) { return ApplyLanguageFor(key); };
   shortcuts_ = platform::CreateNativeShortcutTargets(*services_.fileSystem);
-  toolContext_.shortcuts = shortcuts_.get();
 }
 
 Program::~Program() {
@@ -142,11 +139,10 @@ void Program::OpenTool(settings::ToolWindow tool) {
                              return run;
                            },
                            mainLogic_->ToolEndsProgram(tool)};
-  toolContext_.tools = &tools;
-  std::unique_ptr<QDialog> window = CreateToolWindow(tool, toolContext_, SecondaryParent());
+  std::unique_ptr<QDialog> window =
+      CreateToolWindow(tool, tools, *shortcuts_, &skins_, SecondaryParent());
   RunModal(*window);
   window.reset();
-  toolContext_.tools = nullptr;
   if (mainLogic_->ToolEndsProgram(tool)) {
     // The program was this tool: it ends with it, without the main window's closing step.
     ended_ = true;

@@ -114,7 +114,6 @@ class Program : public QObject {
   std::unique_ptr<MainWindowView> mainView_;
   std::unique_ptr<MessageWindow> messageView_;
   std::unique_ptr<platform::ShortcutTargets> shortcuts_;
-  ToolWindowContext toolContext_;
   bool ended_ = false;
 };
 

@@ -1,9 +1,11 @@
 // The listings of the folders that the walk of one target enters, in the walk's order. Each
-// folder is read once, with every entry. With read-ahead, a thread of its own lists the next
-// folders of the walk while the walk tests and reports, so on a tree of many small folders the
-// waiting for the disk and the work on the entries overlap. The walk stays the one that
-// decides: a folder that it leaves out (an OnFolderChange answer) is dropped from the
-// read-ahead, and only the walk's thread raises events.
+// folder is read once, with every entry. With read-ahead, helper threads list the folders the
+// walk will need next, several at once (so that with a cold cache the disk has many requests in
+// flight), while the walk tests and reports; a folder listed out of turn waits, with its own
+// subfolders' listings, until the walk reaches it. Memory stays bounded by the depth of the tree
+// and by fixed windows of listings made ahead. The walk stays the one that decides: a folder
+// that it leaves out (an OnFolderChange answer) is dropped from the read-ahead, and only the
+// walk's thread raises events.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +82,7 @@ class FolderSource {
  private:
   // The state of the walk, shared with the listing threads, which may outlive the source.
   std::shared_ptr<Shared> shared_;
-  std::vector<std::thread> threads_;  // the read-ahead first, then its helpers
+  std::vector<std::thread> threads_;  // the helpers
 };
 
 }  // namespace ostrel::search
