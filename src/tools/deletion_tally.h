@@ -102,8 +102,8 @@ class DeletionTally {
   }
 
   DeletionSummary summary_;
-  bool expected_ = false;                    // Expect was called: only repeats are remembered
-  std::unordered_set<std::size_t> repeated_;  // hashes of the paths that may come again
+  bool expected_ = false;                       // Expect was called: only repeats are remembered
+  std::unordered_set<std::size_t> repeated_;    // hashes of the paths that may come again
   std::unordered_map<std::string, bool> done_;  // each path recorded, and whether it went
 };
 

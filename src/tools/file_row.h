@@ -13,12 +13,12 @@
 namespace ostrel::tools {
 
 struct FileRow {
-  std::string_view name;            // the file's name, the row caption
+  std::string_view name;                  // the file's name, the row caption
   const std::string* location = nullptr;  // its folder, ending with the separator
-  std::string_view typeName;        // the shell's type name, one per extension
-  std::int64_t size = 0;            // bytes
-  platform::FileId id;              // the file the scan's listing saw
-  bool checked = true;              // Full clear's check mark
+  std::string_view typeName;              // the shell's type name, one per extension
+  std::int64_t size = 0;                  // bytes
+  platform::FileId id;                    // the file the scan's listing saw
+  bool checked = true;                    // Full clear's check mark
 
   // The file the row stands for: its folder followed by its name.
   std::string FullPath() const {

@@ -14,10 +14,9 @@ namespace {
 // The arena's first block is small (a batch of a few rows needs no more); each next one is
 // twice the last, up to the largest a slot can address.
 constexpr std::uint32_t kFirstBlock = 512;
-constexpr std::size_t kMaxVarint = 5;
 
-// Numbers in a slot take one byte below 128: a type index, a name's length.
-char* PutVarint(char* out, std::uint32_t value) {
+// Numbers in a slot take one byte below 128, seven bits more per byte above.
+char* PutVarint(char* out, std::uint64_t value) {
   while (value >= 0x80) {
     *out++ = static_cast<char>((value & 0x7f) | 0x80);
     value >>= 7;
@@ -26,16 +25,16 @@ char* PutVarint(char* out, std::uint32_t value) {
   return out;
 }
 
-std::uint32_t GetVarint(const char*& in) {
-  std::uint32_t value = 0;
+std::uint64_t GetVarint(const char*& in) {
+  std::uint64_t value = 0;
   for (unsigned shift = 0;; shift += 7) {
     const auto byte = static_cast<unsigned char>(*in++);
-    value |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
+    value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
     if ((byte & 0x80) == 0) return value;
   }
 }
 
-std::size_t VarintBytes(std::uint32_t value) {
+std::size_t VarintBytes(std::uint64_t value) {
   std::size_t bytes = 1;
   for (; value >= 0x80; value >>= 7) ++bytes;
   return bytes;
@@ -46,15 +45,13 @@ std::size_t VarintBytes(std::uint32_t value) {
 FileRow FileRowList::operator[](std::size_t index) const {
   const Record& record = RecordAt(index);
   const Folder& folder = folders_[record.folder & ~kChecked];
-  const char* in = SlotAt(record.slot);
-  const std::uint32_t type = GetVarint(in);
-  const std::uint32_t length = GetVarint(in);
+  const Slot slot = ReadSlot(record.slot);
   FileRow row;
-  row.name = std::string_view(in, length);
+  row.name = slot.name;
   row.location = &folder.path;
-  row.typeName = *types_[type];
-  row.size = record.size;
-  row.id = {folder.device, record.index};
+  row.typeName = *types_[slot.type];
+  row.size = slot.size;
+  row.id = {folder.device, slot.index};
   row.checked = (record.folder & kChecked) != 0;
   return row;
 }
@@ -62,9 +59,9 @@ FileRow FileRowList::operator[](std::size_t index) const {
 void FileRowList::Add(std::string_view location, std::string_view name, std::string_view typeName,
                       std::int64_t size, const platform::FileId& id, bool checked) {
   const std::uint32_t folder = FolderIndex(location, id.device);
-  const std::uint32_t slot = StoreSlot(TypeIndex(typeName), name);
+  const std::uint32_t slot = StoreSlot({TypeIndex(typeName), size, id.index, name});
   Record& record = NewRecord();
-  record = {size, id.index, slot, folder | (checked ? kChecked : 0)};
+  record = {slot, folder | (checked ? kChecked : 0)};
 }
 
 void FileRowList::Append(FileRowList&& other) {
@@ -83,13 +80,11 @@ void FileRowList::Append(FileRowList&& other) {
   for (std::size_t i = 0; i < types.size(); ++i) types[i] = TypeIndex(*other.types_[i]);
   for (std::size_t i = 0; i < other.size_; ++i) {
     const Record& from = other.RecordAt(i);
-    const char* in = other.SlotAt(from.slot);
-    const std::uint32_t type = GetVarint(in);
-    const std::uint32_t length = GetVarint(in);
-    const std::uint32_t slot = StoreSlot(types[type], std::string_view(in, length));
+    Slot slot = other.ReadSlot(from.slot);
+    slot.type = types[slot.type];
+    const std::uint32_t stored = StoreSlot(slot);
     Record& record = NewRecord();
-    record = {from.size, from.index, slot,
-              folders[from.folder & ~kChecked] | (from.folder & kChecked)};
+    record = {stored, folders[from.folder & ~kChecked] | (from.folder & kChecked)};
   }
   other.clear();
 }
@@ -172,18 +167,33 @@ std::uint32_t FileRowList::TypeIndex(std::string_view typeName) {
   return it->second;
 }
 
-std::uint32_t FileRowList::StoreSlot(std::uint32_t type, std::string_view name) {
-  const auto length = static_cast<std::uint32_t>(name.size());
-  std::uint32_t slot = 0;
-  char* out = Allocate(VarintBytes(type) + VarintBytes(length) + name.size(), slot);
-  out = PutVarint(PutVarint(out, type), length);
-  std::memcpy(out, name.data(), name.size());
+std::uint32_t FileRowList::StoreSlot(const Slot& slot) {
+  // A size is never negative; one that were would still read back, in ten bytes.
+  const auto size = static_cast<std::uint64_t>(slot.size);
+  const std::size_t bytes = VarintBytes(slot.type) + VarintBytes(size) + VarintBytes(slot.index) +
+                            VarintBytes(slot.name.size()) + slot.name.size();
+  std::uint32_t at = 0;
+  char* out = Allocate(bytes, at);
+  out = PutVarint(PutVarint(PutVarint(PutVarint(out, slot.type), size), slot.index),
+                  slot.name.size());
+  std::memcpy(out, slot.name.data(), slot.name.size());
+  return at;
+}
+
+FileRowList::Slot FileRowList::ReadSlot(std::uint32_t at) const {
+  const char* in = SlotAt(at);
+  Slot slot;
+  slot.type = static_cast<std::uint32_t>(GetVarint(in));
+  slot.size = static_cast<std::int64_t>(GetVarint(in));
+  slot.index = GetVarint(in);
+  const std::size_t length = GetVarint(in);
+  slot.name = std::string_view(in, length);
   return slot;
 }
 
 char* FileRowList::Allocate(std::size_t bytes, std::uint32_t& slot) {
   constexpr std::uint32_t kMaxBlock = 1u << kPosBits;
-  if (bytes > kMaxBlock - 2 * kMaxVarint) throw std::length_error("name too long for a row list");
+  if (bytes > kMaxBlock) throw std::length_error("name too long for a row list");
   if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < bytes) {
     if (blocks_.size() >= (std::size_t{1} << (32 - kPosBits))) {
       throw std::length_error("too many names in a row list");

@@ -1,12 +1,12 @@
 // The rows of Quick clear and Full clear, stored compactly: one folder may hold a million files,
 // and the list, the scan's batches and the deletion pass all live in one process.
 //
-// Per row there is one fixed record of 24 bytes (size, file index, folder, check mark, where the
-// rest lies) and a slot in a shared arena of blocks with the row's type and name. Folders (with
-// their device) and type names are each stored once, in tables of the list. Nothing that can be
-// computed is stored: the full path is the folder followed by the name, the device the folder's.
-// Records are kept in fixed chunks and names in blocks, so a growing list never copies what it
-// holds.
+// Per row there is one fixed record of 8 bytes (folder, check mark, where the rest lies) and a
+// slot in a shared arena of blocks with the row's type, size, file index and name, each number in
+// as few bytes as it needs (an empty file's size takes one). Folders (with their device) and type
+// names are each stored once, in tables of the list. Nothing that can be computed is stored: the
+// full path is the folder followed by the name, the device the folder's. Records are kept in
+// fixed chunks and slots in blocks, so a growing list never copies what it holds.
 #pragma once
 
 #include <cstddef>
@@ -121,13 +121,18 @@ class FileRowList {
   Iterator end() const { return {this, size_}; }
 
  private:
-  // The fixed part of a row. `slot` locates its type and name in the arena
-  // (block << kPosBits | pos); `folder` is the folder's index with the check mark in its top bit.
+  // The fixed part of a row. `slot` locates the rest in the arena (block << kPosBits | pos):
+  // type index, size, file index, the name's length, each as a variable-length number, then the
+  // name. `folder` is the folder's index with the check mark in its top bit.
   struct Record {
-    std::int64_t size;
-    std::uint64_t index;
     std::uint32_t slot;
     std::uint32_t folder;
+  };
+  struct Slot {
+    std::uint32_t type = 0;
+    std::int64_t size = 0;
+    std::uint64_t index = 0;
+    std::string_view name;
   };
   struct Folder {
     std::string path;
@@ -139,7 +144,7 @@ class FileRowList {
     std::uint32_t used = 0;
   };
   static constexpr unsigned kPosBits = 20;
-  static constexpr unsigned kChunkBits = 12;  // 4096 records, 96 KB, per chunk
+  static constexpr unsigned kChunkBits = 13;  // 8192 records, 64 KB, per chunk
   static constexpr std::uint32_t kChecked = 0x80000000u;
 
   Record& RecordAt(std::size_t index) {
@@ -153,7 +158,8 @@ class FileRowList {
   void Shrink(std::size_t count);
   std::uint32_t FolderIndex(std::string_view location, std::uint64_t device);
   std::uint32_t TypeIndex(std::string_view typeName);
-  std::uint32_t StoreSlot(std::uint32_t type, std::string_view name);
+  std::uint32_t StoreSlot(const Slot& slot);
+  Slot ReadSlot(std::uint32_t slot) const;
   char* Allocate(std::size_t bytes, std::uint32_t& slot);
   const char* SlotAt(std::uint32_t slot) const {
     return blocks_[slot >> kPosBits].bytes.get() + (slot & ((1u << kPosBits) - 1));

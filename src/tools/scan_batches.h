@@ -1,5 +1,6 @@
 // The worker side of a Quick clear or Full clear scan: turns each reported file into a result
-// row (with the type name of its extension), stored compactly as the list stores it, counts the folders entered, and hands both to the window thread in batches.
+// row (with the type name of its extension), stored compactly as the list stores it, counts the
+// folders entered, and hands both to the window thread in batches.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@
 namespace ostrel::tools {
 
 struct ScanBatch {
-  FileRowList rows;  // in report order
+  FileRowList rows;           // in report order
   std::uint64_t folders = 0;  // folders entered since the previous batch
   std::string lastFolder;     // the last of them
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -26,8 +27,8 @@ struct Plain {
 };
 
 Plain PlainOf(const FileRow& row) {
-  return {row.Location(),         std::string(row.name), std::string(row.TypeName()),
-          row.size,               row.id,                row.checked};
+  return {row.Location(), std::string(row.name), std::string(row.TypeName()), row.size, row.id,
+          row.checked};
 }
 
 std::vector<Plain> PlainRows(const FileRowList& rows) {
@@ -54,11 +55,22 @@ std::vector<Plain> VariedRows() {
                                std::string(255 * 3, 'w')};
   std::uint64_t index = 1;
   for (const std::string& name : names) {
-    rows.push_back({"/t/a/", name, "Text", static_cast<std::int64_t>(name.size()) * 1000,
-                    {7, index}, index % 2 == 0});
+    rows.push_back({"/t/a/",
+                    name,
+                    "Text",
+                    static_cast<std::int64_t>(name.size()) * 1000,
+                    {7, index},
+                    index % 2 == 0});
     ++index;
   }
+  // Numbers of every width a slot stores.
   rows.push_back({"/t/b/", "other", "Log", -1, {9, 0xffffffffffffULL}, true});
+  rows.push_back({"/t/b/",
+                  "largest",
+                  "Log",
+                  std::numeric_limits<std::int64_t>::max(),
+                  {9, std::numeric_limits<std::uint64_t>::max()},
+                  false});
   return rows;
 }
 
@@ -188,7 +200,9 @@ TEST(FileRowListTest, EraseIfKeepsTheOtherRowsInOrder) {
 TEST(FileRowListTest, ALargeListSpansManyBlocksAndChunksIntact) {
   FileRowList rows;
   constexpr std::size_t kRows = 20000;  // more records than a chunk, more names than a block
-  auto nameOf = [](std::size_t i) { return "file-" + std::to_string(i) + std::string(i % 60, 'n'); };
+  auto nameOf = [](std::size_t i) {
+    return "file-" + std::to_string(i) + std::string(i % 60, 'n');
+  };
   for (std::size_t i = 0; i < kRows; ++i) {
     rows.Add(i % 2 == 0 ? "/t/even/" : "/t/odd/", nameOf(i), i % 3 == 0 ? "A" : "B",
              static_cast<std::int64_t>(i), {1, i});
