@@ -11,7 +11,7 @@
 #include "cli/listed_entry.h"
 #include "cli/row_writer.h"
 #include "tools/deletion_tally.h"
-#include "tools/file_row.h"
+#include "tools/file_row_list.h"
 #include "tools/result_list_listener.h"
 
 namespace ostrel::cli {

@@ -8,7 +8,7 @@
 
 #include "gui/result_rows_model.h"
 
-#include "tools/file_row.h"
+#include "tools/file_row_list.h"
 
 namespace ostrel::gui {
 

@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -38,19 +41,31 @@ struct DeletionSummary {
 
 class DeletionTally {
  public:
+  // Before a pass over many entries: `forEachPath(add)` calls add(path) with every path the pass
+  // may record. A path named once can be counted as it comes; only the paths that may come
+  // again (those whose hash is shared) are remembered, not a million paths of a large folder.
+  template <typename ForEachPath>
+  void Expect(ForEachPath forEachPath) {
+    std::vector<std::size_t> hashes;
+    forEachPath([&](std::string_view path) { hashes.push_back(Hash(path)); });
+    std::sort(hashes.begin(), hashes.end());
+    repeated_.clear();
+    for (std::size_t i = 1; i < hashes.size(); ++i) {
+      if (hashes[i] == hashes[i - 1]) repeated_.insert(hashes[i]);
+    }
+    expected_ = true;
+  }
+
   // What became of `path` (of `bytes` bytes).
   void Record(const std::string& path, platform::DeletionOutcome outcome, std::int64_t bytes = 0) {
     const bool ok = outcome.ok();
+    if (expected_ && !repeated_.contains(Hash(path))) {
+      Count(path, outcome, bytes);
+      return;
+    }
     const auto [entry, first] = done_.try_emplace(path, ok);
     if (first) {
-      if (ok) {
-        ++summary_.deleted;
-        summary_.bytesDone += bytes;
-      } else {
-        ++summary_.left;
-        summary_.bytesLeft += bytes;
-        summary_.kept.push_back({path, outcome.reason()});
-      }
+      Count(path, outcome, bytes);
     } else if (ok && !entry->second) {
       // Left at an earlier row, done at this one.
       entry->second = true;
@@ -68,10 +83,27 @@ class DeletionTally {
     summary_ = {};
     summary_.toTrash = toTrash;
     done_.clear();
+    repeated_.clear();
+    expected_ = false;
   }
 
  private:
+  static std::size_t Hash(std::string_view path) { return std::hash<std::string_view>{}(path); }
+  // The first record of `path`.
+  void Count(const std::string& path, platform::DeletionOutcome outcome, std::int64_t bytes) {
+    if (outcome.ok()) {
+      ++summary_.deleted;
+      summary_.bytesDone += bytes;
+    } else {
+      ++summary_.left;
+      summary_.bytesLeft += bytes;
+      summary_.kept.push_back({path, outcome.reason()});
+    }
+  }
+
   DeletionSummary summary_;
+  bool expected_ = false;                       // Expect was called: only repeats are remembered
+  std::unordered_set<std::size_t> repeated_;    // hashes of the paths that may come again
   std::unordered_map<std::string, bool> done_;  // each path recorded, and whether it went
 };
 

@@ -1,33 +1,33 @@
-// One row of the Quick clear and Full clear result lists: a file found by the scan, kept as
-// plain data that the window's list model reads and the deletion pass works through.
+// One row of the Quick clear and Full clear result lists as the list hands it out: a file found
+// by the scan, read by the window's list model, the command line and the deletion pass. The row
+// is a view into its FileRowList (file_row_list.h): it lives no longer than the list and its next
+// change.
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "platform/dir_entry.h"
 
 namespace ostrel::tools {
 
 struct FileRow {
-  std::string name;                             // the file's name, the row caption
-  std::shared_ptr<const std::string> location;  // its folder, ending with the separator;
-                                                // shared by the rows of one folder
-  std::shared_ptr<const std::string> typeName;  // the shell's type name, one per extension
-  std::int64_t size = 0;                        // bytes
-  platform::FileId id;                          // the file the scan's listing saw
-  bool checked = true;                          // Full clear's check mark
+  std::string_view name;                  // the file's name, the row caption
+  const std::string* location = nullptr;  // its folder, ending with the separator
+  std::string_view typeName;              // the shell's type name, one per extension
+  std::int64_t size = 0;                  // bytes
+  platform::FileId id;                    // the file the scan's listing saw
+  bool checked = true;                    // Full clear's check mark
 
   // The file the row stands for: its folder followed by its name.
-  std::string FullPath() const { return *location + name; }
+  std::string FullPath() const {
+    std::string path;
+    path.reserve(location->size() + name.size());
+    return path.append(*location).append(name);
+  }
   const std::string& Location() const { return *location; }
-  const std::string& TypeName() const { return *typeName; }
+  std::string_view TypeName() const { return typeName; }
 };
-
-// A list of a million rows grows without ever moving the rows it holds.
-using FileRows = std::deque<FileRow>;
 
 }  // namespace ostrel::tools

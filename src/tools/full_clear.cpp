@@ -91,9 +91,9 @@ void FullClear::SearchBegin() {
 void FullClear::DeliverBatch(ScanBatch& batch) {
   progress_.Add(batch.folders, batch.lastFolder);
   if (!batch.rows.empty()) {
-    for (FileRow& row : batch.rows) {
-      row.checked = true;
-      totalSize_ += row.size;
+    for (std::size_t i = 0; i < batch.rows.size(); ++i) {
+      batch.rows.SetChecked(i, true);
+      totalSize_ += batch.rows[i].size;
     }
     list_.Append(batch.rows);
     view_.statisticLabel = FullClearStatistic(Rows().size(), totalSize_);
@@ -152,7 +152,8 @@ bool FullClear::BeginDelete() {
   // when something below it changed.
   auto sweep = std::make_shared<EmptyFolderSweep>(fs, SweepExclusion(filters_));
   ResultList<FileRows>::Deletion deletion;
-  deletion.deleteRow = [this, sweep](FileRow& row, DeletionTally& tally) {
+  deletion.pathOf = [](const FileRow& row) { return row.FullPath(); };
+  deletion.deleteRow = [this, sweep](const FileRow& row, DeletionTally& tally) {
     if (!row.checked) return false;
     const std::string path = row.FullPath();
     const platform::DeletionOutcome outcome = list_.PassDisposal().File(path, row.id);

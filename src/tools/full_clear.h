@@ -23,7 +23,7 @@
 #include "settings/config_store.h"
 #include "tools/deletion_tally.h"
 #include "tools/disposal.h"
-#include "tools/file_row.h"
+#include "tools/file_row_list.h"
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"
 #include "tools/result_list_tool.h"

@@ -128,8 +128,9 @@ bool QuickClear::BeginDelete() {
   auto sweep = std::make_shared<EmptyFolderSweep>(fs, SweepExclusion(filters_));
   auto nextFolder = std::make_shared<std::size_t>(0);
   ResultList<FileRows>::Deletion deletion;
+  deletion.pathOf = [](const FileRow& row) { return row.FullPath(); };
   // The files, in list order: each scanned folder's files before those of its sub-folders.
-  deletion.deleteRow = [this, sweep](FileRow& row, DeletionTally& tally) {
+  deletion.deleteRow = [this, sweep](const FileRow& row, DeletionTally& tally) {
     const std::string path = row.FullPath();
     const platform::DeletionOutcome outcome = list_.PassDisposal().File(path, row.id);
     tally.Record(path, outcome, row.size);

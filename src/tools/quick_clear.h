@@ -21,7 +21,7 @@
 #include "tools/deletion_tally.h"
 #include "tools/disposal.h"
 #include "tools/empty_folder_sweep.h"
-#include "tools/file_row.h"
+#include "tools/file_row_list.h"
 #include "tools/quick_clear_locations.h"
 #include "tools/result_list.h"
 #include "tools/result_list_listener.h"

@@ -69,12 +69,18 @@ template <typename RowList>
 class ResultList {
  public:
   using Row = typename RowList::value_type;
+  // What the list's operator[] hands out: a reference to the row, or a view of it for lists
+  // that store their rows compactly.
+  using RowRef = decltype(std::declval<RowList&>()[0]);
 
   // What a tool's deletion consists of.
   struct Deletion {
     // Disposes of what `row` stands for through the pass's Disposal() (deleted, or moved to
     // the Trash) and records it in `tally`; true when the row leaves the list.
-    std::function<bool(Row& row, DeletionTally& tally)> deleteRow;
+    std::function<bool(RowRef row, DeletionTally& tally)> deleteRow;
+    // The path each row records in the tally. When given, the tally remembers across rows only
+    // the paths that more than one row names (DeletionTally::Expect), instead of every path.
+    std::function<std::string(const Row& row)> pathOf;
     // After the rows: one more piece of work per call (a sweep of one folder); false when
     // nothing is left. May be empty.
     std::function<bool()> afterRows;
@@ -146,7 +152,11 @@ class ResultList {
     const bool follow = followNewest_ && (view_.selectedRow ? *view_.selectedRow + 1 == rows_.size()
                                                             : rows_.empty());
     if (listener_ != nullptr) listener_->BeginAppendRows(rows_.size(), found.size());
-    for (auto& row : found) rows_.push_back(std::move(row));
+    if constexpr (requires { rows_.Append(std::move(found)); }) {
+      rows_.Append(std::move(found));
+    } else {
+      for (auto& row : found) rows_.push_back(std::move(row));
+    }
     if (listener_ != nullptr) listener_->EndAppendRows();
     if (follow) view_.selectedRow = rows_.size() - 1;
   }
@@ -171,7 +181,9 @@ class ResultList {
   // A row's check mark, for rows that have one; the marks stay as they are while a deletion
   // works through them.
   void SetRowChecked(std::size_t row, bool checked) {
-    if constexpr (requires(Row r) { r.checked = true; }) {
+    if constexpr (requires { rows_.SetChecked(row, checked); }) {
+      if (row < rows_.size() && !Deleting()) rows_.SetChecked(row, checked);
+    } else if constexpr (requires(Row r) { r.checked = true; }) {
       if (row < rows_.size() && !Deleting()) rows_[row].checked = checked;
     }
   }
@@ -189,6 +201,11 @@ class ResultList {
     view_.deleteEnabled = false;
     view_.quitEnabled = false;
     tally_.Clear(trashState_.has_value());
+    if (deletion.pathOf) {
+      tally_.Expect([&](const auto& add) {
+        for (std::size_t i = 0; i < rows_.size(); ++i) add(deletion.pathOf(rows_[i]));
+      });
+    }
     report_.Clear();
     deletion_ = std::make_unique<Pass>(fs, roots, std::move(deletion), rows_.size(), trashState_);
     Changed();
@@ -263,12 +280,18 @@ class ResultList {
     if (std::optional<std::string> id = d->disposal.UndoablePass()) {
       undoable.emplace(*trashState_, std::move(*id));
     }
-    RowList kept;
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-      if (!d->removed[i]) kept.push_back(std::move(rows_[i]));
-    }
+    const std::vector<bool> removed = std::move(d->removed);
     d.reset();  // the deletion pass ends before the list changes
-    ResetRows(std::move(kept));
+    if (listener_ != nullptr) listener_->BeginResetRows();
+    // The kept rows close up in place, in their order: no second list of them is built.
+    std::size_t index = 0;
+    const auto leaves = [&](const auto&) { return removed[index++]; };
+    if constexpr (requires { rows_.EraseIf(leaves); }) {
+      rows_.EraseIf(leaves);
+    } else {
+      std::erase_if(rows_, leaves);
+    }
+    if (listener_ != nullptr) listener_->EndResetRows();
     view_.selectedRow.reset();
     view_.deleteEnabled = !rows_.empty();
     view_.deletePanelVisible = false;

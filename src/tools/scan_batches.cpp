@@ -16,16 +16,9 @@ void ScanBatches::Attach(search::FindFile& search) {
 }
 
 void ScanBatches::FileMatched(const search::FileDetails& details) {
-  if (!lastLocation_ || *lastLocation_ != details.location) {
-    lastLocation_ = std::make_shared<const std::string>(details.location);
-  }
-  FileRow row;
-  row.name = details.name;
-  row.location = lastLocation_;
-  row.typeName = typeNames_.TypeNameOf(details.location, details.name);
-  row.size = details.size;
-  row.id = details.id;
-  batches_.Current().rows.push_back(std::move(row));
+  const std::shared_ptr<const std::string> typeName =
+      typeNames_.TypeNameOf(details.location, details.name);
+  batches_.Current().rows.Add(details.location, details.name, *typeName, details.size, details.id);
   batches_.Poll();
 }
 

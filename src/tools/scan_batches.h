@@ -1,6 +1,6 @@
 // The worker side of a Quick clear or Full clear scan: turns each reported file into a result
-// row (with the type name of its extension and the folder text shared by the rows of one
-// folder), counts the folders entered, and hands both to the window thread in batches.
+// row (with the type name of its extension), stored compactly as the list stores it, counts the
+// folders entered, and hands both to the window thread in batches.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +12,14 @@
 #include "platform/dispatcher.h"
 #include "platform/shell.h"
 #include "search/find_file.h"
-#include "tools/file_row.h"
+#include "tools/file_row_list.h"
 #include "tools/type_name_cache.h"
 #include "tools/worker_batches.h"
 
 namespace ostrel::tools {
 
 struct ScanBatch {
-  std::vector<FileRow> rows;  // in report order
+  FileRowList rows;           // in report order
   std::uint64_t folders = 0;  // folders entered since the previous batch
   std::string lastFolder;     // the last of them
 
@@ -50,7 +50,6 @@ class ScanBatches {
   void FolderEntered(const std::string& folder);
 
   TypeNameCache typeNames_;  // used by the worker only
-  std::shared_ptr<const std::string> lastLocation_;
   WorkerBatches<ScanBatch> batches_;
 };
 

@@ -27,10 +27,19 @@ TEST(DeletionTallyTest, EveryListedPathIsCountedOnceAsDeletedOrLeft) {
       {"refused at one row, deleted at a later one", {{"a", false}, {"a", true}}, {1, 0}},
       {"deleted twice (a folder emptied again)", {{"a", true}, {"a", true}}, {1, 0}},
   };
-  for (const Case& c : cases) {
-    DeletionTally tally;
-    for (const auto& [path, ok] : c.rows) tally.Record(path, platform::OutcomeOf(ok));
-    EXPECT_EQ(tally.Summary().Counts(), c.counts) << c.what;
+  // Told beforehand which paths the pass lists (as a large list's pass is), the tally remembers
+  // only the repeated ones and must count the same.
+  for (const bool expected : {false, true}) {
+    for (const Case& c : cases) {
+      DeletionTally tally;
+      if (expected) {
+        tally.Expect([&](const auto& add) {
+          for (const auto& row : c.rows) add(row.first);
+        });
+      }
+      for (const auto& [path, ok] : c.rows) tally.Record(path, platform::OutcomeOf(ok));
+      EXPECT_EQ(tally.Summary().Counts(), c.counts) << c.what << (expected ? ", expected" : "");
+    }
   }
 }
 

@@ -29,7 +29,7 @@ using settings::QuickClearLocations;
 
 std::vector<std::string> Names(const FileRows& rows) {
   std::vector<std::string> names;
-  for (const FileRow& row : rows) names.push_back(row.name);
+  for (const FileRow& row : rows) names.emplace_back(row.name);
   return names;
 }
 
