@@ -3,21 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <stdexcept>
 
 #include "platform/code_page.h"
 
 namespace ostrel::platform {
 namespace {
 
-// What a slot holds besides its header (flags, then the name's length) and the name.
+// A slot: flags, the name's length, the name (first, so that sorting finds it at once), the
+// size and the file index; then what the flags say it holds.
 constexpr std::uint8_t kNoDescend = 1;
 constexpr std::uint8_t kOwnDevice = 2;  // 8 bytes: the entry's device
 constexpr std::uint8_t kTimes = 4;      // 3 x 12 bytes: created, modified, accessed
-constexpr std::size_t kHeaderBytes = 3;
 constexpr std::size_t kTimeBytes = 12;
-
-constexpr std::uint32_t kFirstBlock = 512;
 
 void PutTime(char*& out, const FileTime& time) {
   std::memcpy(out, &time.seconds, 8);
@@ -91,15 +88,16 @@ DirEntry ListedEntry::ToDirEntry() const {
 
 ListedEntry DirListing::operator[](std::size_t index) const {
   const Record& record = records_[index];
-  const char* in = SlotAt(record.slot);
-  const auto flags = static_cast<std::uint8_t>(in[0]);
-  std::uint16_t length = 0;
-  std::memcpy(&length, in + 1, 2);
-  in += kHeaderBytes;
+  const char* in = arena_.At(record.slot);
+  const auto flags = static_cast<std::uint8_t>(*in++);
+  const std::size_t length = GetVarint(in);
   ListedEntry entry;
+  entry.name = std::string_view(in, length);
+  in += length;
   entry.attributes = record.attributes;
-  entry.size = record.size;
-  entry.id.index = record.index;
+  // A size is never negative; one that were would still read back, in ten bytes.
+  entry.size = static_cast<std::int64_t>(GetVarint(in));
+  entry.id.index = GetVarint(in);
   entry.id.device = device_;
   entry.noDescend = (flags & kNoDescend) != 0;
   if ((flags & kOwnDevice) != 0) {
@@ -111,7 +109,6 @@ ListedEntry DirListing::operator[](std::size_t index) const {
     entry.modified = GetTime(in);
     entry.accessed = GetTime(in);
   }
-  entry.name = std::string_view(in, length);
   return entry;
 }
 
@@ -120,54 +117,27 @@ std::string_view DirListing::NameAt(std::size_t index) const {
 }
 
 std::string_view DirListing::NameOfSlot(std::uint32_t slot) const {
-  const char* in = SlotAt(slot);
-  const auto flags = static_cast<std::uint8_t>(in[0]);
-  std::uint16_t length = 0;
-  std::memcpy(&length, in + 1, 2);
-  std::size_t skip = kHeaderBytes;
-  if ((flags & kOwnDevice) != 0) skip += 8;
-  if ((flags & kTimes) != 0) skip += 3 * kTimeBytes;
-  return {in + skip, length};
+  const char* in = arena_.At(slot) + 1;
+  const std::size_t length = GetVarint(in);
+  return {in, length};
 }
 
 void DirListing::clear() {
   std::vector<Record>().swap(records_);
-  std::vector<Block>().swap(blocks_);
+  arena_.clear();
   deviceSet_ = false;
   device_ = 0;
 }
 
-char* DirListing::Allocate(std::size_t bytes, std::uint32_t& slot) {
-  if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < bytes) {
-    // Blocks grow from small (most folders hold a few entries, and many listings wait in the
-    // read-ahead) to the most a slot's position can address.
-    constexpr std::uint32_t kLargest = 1u << kPosBits;
-    if (blocks_.size() >= (std::size_t{1} << (32 - kPosBits))) {
-      throw std::length_error("folder listing too large");
-    }
-    std::uint32_t capacity =
-        blocks_.empty() ? kFirstBlock : std::min(kLargest, blocks_.back().capacity * 2);
-    capacity = std::max(capacity, static_cast<std::uint32_t>(bytes));
-    Block block;
-    block.bytes = std::make_unique_for_overwrite<char[]>(capacity);
-    block.capacity = capacity;
-    blocks_.push_back(std::move(block));
-  }
-  Block& block = blocks_.back();
-  slot = (static_cast<std::uint32_t>(blocks_.size() - 1) << kPosBits) | block.used;
-  char* out = block.bytes.get() + block.used;
-  block.used += static_cast<std::uint32_t>(bytes);
-  return out;
-}
-
 void DirListing::Add(const ListedEntry& entry) {
-  if (entry.name.size() > 0xFFFF) throw std::length_error("entry name too long");
   if (!deviceSet_) {
     device_ = entry.id.device;
     deviceSet_ = true;
   }
   std::uint8_t flags = entry.noDescend ? kNoDescend : 0;
-  std::size_t bytes = kHeaderBytes + entry.name.size();
+  const auto size = static_cast<std::uint64_t>(entry.size);
+  std::size_t bytes = 1 + VarintBytes(entry.name.size()) + entry.name.size() + VarintBytes(size) +
+                      VarintBytes(entry.id.index);
   if (entry.id.device != device_) {
     flags |= kOwnDevice;
     bytes += 8;
@@ -176,26 +146,21 @@ void DirListing::Add(const ListedEntry& entry) {
     flags |= kTimes;
     bytes += 3 * kTimeBytes;
   }
-  records_.push_back(Record{0, entry.attributes, entry.size, entry.id.index});
-  try {
-    char* out = Allocate(bytes, records_.back().slot);
-    out[0] = static_cast<char>(flags);
-    const auto length = static_cast<std::uint16_t>(entry.name.size());
-    std::memcpy(out + 1, &length, 2);
-    out += kHeaderBytes;
-    if ((flags & kOwnDevice) != 0) {
-      std::memcpy(out, &entry.id.device, 8);
-      out += 8;
-    }
-    if ((flags & kTimes) != 0) {
-      PutTime(out, entry.created);
-      PutTime(out, entry.modified);
-      PutTime(out, entry.accessed);
-    }
-    std::memcpy(out, entry.name.data(), entry.name.size());
-  } catch (...) {
-    records_.pop_back();
-    throw;
+  std::uint32_t slot = 0;
+  char* out = arena_.Allocate(bytes, slot);
+  records_.push_back(Record{slot, entry.attributes});
+  *out++ = static_cast<char>(flags);
+  out = PutVarint(out, entry.name.size());
+  std::memcpy(out, entry.name.data(), entry.name.size());
+  out = PutVarint(PutVarint(out + entry.name.size(), size), entry.id.index);
+  if ((flags & kOwnDevice) != 0) {
+    std::memcpy(out, &entry.id.device, 8);
+    out += 8;
+  }
+  if ((flags & kTimes) != 0) {
+    PutTime(out, entry.created);
+    PutTime(out, entry.modified);
+    PutTime(out, entry.accessed);
   }
 }
 

@@ -1,11 +1,11 @@
 // The entries of one folder listing, stored compactly: a folder may hold a million entries, and
 // the walk keeps one listing per open folder plus a window of listings read ahead.
 //
-// Per entry there is one fixed record of 24 bytes (size, file index, attributes, where the rest
-// lies) and a slot in a shared arena with the name and only what differs from the usual: the
-// device where it is not the listing's own (a mount point), and the three times where the
-// listing keeps times at all. Nothing that can be computed from these is stored: no sort key,
-// no path.
+// Per entry there is one fixed record of 8 bytes (attributes, where the rest lies) and a slot in
+// a shared arena with the size and file index (each in as few bytes as it needs), the name, and
+// only what differs from the usual: the device where it is not the listing's own (a mount
+// point), and the three times where the listing keeps times at all. Nothing that can be
+// computed from these is stored: no sort key, no path.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/dir_entry.h"
+#include "platform/index_iterator.h"
+#include "platform/slot_arena.h"
 
 namespace ostrel::platform {
 
@@ -90,72 +92,24 @@ class DirListing {
     records_.resize(kept);
   }
 
-  class Iterator {
-   public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = ListedEntry;
-    using difference_type = std::ptrdiff_t;
-    using reference = ListedEntry;
-    struct pointer {
-      ListedEntry value;
-      const ListedEntry* operator->() const { return &value; }
-    };
-
-    Iterator() = default;
-    Iterator(const DirListing* listing, std::size_t index) : listing_(listing), index_(index) {}
-    ListedEntry operator*() const { return (*listing_)[index_]; }
-    pointer operator->() const { return {**this}; }
-    ListedEntry operator[](difference_type n) const {
-      return (*listing_)[index_ + static_cast<std::size_t>(n)];
-    }
-    Iterator& operator++() { return ++index_, *this; }
-    Iterator operator++(int) { return {listing_, index_++}; }
-    Iterator& operator--() { return --index_, *this; }
-    Iterator operator--(int) { return {listing_, index_--}; }
-    Iterator& operator+=(difference_type n) { return index_ += n, *this; }
-    Iterator& operator-=(difference_type n) { return index_ -= n, *this; }
-    friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
-    friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
-    friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
-    friend difference_type operator-(const Iterator& a, const Iterator& b) {
-      return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
-    }
-    friend bool operator==(const Iterator& a, const Iterator& b) { return a.index_ == b.index_; }
-    friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.index_ <=> b.index_; }
-
-   private:
-    const DirListing* listing_ = nullptr;
-    std::size_t index_ = 0;
-  };
+  using Iterator = IndexIterator<DirListing, ListedEntry>;
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, records_.size()}; }
 
  private:
-  // The fixed part of an entry; `slot` locates the rest in the arena (block << kPosBits | pos).
+  // The fixed part of an entry; `slot` locates the rest in the arena.
   struct Record {
     std::uint32_t slot;
     std::uint32_t attributes;
-    std::int64_t size;
-    std::uint64_t index;
   };
-  struct Block {
-    std::unique_ptr<char[]> bytes;
-    std::uint32_t capacity = 0;
-    std::uint32_t used = 0;
-  };
-  static constexpr unsigned kPosBits = 20;
-
-  char* Allocate(std::size_t bytes, std::uint32_t& slot);
+  // Where the name starts in `slot`, with its length.
   std::string_view NameOfSlot(std::uint32_t slot) const;
-  const char* SlotAt(std::uint32_t slot) const {
-    return blocks_[slot >> kPosBits].bytes.get() + (slot & ((1u << kPosBits) - 1));
-  }
 
   bool keepTimes_ = true;
   bool deviceSet_ = false;
   std::uint64_t device_ = 0;  // the device of the first entry: every other entry's by default
   std::vector<Record> records_;
-  std::vector<Block> blocks_;
+  SlotArena arena_;
 };
 
 }  // namespace ostrel::platform

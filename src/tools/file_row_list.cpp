@@ -11,34 +11,9 @@
 namespace ostrel::tools {
 namespace {
 
-// The arena's first block is small (a batch of a few rows needs no more); each next one is
-// twice the last, up to the largest a slot can address.
-constexpr std::uint32_t kFirstBlock = 512;
-
-// Numbers in a slot take one byte below 128, seven bits more per byte above.
-char* PutVarint(char* out, std::uint64_t value) {
-  while (value >= 0x80) {
-    *out++ = static_cast<char>((value & 0x7f) | 0x80);
-    value >>= 7;
-  }
-  *out++ = static_cast<char>(value);
-  return out;
-}
-
-std::uint64_t GetVarint(const char*& in) {
-  std::uint64_t value = 0;
-  for (unsigned shift = 0;; shift += 7) {
-    const auto byte = static_cast<unsigned char>(*in++);
-    value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
-    if ((byte & 0x80) == 0) return value;
-  }
-}
-
-std::size_t VarintBytes(std::uint64_t value) {
-  std::size_t bytes = 1;
-  for (; value >= 0x80; value >>= 7) ++bytes;
-  return bytes;
-}
+using platform::GetVarint;
+using platform::PutVarint;
+using platform::VarintBytes;
 
 }  // namespace
 
@@ -173,7 +148,7 @@ std::uint32_t FileRowList::StoreSlot(const Slot& slot) {
   const std::size_t bytes = VarintBytes(slot.type) + VarintBytes(size) + VarintBytes(slot.index) +
                             VarintBytes(slot.name.size()) + slot.name.size();
   std::uint32_t at = 0;
-  char* out = Allocate(bytes, at);
+  char* out = arena_.Allocate(bytes, at);
   out = PutVarint(PutVarint(PutVarint(PutVarint(out, slot.type), size), slot.index),
                   slot.name.size());
   std::memcpy(out, slot.name.data(), slot.name.size());
@@ -181,7 +156,7 @@ std::uint32_t FileRowList::StoreSlot(const Slot& slot) {
 }
 
 FileRowList::Slot FileRowList::ReadSlot(std::uint32_t at) const {
-  const char* in = SlotAt(at);
+  const char* in = arena_.At(at);
   Slot slot;
   slot.type = static_cast<std::uint32_t>(GetVarint(in));
   slot.size = static_cast<std::int64_t>(GetVarint(in));
@@ -189,25 +164,6 @@ FileRowList::Slot FileRowList::ReadSlot(std::uint32_t at) const {
   const std::size_t length = GetVarint(in);
   slot.name = std::string_view(in, length);
   return slot;
-}
-
-char* FileRowList::Allocate(std::size_t bytes, std::uint32_t& slot) {
-  constexpr std::uint32_t kMaxBlock = 1u << kPosBits;
-  if (bytes > kMaxBlock) throw std::length_error("name too long for a row list");
-  if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < bytes) {
-    if (blocks_.size() >= (std::size_t{1} << (32 - kPosBits))) {
-      throw std::length_error("too many names in a row list");
-    }
-    std::uint32_t capacity =
-        blocks_.empty() ? kFirstBlock : std::min(blocks_.back().capacity * 2, kMaxBlock);
-    while (capacity < bytes) capacity *= 2;
-    blocks_.push_back({std::make_unique<char[]>(capacity), capacity, 0});
-  }
-  Block& block = blocks_.back();
-  const std::uint32_t pos = block.used;
-  slot = static_cast<std::uint32_t>((blocks_.size() - 1) << kPosBits) | pos;
-  block.used += static_cast<std::uint32_t>(bytes);
-  return block.bytes.get() + pos;
 }
 
 }  // namespace ostrel::tools

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/dir_entry.h"
+#include "platform/index_iterator.h"
+#include "platform/slot_arena.h"
 #include "tools/file_row.h"
 
 namespace ostrel::tools {
@@ -78,50 +80,14 @@ class FileRowList {
   std::size_t FolderCount() const { return folders_.size(); }
   std::size_t TypeNameCount() const { return types_.size(); }
   // The arena blocks holding the names.
-  std::size_t BlockCount() const { return blocks_.size(); }
+  std::size_t BlockCount() const { return arena_.BlockCount(); }
 
-  class Iterator {
-   public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = FileRow;
-    using difference_type = std::ptrdiff_t;
-    using reference = FileRow;
-    struct pointer {
-      FileRow value;
-      const FileRow* operator->() const { return &value; }
-    };
-
-    Iterator() = default;
-    Iterator(const FileRowList* list, std::size_t index) : list_(list), index_(index) {}
-    FileRow operator*() const { return (*list_)[index_]; }
-    pointer operator->() const { return {**this}; }
-    FileRow operator[](difference_type n) const {
-      return (*list_)[index_ + static_cast<std::size_t>(n)];
-    }
-    Iterator& operator++() { return ++index_, *this; }
-    Iterator operator++(int) { return {list_, index_++}; }
-    Iterator& operator--() { return --index_, *this; }
-    Iterator operator--(int) { return {list_, index_--}; }
-    Iterator& operator+=(difference_type n) { return index_ += n, *this; }
-    Iterator& operator-=(difference_type n) { return index_ -= n, *this; }
-    friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
-    friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
-    friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
-    friend difference_type operator-(const Iterator& a, const Iterator& b) {
-      return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
-    }
-    friend bool operator==(const Iterator& a, const Iterator& b) { return a.index_ == b.index_; }
-    friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.index_ <=> b.index_; }
-
-   private:
-    const FileRowList* list_ = nullptr;
-    std::size_t index_ = 0;
-  };
+  using Iterator = platform::IndexIterator<FileRowList, FileRow>;
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size_}; }
 
  private:
-  // The fixed part of a row. `slot` locates the rest in the arena (block << kPosBits | pos):
+  // The fixed part of a row. `slot` locates the rest in the arena:
   // type index, size, file index, the name's length, each as a variable-length number, then the
   // name. `folder` is the folder's index with the check mark in its top bit.
   struct Record {
@@ -138,12 +104,6 @@ class FileRowList {
     std::string path;
     std::uint64_t device = 0;
   };
-  struct Block {
-    std::unique_ptr<char[]> bytes;
-    std::uint32_t capacity = 0;
-    std::uint32_t used = 0;
-  };
-  static constexpr unsigned kPosBits = 20;
   static constexpr unsigned kChunkBits = 13;  // 8192 records, 64 KB, per chunk
   static constexpr std::uint32_t kChecked = 0x80000000u;
 
@@ -160,14 +120,10 @@ class FileRowList {
   std::uint32_t TypeIndex(std::string_view typeName);
   std::uint32_t StoreSlot(const Slot& slot);
   Slot ReadSlot(std::uint32_t slot) const;
-  char* Allocate(std::size_t bytes, std::uint32_t& slot);
-  const char* SlotAt(std::uint32_t slot) const {
-    return blocks_[slot >> kPosBits].bytes.get() + (slot & ((1u << kPosBits) - 1));
-  }
 
   std::size_t size_ = 0;
   std::vector<std::unique_ptr<Record[]>> chunks_;
-  std::vector<Block> blocks_;
+  platform::SlotArena arena_;
   std::vector<Folder> folders_;
   // Each type name once; types_[i] points at its key, which the map never moves.
   std::map<std::string, std::uint32_t, std::less<>> typeIndex_;
