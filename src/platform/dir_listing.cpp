@@ -148,6 +148,8 @@ void DirListing::Add(const ListedEntry& entry) {
   }
   std::uint32_t slot = 0;
   char* out = arena_.Allocate(bytes, slot);
+  // Most folders hold a few entries: room for them at once rather than four regrowths.
+  if (records_.empty()) records_.reserve(16);
   records_.push_back(Record{slot, entry.attributes});
   *out++ = static_cast<char>(flags);
   out = PutVarint(out, entry.name.size());
