@@ -91,10 +91,8 @@ void FullClear::SearchBegin() {
 void FullClear::DeliverBatch(ScanBatch& batch) {
   progress_.Add(batch.folders, batch.lastFolder);
   if (!batch.rows.empty()) {
-    for (std::size_t i = 0; i < batch.rows.size(); ++i) {
-      batch.rows.SetChecked(i, true);
-      totalSize_ += batch.rows[i].size;
-    }
+    // Rows come checked from the scan.
+    for (const FileRow row : batch.rows) totalSize_ += row.size;
     list_.Append(batch.rows);
     view_.statisticLabel = FullClearStatistic(Rows().size(), totalSize_);
   }

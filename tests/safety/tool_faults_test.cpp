@@ -277,7 +277,7 @@ TEST(ToolFaultsTest, AListingThatFailsOrEndsEarlyLosesNothingItDidNotShow) {
   };
   const ListingFault faults[] = {
       {Call::kOpen, 0, EACCES},   // the folder cannot be opened
-      {Call::kStatX, 0, ENOMEM},  // nor its status read
+      {Call::kStatX, 0, ENOMEM},  // statx refused: fstat stands in
       {Call::kGetDents, 0, EIO},  // the listing yields nothing
       {Call::kGetDents, 4, EIO},  // the listing breaks off after a few names
   };

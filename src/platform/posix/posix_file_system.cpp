@@ -167,19 +167,10 @@ bool PosixFileSystem::IsInUse(dev_t device, ino_t inode) {
 }
 
 std::optional<PosixFileSystem::MountId> PosixFileSystem::MountOf(int folderFd) {
-#ifdef STATX_MNT_ID
-  if (!statxMissing_.load(std::memory_order_relaxed)) {
-    struct statx sx {};
-    if (sys_.StatX(folderFd, "", AT_EMPTY_PATH, STATX_MNT_ID, &sx) == 0) {
-      if ((sx.stx_mask & STATX_MNT_ID) != 0) return MountId{sx.stx_mnt_id, false};
-    } else if (errno == ENOSYS || errno == EPERM) {
-      statxMissing_.store(true, std::memory_order_relaxed);
-    }
-  }
-#endif
-  struct stat st {};
-  if (sys_.FStat(folderFd, &st) != 0) return std::nullopt;
-  return MountId{static_cast<std::uint64_t>(st.st_dev), true};
+  FolderMount mount;
+  if (!FolderMountOf(folderFd, mount)) return std::nullopt;
+  if (mount.mountId != 0) return MountId{mount.mountId, false};
+  return MountId{static_cast<std::uint64_t>(mount.device), true};
 }
 
 bool PosixFileSystem::IsListedMountPoint(const std::string& path) {

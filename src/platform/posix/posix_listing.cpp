@@ -187,8 +187,9 @@ bool PosixFileSystem::FolderMountOf(int folderFd, FolderMount& mount) {
 #endif
       return true;
     }
-    if (errno != ENOSYS && errno != EPERM) return false;
-    statxMissing_.store(true, std::memory_order_relaxed);
+    // No statx in this kernel, or a sandbox that forbids it: fstat from now on. Any other
+    // failure: fstat this time.
+    if (errno == ENOSYS || errno == EPERM) statxMissing_.store(true, std::memory_order_relaxed);
   }
 #endif
   struct stat st {};
