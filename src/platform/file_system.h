@@ -79,6 +79,29 @@ class FileSystem {
     return true;
   }
 
+  // A folder held open by a walk's listing (ListForWalk), through which its subfolders are
+  // opened: on POSIX one descriptor, closed when the object is destroyed.
+  class OpenFolder {
+   public:
+    virtual ~OpenFolder() = default;
+  };
+
+  // The listing of a walk that goes on below `folder`: what ListFoldersAnd lists (every entry
+  // when `wanted` is empty). With `parent`, the open folder that an earlier call gave for the
+  // folder holding `folder`, `folder` is opened by its last name inside it: on POSIX without
+  // walking the whole path again, and never through a folder above it that was swapped for a
+  // link since `parent` was opened. With `keepOpen`, it receives `folder` held open for the
+  // listings of its own subfolders, or null where it is not kept. Each kept folder holds a
+  // descriptor of the process until it is destroyed, so a walk keeps few at a time. The default
+  // lists by path and keeps nothing open.
+  virtual bool ListForWalk(const std::string& folder, const OpenFolder* parent,
+                           const std::function<bool(std::string_view name)>& wanted,
+                           DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen) {
+    (void)parent;
+    if (keepOpen != nullptr) keepOpen->reset();
+    return wanted ? ListFoldersAnd(folder, wanted, entries) : List(folder, "*", entries);
+  }
+
   // Deletes one file. Fails, silently, for a folder, a socket, FIFO or device node, a Readonly
   // entry, a file owned by another user, a file that any process has open, mapped or running,
   // a file inside a protected place (protected_places.h), a file that is no longer the one

@@ -1,6 +1,7 @@
 #include "search/folder_source.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -25,6 +26,10 @@ constexpr std::size_t kMaxListedAhead = 2048;
 constexpr std::size_t kMaxListedAheadEntries = 128 * 1024;
 // A helper looks for its next folder among this many folders ahead of the walk, in its order.
 constexpr std::size_t kHelperWindow = 1024;
+// A listed folder stays open until its subfolders are listed, which opens them without walking
+// their whole paths again; so many at most, each a descriptor of the process (whose limit is
+// often 1024). Beyond it, subfolders are opened by their paths.
+constexpr std::size_t kMaxOpenFolders = 256;
 
 // With a cold cache a listing spends its time waiting for the disk, not on a processor, and a
 // disk (above all an SSD or a virtual disk) answers many requests at once faster than one after
@@ -37,23 +42,6 @@ std::size_t HelperCount() {
 
 bool IsBelowOrSame(const std::string& folder, const std::string& ancestor) {
   return folder.size() >= ancestor.size() && folder.compare(0, ancestor.size(), ancestor) == 0;
-}
-
-// Lists the folders of `folder` and the entries that fit `masks`. Where the file system offers a
-// listing that passes over the other entries before examining them (one status call saved per
-// entry on POSIX), that listing serves; otherwise every entry is listed.
-template <typename FileSystem>
-bool ListForWalk(FileSystem& fs, const std::string& folder, const MaskSet& masks,
-                 platform::DirListing& entries) {
-  if constexpr (requires(const std::function<bool(std::string_view)>& wanted) {
-                  fs.ListFoldersAnd(folder, wanted, entries);
-                }) {
-    if (!masks.MatchesAll()) {
-      return fs.ListFoldersAnd(
-          folder, [&](std::string_view name) { return masks.FitsAny(name); }, entries);
-    }
-  }
-  return fs.List(folder, "*", entries);
 }
 
 }  // namespace
@@ -86,6 +74,8 @@ struct FolderSource::Shared {
     Listing listing;
     // Once listed: its subfolders that the walk enters, last first (as on the stack).
     std::vector<std::unique_ptr<Node>> subfolders;
+    // While waiting: the folder that holds it, kept open by its listing (or none).
+    std::shared_ptr<const platform::FileSystem::OpenFolder> parentFolder;
     Node* parent = nullptr;         // the node holding this one; none once on the stack
     std::size_t waitingInside = 0;  // waiting nodes among the subfolders, at any depth
   };
@@ -99,16 +89,36 @@ struct FolderSource::Shared {
 
   Shared(platform::FileSystem& fs, const std::string& root, DescendRule rule, const MaskSet& masks,
          bool keepTimes)
-      : fs(fs), rule(rule), masks(masks), keepTimes(keepTimes) {
+      : fs(fs),
+        rule(rule),
+        masks(masks),
+        keepTimes(keepTimes),
+        wanted(masks.MatchesAll() ? Wanted() : Wanted([this](std::string_view name) {
+          return this->masks.FitsAny(name);
+        })) {
     auto first = std::make_unique<Node>();
     first->folder = root;
     first->level = 1;
     pending.push_back(std::move(first));
   }
 
-  bool ListFolder(const std::string& folder, platform::DirListing& entries) {
+  // Lists the folders of `folder` and the entries that fit `masks` (the file system passes over
+  // the other entries before examining them: on POSIX one status call saved per entry).
+  bool ListFolder(const std::string& folder, const platform::FileSystem::OpenFolder* parent,
+                  platform::DirListing& entries,
+                  std::unique_ptr<platform::FileSystem::OpenFolder>* keepOpen) {
     entries.SetKeepTimes(keepTimes);
-    return ListForWalk(fs, folder, masks, entries);
+    return fs.ListForWalk(folder, parent, wanted, entries, keepOpen);
+  }
+  // Shares the open folder `open` among its subfolders' nodes, counted in `openFolders` while
+  // it lives.
+  std::shared_ptr<const platform::FileSystem::OpenFolder> Share(
+      std::unique_ptr<platform::FileSystem::OpenFolder> open) {
+    ++openFolders;
+    return {open.release(), [count = &openFolders](const platform::FileSystem::OpenFolder* folder) {
+              delete folder;
+              --*count;
+            }};
   }
   bool IsPruned(const std::string& folder) const {
     return std::any_of(pruned.begin(), pruned.end(), [&](const Pruned& p) {
@@ -145,6 +155,10 @@ struct FolderSource::Shared {
   const DescendRule rule;
   const MaskSet masks;   // a copy: a listing thread may outlive the walk that made it
   const bool keepTimes;  // whether listings keep the entries' times
+  using Wanted = std::function<bool(std::string_view name)>;
+  const Wanted wanted;  // the entries other than folders that a listing keeps; empty: all
+  // Open folders held by nodes. Declared before the nodes, whose destruction counts down here.
+  std::atomic<std::size_t> openFolders = 0;
 
   std::mutex mutex;
   std::condition_variable readyForWalk;
@@ -279,7 +293,7 @@ bool FolderSource::List(const std::string& folder, platform::DirListing& entries
   if (s.stopped) return false;
   lock.unlock();
   // No read-ahead, or it ended without this folder (it failed): list it here.
-  return s.ListFolder(folder, entries);
+  return s.ListFolder(folder, nullptr, entries, nullptr);
 }
 
 void FolderSource::Prune(const std::string& folder, bool withFolder) {
@@ -298,10 +312,16 @@ void FolderSource::Shared::ListNode(std::unique_lock<std::mutex>& lock, Node& no
   Listing made;
   made.folder = node.folder;
   std::vector<std::unique_ptr<Node>> subfolders;
+  std::shared_ptr<const platform::FileSystem::OpenFolder> parentFolder =
+      std::move(node.parentFolder);
+  std::unique_ptr<platform::FileSystem::OpenFolder> opened;
+  const bool keepOpen = rule.DescendsFrom(node.level) && openFolders < kMaxOpenFolders;
   ++listing;
   lock.unlock();
   try {
-    made.ok = ListFolder(made.folder, made.entries);
+    made.ok =
+        ListFolder(made.folder, parentFolder.get(), made.entries, keepOpen ? &opened : nullptr);
+    parentFolder.reset();
     if (rule.DescendsFrom(node.level)) {
       for (std::size_t i = made.entries.size(); i-- > 0;) {
         const platform::ListedEntry entry = made.entries[i];
@@ -312,6 +332,10 @@ void FolderSource::Shared::ListNode(std::unique_lock<std::mutex>& lock, Node& no
         child->level = static_cast<std::uint16_t>(node.level + 1);
         subfolders.push_back(std::move(child));
       }
+    }
+    if (opened != nullptr && !subfolders.empty()) {
+      const auto shared = Share(std::move(opened));
+      for (const std::unique_ptr<Node>& child : subfolders) child->parentFolder = shared;
     }
   } catch (...) {
     made.entries.clear();

@@ -1,7 +1,5 @@
 #include "tools/empty_folders_listings.h"
 
-#include "platform/listing_mask.h"
-
 namespace ostrel::tools {
 namespace {
 
@@ -11,38 +9,21 @@ constexpr std::size_t kMaxRemembered = 1 << 16;
 
 }  // namespace
 
-bool ListingMemo::List(const std::string& folder, std::string_view mask,
-                       platform::DirListing& entries) {
-  if (!platform::IsMatchAllMask(mask)) return Inner().List(folder, mask, entries);
-  if (foldersOnly_) {
-    // Every entry that is no folder is seen by name only: it makes the folder not empty.
-    bool others = false;
-    const bool ok = Inner().ListFoldersAnd(
-        folder,
-        [&](std::string_view) {
-          others = true;
-          return false;
-        },
-        entries);
-    Remember(folder, !ok || (!others && entries.empty()));
-    return ok;
-  }
-  const bool ok = Inner().List(folder, mask, entries);
-  Remember(folder, !ok || entries.empty());
-  return ok;
-}
-
-bool ListingMemo::ListFoldersAnd(const std::string& folder,
-                                 const std::function<bool(std::string_view name)>& wanted,
-                                 platform::DirListing& entries) {
+bool ListingMemo::ListForWalk(const std::string& folder, const OpenFolder* parent,
+                              const std::function<bool(std::string_view name)>& wanted,
+                              platform::DirListing& entries,
+                              std::unique_ptr<OpenFolder>* keepOpen) {
+  // Every entry that is no folder is offered by name, and makes the folder not empty; a full
+  // listing in `foldersOnly_` keeps none of them.
   bool others = false;
-  const bool ok = Inner().ListFoldersAnd(
-      folder,
+  const bool ok = Inner().ListForWalk(
+      folder, parent,
       [&](std::string_view name) {
         others = true;
+        if (!wanted) return !foldersOnly_;
         return wanted(name);
       },
-      entries);
+      entries, keepOpen);
   Remember(folder, !ok || (!others && entries.empty()));
   return ok;
 }

@@ -45,13 +45,11 @@ class ListingMemo final : public platform::ForwardingFileSystem {
   void Clear();
   std::size_t Size();
 
-  // The listings go to the file system underneath, as every other call; full listings are
+  // The walk's listings go to the file system underneath, as every other call, and are
   // remembered.
-  bool List(const std::string& folder, std::string_view mask,
-            platform::DirListing& entries) override;
-  bool ListFoldersAnd(const std::string& folder,
-                      const std::function<bool(std::string_view name)>& wanted,
-                      platform::DirListing& entries) override;
+  bool ListForWalk(const std::string& folder, const OpenFolder* parent,
+                   const std::function<bool(std::string_view name)>& wanted,
+                   platform::DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen) override;
 
  private:
   void Remember(const std::string& folder, bool empty);

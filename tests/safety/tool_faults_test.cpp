@@ -276,10 +276,10 @@ TEST(ToolFaultsTest, AListingThatFailsOrEndsEarlyLosesNothingItDidNotShow) {
     int errorNumber;
   };
   const ListingFault faults[] = {
-      {Call::kOpen, 0, EACCES},   // the folder cannot be opened
-      {Call::kStatX, 0, ENOMEM},  // statx refused: fstat stands in
-      {Call::kGetDents, 0, EIO},  // the listing yields nothing
-      {Call::kGetDents, 4, EIO},  // the listing breaks off after a few names
+      {Call::kOpenAt, 0, EACCES},  // the folder cannot be opened (inside its parent)
+      {Call::kStatX, 0, ENOMEM},   // statx refused: fstat stands in
+      {Call::kGetDents, 0, EIO},   // the listing yields nothing
+      {Call::kGetDents, 4, EIO},   // the listing breaks off after a few names
   };
   for (const Tool tool : kTools) {
     for (const ListingFault& fault : faults) {

@@ -2,6 +2,7 @@
 #include "tools/empty_folders_listings.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include <string_view>
@@ -15,6 +16,13 @@
 namespace ostrel::tools {
 namespace {
 
+using Wanted = std::function<bool(std::string_view name)>;
+
+bool WalkList(ListingMemo& memo, const std::string& folder, platform::DirListing& entries,
+              const Wanted& wanted = {}) {
+  return memo.ListForWalk(folder, nullptr, wanted, entries, nullptr);
+}
+
 TEST(ListingMemoTest, RemembersWhatFullListingsFoundOnceEach) {
   ostrel::test::ScratchFolder scratch;
   scratch.MakeFolder("empty");
@@ -26,16 +34,22 @@ TEST(ListingMemoTest, RemembersWhatFullListingsFoundOnceEach) {
   platform::DirListing entries;
   const std::string empty = scratch / "empty/", full = scratch / "full/",
                     masked = scratch / "masked/", gone = scratch / "gone/";
-  EXPECT_TRUE(memo.List(empty, "*", entries));
-  EXPECT_TRUE(memo.List(full, "*.*", entries));
-  EXPECT_EQ(entries.size(), 1u);                     // the caller gets the listing unchanged
-  EXPECT_TRUE(memo.List(masked, "*.log", entries));  // a masked listing says nothing
-  EXPECT_FALSE(memo.List(gone, "*", entries));       // a failed one counts as empty
-  EXPECT_EQ(memo.Size(), 3u);
+  EXPECT_TRUE(WalkList(memo, empty, entries));
+  EXPECT_TRUE(WalkList(memo, full, entries));
+  EXPECT_EQ(entries.size(), 1u);  // the caller gets the listing unchanged
+  // A listing of wanted names sees the others too: the folder is not empty.
+  EXPECT_TRUE(WalkList(memo, masked, entries,
+                       [](std::string_view name) { return name.ends_with(".log"); }));
+  EXPECT_TRUE(entries.empty());
+  EXPECT_FALSE(WalkList(memo, gone, entries));  // a failed one counts as empty
+  EXPECT_EQ(memo.Size(), 4u);
+  // Other listings are passed on and not remembered.
+  EXPECT_TRUE(memo.List(full, "*", entries));
+  EXPECT_EQ(memo.Size(), 4u);
 
   EXPECT_EQ(memo.Take(empty), true);
   EXPECT_EQ(memo.Take(full), false);
-  EXPECT_EQ(memo.Take(masked), std::nullopt);
+  EXPECT_EQ(memo.Take(masked), false);
   EXPECT_EQ(memo.Take(gone), true);
   EXPECT_EQ(memo.Take(empty), std::nullopt);  // taken out
   EXPECT_EQ(memo.Size(), 0u);
@@ -53,7 +67,7 @@ TEST(ListingMemoTest, FoldersOnlyListingsCountTheFilesWithoutListingThem) {
   ListingMemo memo(posix, /*foldersOnly=*/true);
   platform::DirListing entries;
   for (const char* folder : {"empty/", "hidden-file/", "mixed/", "only-folder/"}) {
-    EXPECT_TRUE(memo.List(scratch / folder, "*", entries)) << folder;
+    EXPECT_TRUE(WalkList(memo, scratch / folder, entries)) << folder;
     for (const auto& entry : entries) {
       EXPECT_NE(entry.attributes & platform::kAttrDirectory, 0u) << entry.name;
     }
@@ -65,8 +79,8 @@ TEST(ListingMemoTest, FoldersOnlyListingsCountTheFilesWithoutListingThem) {
   EXPECT_EQ(memo.Take(scratch / "only-folder/"), false);
 
   // A listing for a walk with wanted names is passed on, and remembered too.
-  EXPECT_TRUE(memo.ListFoldersAnd(
-      scratch / "mixed/", [](std::string_view name) { return name == "b.txt"; }, entries));
+  EXPECT_TRUE(WalkList(memo, scratch / "mixed/", entries,
+                       [](std::string_view name) { return name == "b.txt"; }));
   EXPECT_EQ(entries.size(), 2u);
   EXPECT_EQ(memo.Take(scratch / "mixed/"), false);
 }

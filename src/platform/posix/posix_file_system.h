@@ -36,6 +36,9 @@ class PosixFileSystem final : public FileSystem {
   bool ListFoldersAnd(const std::string& folder,
                       const std::function<bool(std::string_view name)>& wanted,
                       DirListing& entries) override;
+  bool ListForWalk(const std::string& folder, const OpenFolder* parent,
+                   const std::function<bool(std::string_view name)>& wanted, DirListing& entries,
+                   std::unique_ptr<OpenFolder>* keepOpen) override;
   DeletionOutcome RemoveFolder(const std::string& path) override;
   DeletionOutcome TrashListedFile(const std::string& path, const FileId& expected,
                                   const TrashRequest& request, TrashedEntry& moved) override;
@@ -99,10 +102,13 @@ class PosixFileSystem final : public FileSystem {
   // The protected places: the stand-in given at construction, else the current user's (kept
   // for a deletion pass, asked afresh outside one).
   const ProtectedPlaces& Protected();
-  // The listing behind List and ListFoldersAnd: `keep` decides on a name and the kind that the
-  // folder reports for it (DT_*) whether the entry is examined and listed.
+  // The listing behind List, ListFoldersAnd and ListForWalk: `keep` decides on a name and the
+  // kind that the folder reports for it (DT_*) whether the entry is examined and listed. The
+  // folder is opened by its last name inside `parentFd` where that is a descriptor (not -1),
+  // else by its path; with `keepOpen`, its descriptor ends there after a listing.
   template <typename Keep>
-  bool ListWith(const std::string& folder, Keep keep, DirListing& entries);
+  bool ListWith(const std::string& folder, int parentFd, Keep keep, DirListing& entries,
+                UniqueFd* keepOpen = nullptr);
   // Where a listed folder lies: its device and, where statx tells it, its mount id (else 0).
   struct FolderMount {
     dev_t device = 0;

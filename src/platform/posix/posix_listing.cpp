@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -104,6 +105,26 @@ mode_t ModeOfDirentType(unsigned char type) {
   }
 }
 
+// A folder that a walk's listing keeps open for the listings of its subfolders.
+class PosixOpenFolder final : public FileSystem::OpenFolder {
+ public:
+  explicit PosixOpenFolder(UniqueFd fd) : fd_(std::move(fd)) {}
+  int Fd() const { return fd_.get(); }
+
+ private:
+  UniqueFd fd_;
+};
+
+// The last name of the folder path `folder` (which may end with the separator); empty for a
+// root or a path of one name.
+std::string LastNameOf(const std::string& folder) {
+  std::string_view path(folder);
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash + 1 >= path.size()) return {};
+  return std::string(path.substr(slash + 1));
+}
+
 }  // namespace
 
 bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, const char* name,
@@ -199,11 +220,22 @@ bool PosixFileSystem::FolderMountOf(int folderFd, FolderMount& mount) {
 }
 
 template <typename Keep>
-bool PosixFileSystem::ListWith(const std::string& folder, Keep keep, DirListing& entries) {
+bool PosixFileSystem::ListWith(const std::string& folder, int parentFd, Keep keep,
+                               DirListing& entries, UniqueFd* keepOpen) {
   entries.clear();
   if (folder.empty()) return false;
-  const std::string path = WithoutTrailingSeparator(folder);
-  const UniqueFd fd(sys_, sys_.Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  UniqueFd fd(sys_);
+  const std::string name = parentFd >= 0 ? LastNameOf(folder) : std::string();
+  if (!name.empty()) {
+    // Opened inside its parent, a folder could be reached whose path the system refuses
+    // (longer than PATH_MAX), and no other program could then open what the walk reports:
+    // such a folder stays unlisted, as when it is opened by its path.
+    if (folder.size() - (folder.back() == '/' ? 1 : 0) >= PATH_MAX) return false;
+    fd.Reset(sys_.OpenAt(parentFd, name.c_str(), kFlags));
+  } else {
+    fd.Reset(sys_.Open(WithoutTrailingSeparator(folder).c_str(), kFlags));
+  }
   if (!fd.valid()) return false;
   FolderMount folderMount;
   if (!FolderMountOf(fd.get(), folderMount)) return false;
@@ -228,13 +260,14 @@ bool PosixFileSystem::ListWith(const std::string& folder, Keep keep, DirListing&
     }
   }
   entries.SortByName();
+  if (keepOpen != nullptr) *keepOpen = std::move(fd);
   return true;
 }
 
 bool PosixFileSystem::List(const std::string& folder, std::string_view mask, DirListing& entries) {
   const bool everyName = IsMatchAllMask(mask);
   return ListWith(
-      folder,
+      folder, -1,
       [&](const char* name, unsigned char) { return everyName || MatchesListingMask(name, mask); },
       entries);
 }
@@ -244,12 +277,26 @@ bool PosixFileSystem::ListFoldersAnd(const std::string& folder,
                                      DirListing& entries) {
   // A folder, or an entry of a kind the folder does not report, is examined; a file, link or
   // special file only when its name is wanted.
-  return ListWith(
-      folder,
+  return ListForWalk(folder, nullptr, wanted, entries, nullptr);
+}
+
+bool PosixFileSystem::ListForWalk(const std::string& folder, const OpenFolder* parent,
+                                  const std::function<bool(std::string_view name)>& wanted,
+                                  DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen) {
+  // A parent of another file system's making (never the case in the program) is no descriptor
+  // of ours: the folder is then opened by its path.
+  const auto* parentFolder = dynamic_cast<const PosixOpenFolder*>(parent);
+  UniqueFd kept(sys_);
+  const bool listed = ListWith(
+      folder, parentFolder != nullptr ? parentFolder->Fd() : -1,
       [&](const char* name, unsigned char type) {
-        return type == DT_DIR || type == DT_UNKNOWN || wanted(name);
+        return type == DT_DIR || type == DT_UNKNOWN || !wanted || wanted(name);
       },
-      entries);
+      entries, keepOpen != nullptr ? &kept : nullptr);
+  if (keepOpen != nullptr) {
+    *keepOpen = kept.valid() ? std::make_unique<PosixOpenFolder>(std::move(kept)) : nullptr;
+  }
+  return listed;
 }
 
 }  // namespace ostrel::platform::posix
