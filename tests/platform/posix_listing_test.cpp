@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,46 @@ TEST_F(PosixListingTest, FailsForWhatCannotBeListed) {
   std::string tooLong = scratch.path();
   while (tooLong.size() <= PATH_MAX) tooLong += "/abcdefghij";
   EXPECT_FALSE(fs.List(tooLong, "*", entries));
+}
+
+// A walk opens each folder inside the folder its parent's listing kept open: a folder above
+// swapped for a link since then never sends the listing elsewhere, and a folder that became a
+// link is not listed through.
+TEST_F(PosixListingTest, AWalkListsEachFolderInsideItsParentKeptOpen) {
+  scratch.MakeFile("top/a/b/inside.log");
+  scratch.MakeFile("top/a/b/inside.txt");
+  scratch.MakeFolder("top/a/b/sub");
+  scratch.MakeFolder("top/a/c");
+  scratch.MakeFile("elsewhere/b/stranger.log");
+  const auto logs = [](std::string_view name) { return name.ends_with(".log"); };
+  DirListing entries;
+  std::unique_ptr<FileSystem::OpenFolder> a, b, none;
+  ASSERT_TRUE(fs.ListForWalk(scratch / "top/a/", nullptr, logs, entries, &a));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{"b", "c"}));
+
+  ASSERT_EQ(rename((scratch / "top/a").c_str(), (scratch / "top/a-moved").c_str()), 0);
+  ASSERT_EQ(symlink("../elsewhere", (scratch / "top/a").c_str()), 0);
+  ASSERT_TRUE(fs.ListForWalk(scratch / "top/a/b/", a.get(), logs, entries, &b));
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{"inside.log", "sub"}));
+  ASSERT_NE(b, nullptr);
+  // Every entry when nothing is asked for by name.
+  ASSERT_TRUE(fs.ListForWalk(scratch / "top/a/b/", a.get(), {}, entries, nullptr));
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{"inside.log", "inside.txt", "sub"}));
+
+  ASSERT_EQ(rmdir((scratch / "top/a-moved/b/sub").c_str()), 0);
+  ASSERT_EQ(symlink("../../../elsewhere", (scratch / "top/a-moved/b/sub").c_str()), 0);
+  EXPECT_FALSE(fs.ListForWalk(scratch / "top/a/b/sub/", b.get(), logs, entries, &none));
+  EXPECT_EQ(none, nullptr);
+  EXPECT_TRUE(entries.empty());
+  EXPECT_FALSE(fs.ListForWalk(scratch / "top/a/c/", b.get(), logs, entries, &none));  // not in b
+  EXPECT_EQ(none, nullptr);
+
+  // An open folder of another file system's making is no descriptor: the path serves.
+  struct Foreign : FileSystem::OpenFolder {};
+  const Foreign foreign;
+  ASSERT_TRUE(fs.ListForWalk(scratch / "elsewhere/b/", &foreign, logs, entries, nullptr));
+  EXPECT_EQ(Names(entries), (std::vector<std::string>{"stranger.log"}));
 }
 
 TEST_F(PosixListingTest, ListsNamesThatAreNotUtf8AsTheyAre) {

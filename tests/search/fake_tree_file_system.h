@@ -1,7 +1,9 @@
 // A folder tree held in memory for the tests of the search walk. Listings follow the real
 // contract (every name fitting the listing mask, sorted without regard to case, "." and ".."
 // left out unless a test asks for them), a folder can be made to fail its listing, and every
-// listing is counted. Safe to call from the search's worker and read-ahead threads.
+// listing is counted. A walk's listing keeps folders open as the real one does: the fake counts
+// them, and every listing given an open parent that is not the folder's parent. Safe to call
+// from the search's worker and read-ahead threads.
 //
 // Tests name paths with "/"; the program hands the fake paths in the platform's form, which
 // every call takes back to "/" (support/native_path.h) before looking them up.
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -83,6 +86,48 @@ class FakeTreeFileSystem : public platform::FileSystem {
     std::lock_guard lock(mutex_);
     return opens_;
   }
+  // Folders kept open by walks' listings now, and the most at any time.
+  int OpenFolders() {
+    std::lock_guard lock(mutex_);
+    return openFolders_;
+  }
+  int MostOpenFolders() {
+    std::lock_guard lock(mutex_);
+    return mostOpenFolders_;
+  }
+  // Walks' listings opened inside their parent, and those given a parent that was not theirs.
+  int ListingsInsideParent() {
+    std::lock_guard lock(mutex_);
+    return listingsInsideParent_;
+  }
+  int WrongParents() {
+    std::lock_guard lock(mutex_);
+    return wrongParents_;
+  }
+
+  bool ListForWalk(const std::string& folder, const OpenFolder* parent,
+                   const std::function<bool(std::string_view name)>& wanted,
+                   platform::DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen) override {
+    const std::string key = Strip(test::SlashPath(folder));
+    if (parent != nullptr) {
+      const auto* open = dynamic_cast<const FakeOpenFolder*>(parent);
+      std::lock_guard lock(mutex_);
+      ++listingsInsideParent_;
+      if (open == nullptr ||
+          open->path != key.substr(0, std::max<std::size_t>(key.rfind('/'), 1))) {
+        ++wrongParents_;
+      }
+    }
+    if (keepOpen != nullptr) keepOpen->reset();
+    if (!List(folder, "*", entries)) return false;
+    if (wanted) {
+      entries.EraseIf([&](const platform::ListedEntry& entry) {
+        return (entry.attributes & platform::kAttrDirectory) == 0 && !wanted(entry.name);
+      });
+    }
+    if (keepOpen != nullptr) *keepOpen = std::make_unique<FakeOpenFolder>(*this, key);
+    return true;
+  }
 
   bool List(const std::string& folder, std::string_view mask,
             platform::DirListing& entries) override {
@@ -141,6 +186,19 @@ class FakeTreeFileSystem : public platform::FileSystem {
   bool CreateFolders(const std::string&) override { return false; }
 
  private:
+  struct FakeOpenFolder : OpenFolder {
+    FakeOpenFolder(FakeTreeFileSystem& fs, std::string path) : fs(fs), path(std::move(path)) {
+      std::lock_guard lock(fs.mutex_);
+      fs.mostOpenFolders_ = std::max(fs.mostOpenFolders_, ++fs.openFolders_);
+    }
+    ~FakeOpenFolder() override {
+      std::lock_guard lock(fs.mutex_);
+      --fs.openFolders_;
+    }
+    FakeTreeFileSystem& fs;
+    const std::string path;
+  };
+
   class Reader : public platform::FileReader {
    public:
     explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {}
@@ -183,6 +241,10 @@ class FakeTreeFileSystem : public platform::FileSystem {
   std::set<std::string> failing_;
   std::map<std::string, int> listings_;
   int opens_ = 0;
+  int openFolders_ = 0;
+  int mostOpenFolders_ = 0;
+  int listingsInsideParent_ = 0;
+  int wrongParents_ = 0;
   bool dotEntries_ = false;
 };
 

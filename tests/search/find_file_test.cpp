@@ -475,6 +475,52 @@ TEST_F(FindFileTest, ReadAheadRaisesWhatAPlainWalkRaisesOnRandomTrees) {
     search.Criteria().Files().SetFileName("*.f");
     search.Execute();
     EXPECT_EQ(Taken(), expected);
+    // Each folder opened inside its own parent, and none left open.
+    EXPECT_EQ(tree.WrongParents(), 0);
+    EXPECT_EQ(tree.OpenFolders(), 0);
+  }
+}
+
+// A folder stays open while its subfolders wait for their listings, so that they are opened
+// inside it; however many folders wait at once, the walk keeps few open (each is a descriptor of
+// the process) and opens the others by their paths.
+TEST_F(FindFileTest, TheWalkKeepsFewFoldersOpenWhateverTheTree) {
+  struct Shape {
+    const char* name;
+    int width;              // folders beside the next one, at every level
+    int depth;              // levels
+    int leastInsideParent;  // listings opened inside their parent, at least
+  };
+  // Wide: 3000 folders each holding one, listed soon after it. Deep: a chain of 1000 folders,
+  // each holding 4 more that wait until the whole chain below is walked.
+  for (const Shape shape : {Shape{"wide", 3000, 1, 6000}, Shape{"deep", 4, 1000, 1000}}) {
+    SCOPED_TRACE(shape.name);
+    fake::FakeTreeFileSystem tree;
+    std::string chain = "/w";
+    for (int level = 0; level < shape.depth; ++level) {
+      for (int i = 0; i < shape.width; ++i) {
+        tree.AddFile(chain + "/f" + std::to_string(i) + "/inner/x.f");
+      }
+      chain += "/a";
+    }
+    FindFile search(tree, dispatcher);
+    int matches = 0;
+    search.OnFileMatch = [&](FindFile&, const FileDetails&) { ++matches; };
+    // A slow walk down the chain: the listings run as far ahead as they may.
+    search.OnFolderChange = [](FindFile&, const std::string& folder, FolderIgnore&) {
+      if (folder.ends_with("a/") || folder.ends_with("a\\")) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    };
+    search.Criteria().Files().SetLocation(test::NativePath("/w"));
+    search.Criteria().Files().SetFileName("*.f");
+    search.Execute();
+    EXPECT_EQ(matches, shape.width * shape.depth);
+    EXPECT_EQ(tree.WrongParents(), 0);
+    EXPECT_GE(tree.ListingsInsideParent(), shape.leastInsideParent);
+    EXPECT_GT(tree.MostOpenFolders(), 0);
+    EXPECT_LE(tree.MostOpenFolders(), 300);
+    EXPECT_EQ(tree.OpenFolders(), 0);
   }
 }
 
