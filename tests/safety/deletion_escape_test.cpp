@@ -14,11 +14,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/attributes.h"
+#include "platform/posix/posix_file_system.h"
 #include "safety/clean_process.h"
 #include "safety/tree_builder.h"
 #include "safety/tree_snapshot.h"
@@ -86,6 +89,41 @@ TEST_F(DeletionEscapeTest, ABindMountInsideTheTreeIsNeverEntered) {
     EXPECT_NAMESPACE_REPORT_CLEAN(report);
     EXPECT_EQ(DescribeDamage(before, TakeSnapshot({tree, victim}), gone), "");
   }
+}
+
+// A walk opens each folder inside its parent, held open since the parent's listing, and takes it
+// to lie where the parent lies. A file system mounted on the folder in between is listed as it
+// is there, but every folder in it counts as a mount point: the walk goes no further in.
+TEST_F(DeletionEscapeTest, AFileSystemMountedBeforeAFolderIsListedIsNotWalked) {
+  SKIP_UNLESS_ROOT();
+  const std::string top = scratch.MakeFolder("top");
+  scratch.MakeFolder("top/sub/own");
+  const auto report = InPrivateMountNamespace([&] {
+    platform::posix::PosixFileSystem fs;
+    platform::DirListing entries;
+    std::unique_ptr<platform::FileSystem::OpenFolder> kept;
+    if (!fs.ListForWalk(top + "/", nullptr, {}, entries, &kept) || kept == nullptr) {
+      return std::string("the top folder was not listed");
+    }
+    std::string trouble = MountTmpfs(top + "/sub");
+    if (!trouble.empty()) return trouble;
+    MakeFolder(top + "/sub/mounted/deeper");
+    MakeFile(top + "/sub/file.tmp");
+    if (!fs.ListForWalk(top + "/sub/", kept.get(), {}, entries, nullptr)) {
+      trouble = "the mounted folder was not listed\n";
+    }
+    for (const platform::ListedEntry entry : entries) {
+      const bool isFolder = (entry.attributes & platform::kAttrDirectory) != 0;
+      if (entry.name != "file.tmp" && entry.name != "mounted") {
+        trouble += "listed " + std::string(entry.name) + "\n";
+      } else if (isFolder != (entry.name == "mounted") || entry.noDescend != isFolder) {
+        trouble += std::string(entry.name) + " would be entered or is no file\n";
+      }
+    }
+    if (entries.size() != 2) trouble += "listed " + std::to_string(entries.size()) + " entries\n";
+    return trouble + Unmount(top + "/sub");
+  });
+  EXPECT_NAMESPACE_REPORT_CLEAN(report);
 }
 
 // While Full clear deletes a large tree, another process of the same namespace mounts a folder

@@ -102,18 +102,20 @@ class PosixFileSystem final : public FileSystem {
   // The protected places: the stand-in given at construction, else the current user's (kept
   // for a deletion pass, asked afresh outside one).
   const ProtectedPlaces& Protected();
-  // The listing behind List, ListFoldersAnd and ListForWalk: `keep` decides on a name and the
-  // kind that the folder reports for it (DT_*) whether the entry is examined and listed. The
-  // folder is opened by its last name inside `parentFd` where that is a descriptor (not -1),
-  // else by its path; with `keepOpen`, its descriptor ends there after a listing.
-  template <typename Keep>
-  bool ListWith(const std::string& folder, int parentFd, Keep keep, DirListing& entries,
-                UniqueFd* keepOpen = nullptr);
   // Where a listed folder lies: its device and, where statx tells it, its mount id (else 0).
   struct FolderMount {
     dev_t device = 0;
     std::uint64_t mountId = 0;
   };
+  // A folder held open by a walk's listing, and where it lies (posix_listing.cpp).
+  class KeptFolder;
+  // The listing behind List, ListFoldersAnd and ListForWalk: `keep` decides on a name and the
+  // kind that the folder reports for it (DT_*) whether the entry is examined and listed. The
+  // folder is opened by its last name inside `parent` where one is given, else by its path;
+  // with `keepOpen`, it is kept there after a listing.
+  template <typename Keep>
+  bool ListWith(const std::string& folder, const KeptFolder* parent, Keep keep, DirListing& entries,
+                std::unique_ptr<OpenFolder>* keepOpen = nullptr);
   // The device and mount of the open folder `folderFd`, from one statx where there is one.
   // False when the system cannot say.
   bool FolderMountOf(int folderFd, FolderMount& mount);

@@ -105,16 +105,6 @@ mode_t ModeOfDirentType(unsigned char type) {
   }
 }
 
-// A folder that a walk's listing keeps open for the listings of its subfolders.
-class PosixOpenFolder final : public FileSystem::OpenFolder {
- public:
-  explicit PosixOpenFolder(UniqueFd fd) : fd_(std::move(fd)) {}
-  int Fd() const { return fd_.get(); }
-
- private:
-  UniqueFd fd_;
-};
-
 // The last name of the folder path `folder` (which may end with the separator); empty for a
 // root or a path of one name.
 std::string LastNameOf(const std::string& folder) {
@@ -126,6 +116,13 @@ std::string LastNameOf(const std::string& folder) {
 }
 
 }  // namespace
+
+class PosixFileSystem::KeptFolder final : public FileSystem::OpenFolder {
+ public:
+  KeptFolder(UniqueFd fd, FolderMount mount) : fd(std::move(fd)), mount(mount) {}
+  const UniqueFd fd;
+  const FolderMount mount;
+};
 
 bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, const char* name,
                                     unsigned char type, ListedEntry& entry) {
@@ -220,25 +217,30 @@ bool PosixFileSystem::FolderMountOf(int folderFd, FolderMount& mount) {
 }
 
 template <typename Keep>
-bool PosixFileSystem::ListWith(const std::string& folder, int parentFd, Keep keep,
-                               DirListing& entries, UniqueFd* keepOpen) {
+bool PosixFileSystem::ListWith(const std::string& folder, const KeptFolder* parent, Keep keep,
+                               DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen) {
   entries.clear();
+  if (keepOpen != nullptr) keepOpen->reset();
   if (folder.empty()) return false;
   constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
   UniqueFd fd(sys_);
-  const std::string name = parentFd >= 0 ? LastNameOf(folder) : std::string();
+  FolderMount folderMount;
+  const std::string name = parent != nullptr ? LastNameOf(folder) : std::string();
   if (!name.empty()) {
     // Opened inside its parent, a folder could be reached whose path the system refuses
     // (longer than PATH_MAX), and no other program could then open what the walk reports:
     // such a folder stays unlisted, as when it is opened by its path.
     if (folder.size() - (folder.back() == '/' ? 1 : 0) >= PATH_MAX) return false;
-    fd.Reset(sys_.OpenAt(parentFd, name.c_str(), kFlags));
+    fd.Reset(sys_.OpenAt(parent->fd.get(), name.c_str(), kFlags));
+    if (!fd.valid()) return false;
+    // A walk enters no mount point, so the folder lies where its parent does: no status call.
+    // Should a file system have been mounted on it since the parent's listing, its entries
+    // are listed, but every folder among them counts as a mount point and is not entered.
+    folderMount = parent->mount;
   } else {
     fd.Reset(sys_.Open(WithoutTrailingSeparator(folder).c_str(), kFlags));
+    if (!fd.valid() || !FolderMountOf(fd.get(), folderMount)) return false;
   }
-  if (!fd.valid()) return false;
-  FolderMount folderMount;
-  if (!FolderMountOf(fd.get(), folderMount)) return false;
 
   // The folder's records are read straight from the system, a buffer at a time: no DIR stream
   // (which costs an fstat and two fcntl calls per folder), and each entry goes straight into
@@ -260,14 +262,14 @@ bool PosixFileSystem::ListWith(const std::string& folder, int parentFd, Keep kee
     }
   }
   entries.SortByName();
-  if (keepOpen != nullptr) *keepOpen = std::move(fd);
+  if (keepOpen != nullptr) *keepOpen = std::make_unique<KeptFolder>(std::move(fd), folderMount);
   return true;
 }
 
 bool PosixFileSystem::List(const std::string& folder, std::string_view mask, DirListing& entries) {
   const bool everyName = IsMatchAllMask(mask);
   return ListWith(
-      folder, -1,
+      folder, nullptr,
       [&](const char* name, unsigned char) { return everyName || MatchesListingMask(name, mask); },
       entries);
 }
@@ -285,18 +287,12 @@ bool PosixFileSystem::ListForWalk(const std::string& folder, const OpenFolder* p
                                   DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen) {
   // A parent of another file system's making (never the case in the program) is no descriptor
   // of ours: the folder is then opened by its path.
-  const auto* parentFolder = dynamic_cast<const PosixOpenFolder*>(parent);
-  UniqueFd kept(sys_);
-  const bool listed = ListWith(
-      folder, parentFolder != nullptr ? parentFolder->Fd() : -1,
+  return ListWith(
+      folder, dynamic_cast<const KeptFolder*>(parent),
       [&](const char* name, unsigned char type) {
         return type == DT_DIR || type == DT_UNKNOWN || !wanted || wanted(name);
       },
-      entries, keepOpen != nullptr ? &kept : nullptr);
-  if (keepOpen != nullptr) {
-    *keepOpen = kept.valid() ? std::make_unique<PosixOpenFolder>(std::move(kept)) : nullptr;
-  }
-  return listed;
+      entries, keepOpen);
 }
 
 }  // namespace ostrel::platform::posix
