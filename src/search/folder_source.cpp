@@ -68,7 +68,7 @@ struct FolderSource::Shared {
   // keeps its place while the others push and pop around it.
   struct Node {
     enum State : std::uint8_t { kWaiting, kListing, kListed };
-    std::string folder;
+    std::string folder;  // moved into the listing once listed
     std::uint16_t level = 0;
     State state = kWaiting;
     Listing listing;
@@ -125,10 +125,13 @@ struct FolderSource::Shared {
       return IsBelowOrSame(folder, p.folder) && (p.withFolder || folder.size() > p.folder.size());
     });
   }
-  // Whether the walk has as many listings ready as it may; once so, no more are made until it
-  // has taken half of them.
+  // Whether the walk has as many listings ready as it may (those it has taken and not yet used
+  // count too); once so, no more are made until it has used half of them.
   bool ReadyIsFull() {
-    if (ready.size() >= kMaxReadyFolders || readyEntries >= kMaxReadyEntries) readyBlocked = true;
+    if (ready.size() + takenByWalk >= kMaxReadyFolders ||
+        readyEntries + takenEntries >= kMaxReadyEntries) {
+      readyBlocked = true;
+    }
     return readyBlocked;
   }
   bool AheadIsFull() const {
@@ -170,6 +173,10 @@ struct FolderSource::Shared {
   std::size_t helpersWaiting = 0;
   std::deque<Listing> ready;  // handed on, for the walk to take in order
   std::size_t readyEntries = 0;
+  // Taken by the walk in one go, and not yet used: so many listings and entries.
+  std::size_t takenByWalk = 0;
+  std::size_t takenEntries = 0;
+  std::deque<Listing> taken;  // touched by the walk's thread alone, without the lock
   bool readyBlocked = false;
   std::vector<Pruned> pruned;
   // The folders still to hand on, in the walk's order: the top of the stack is the next, and
@@ -178,8 +185,9 @@ struct FolderSource::Shared {
   std::size_t listedAhead = 0;         // listed nodes not yet handed on
   std::size_t listedAheadEntries = 0;  // and their entries
   bool stop = false;                   // the listing threads end
-  bool done = false;     // nothing more comes into `ready`; the walk still takes what is there
-  bool stopped = false;  // Stop was called: the walk takes nothing more
+  bool done = false;  // nothing more comes into `ready`; the walk still takes what is there
+  // Stop was called: the walk takes nothing more (also read without the lock, by the walk).
+  std::atomic<bool> stopped = false;
 };
 
 FolderSource::FolderSource(platform::FileSystem& fs, const std::string& root, DescendRule rule,
@@ -251,29 +259,50 @@ void FolderSource::Stop() {
 bool FolderSource::List(const std::string& folder, platform::DirListing& entries) {
   entries.clear();
   Shared& s = *shared_;
-  std::unique_lock lock(s.mutex);
   if (!threads_.empty()) {
     for (;;) {
-      if (s.stopped) return false;
-      while (!s.ready.empty()) {
-        Shared::Listing listing = std::move(s.ready.front());
-        s.ready.pop_front();
-        s.readyEntries -= listing.entries.size();
-        // Room again, half the queue: hand on what was listed meanwhile, and let the helpers go
-        // on (not for every folder taken, which would wake them all each time).
-        if (s.readyBlocked && s.ready.size() <= kMaxReadyFolders / 2 &&
-            s.readyEntries <= kMaxReadyEntries / 2) {
-          s.readyBlocked = false;
-          s.Advance();
-          if (s.helpersWaiting > 0) s.workForHelpers.notify_all();
-        }
+      // The listings taken in one go are used without the lock, which the helpers then have
+      // to themselves.
+      while (!s.taken.empty()) {
+        if (s.stopped.load(std::memory_order_relaxed)) return false;
+        Shared::Listing listing = std::move(s.taken.front());
+        s.taken.pop_front();
         if (listing.folder != folder) continue;  // a folder the walk left out
         // Every folder pruned so far that is not above this one lies wholly before it in the
-        // walk's order, and no listing thread will meet it again: forget it.
-        std::erase_if(s.pruned,
-                      [&](const Shared::Pruned& p) { return !IsBelowOrSame(folder, p.folder); });
+        // walk's order, and no listing thread will meet it again: forget it. (Only the walk's
+        // thread changes `pruned`, so it may look at it without the lock.)
+        if (!s.pruned.empty()) {
+          std::lock_guard lock(s.mutex);
+          std::erase_if(s.pruned,
+                        [&](const Shared::Pruned& p) { return !IsBelowOrSame(folder, p.folder); });
+        }
         entries = std::move(listing.entries);
         return listing.ok;
+      }
+      std::unique_lock lock(s.mutex);
+      if (s.stopped) return false;
+      // All that was taken is used: room again. At half the queue, hand on what was listed
+      // meanwhile and let the helpers go on (not for every folder used, which would wake them
+      // all each time).
+      s.takenByWalk = 0;
+      s.takenEntries = 0;
+      if (s.readyBlocked && s.ready.size() <= kMaxReadyFolders / 2 &&
+          s.readyEntries <= kMaxReadyEntries / 2) {
+        s.readyBlocked = false;
+        s.Advance();
+        if (s.helpersWaiting > 0) s.workForHelpers.notify_all();
+      }
+      if (!s.ready.empty()) {
+        // Half the queue at most, so that the helpers fill the other half meanwhile.
+        do {
+          s.takenEntries += s.ready.front().entries.size();
+          s.readyEntries -= s.ready.front().entries.size();
+          s.taken.push_back(std::move(s.ready.front()));
+          s.ready.pop_front();
+          ++s.takenByWalk;
+        } while (!s.ready.empty() && s.takenByWalk < kMaxReadyFolders / 2 &&
+                 s.takenEntries < kMaxReadyEntries / 2);
+        continue;
       }
       if (s.done || s.stop) break;
       // Nothing ready: hand on what the top of the stack holds (it may have been pruned since);
@@ -291,7 +320,6 @@ bool FolderSource::List(const std::string& folder, platform::DirListing& entries
     }
   }
   if (s.stopped) return false;
-  lock.unlock();
   // No read-ahead, or it ended without this folder (it failed): list it here.
   return s.ListFolder(folder, nullptr, entries, nullptr);
 }
@@ -310,7 +338,7 @@ void FolderSource::Shared::ListNode(std::unique_lock<std::mutex>& lock, Node& no
   node.state = Node::kListing;
   CountWaiting(node.parent, -1);
   Listing made;
-  made.folder = node.folder;
+  made.folder = std::move(node.folder);  // only a waiting node is looked up by its folder
   std::vector<std::unique_ptr<Node>> subfolders;
   std::shared_ptr<const platform::FileSystem::OpenFolder> parentFolder =
       std::move(node.parentFolder);
@@ -323,6 +351,9 @@ void FolderSource::Shared::ListNode(std::unique_lock<std::mutex>& lock, Node& no
         ListFolder(made.folder, parentFolder.get(), made.entries, keepOpen ? &opened : nullptr);
     parentFolder.reset();
     if (rule.DescendsFrom(node.level)) {
+      std::size_t count = 0;
+      for (const platform::ListedEntry entry : made.entries) count += rule.Enters(entry) ? 1 : 0;
+      subfolders.reserve(count);
       for (std::size_t i = made.entries.size(); i-- > 0;) {
         const platform::ListedEntry entry = made.entries[i];
         if (!rule.Enters(entry)) continue;
