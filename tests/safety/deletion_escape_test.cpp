@@ -92,35 +92,56 @@ TEST_F(DeletionEscapeTest, ABindMountInsideTheTreeIsNeverEntered) {
 }
 
 // A walk opens each folder inside its parent, held open since the parent's listing, and takes it
-// to lie where the parent lies. A file system mounted on the folder in between is listed as it
-// is there, but every folder in it counts as a mount point: the walk goes no further in.
+// to lie where the parent lies. A file system mounted on the folder in between is refused when
+// it is opened; where the system cannot refuse it (no openat2), it is listed as it is there,
+// but every folder in it counts as a mount point: the walk goes no further in.
 TEST_F(DeletionEscapeTest, AFileSystemMountedBeforeAFolderIsListedIsNotWalked) {
   SKIP_UNLESS_ROOT();
+  struct NoOpenat2 : platform::posix::SysCalls {
+    int OpenAtSameMount(int, const char*, int) override { return errno = ENOSYS, -1; }
+  };
   const std::string top = scratch.MakeFolder("top");
   scratch.MakeFolder("top/sub/own");
   const auto report = InPrivateMountNamespace([&] {
-    platform::posix::PosixFileSystem fs;
-    platform::DirListing entries;
-    std::unique_ptr<platform::FileSystem::OpenFolder> kept;
-    if (!fs.ListForWalk(top + "/", nullptr, {}, entries, &kept) || kept == nullptr) {
-      return std::string("the top folder was not listed");
-    }
     std::string trouble = MountTmpfs(top + "/sub");
     if (!trouble.empty()) return trouble;
     MakeFolder(top + "/sub/mounted/deeper");
     MakeFile(top + "/sub/file.tmp");
-    if (!fs.ListForWalk(top + "/sub/", kept.get(), {}, entries, nullptr)) {
-      trouble = "the mounted folder was not listed\n";
-    }
-    for (const platform::ListedEntry entry : entries) {
-      const bool isFolder = (entry.attributes & platform::kAttrDirectory) != 0;
-      if (entry.name != "file.tmp" && entry.name != "mounted") {
-        trouble += "listed " + std::string(entry.name) + "\n";
-      } else if (isFolder != (entry.name == "mounted") || entry.noDescend != isFolder) {
-        trouble += std::string(entry.name) + " would be entered or is no file\n";
+    platform::posix::SysCalls realCalls;
+    NoOpenat2 noOpenat2;
+    for (platform::posix::SysCalls* sys :
+         {&realCalls, static_cast<platform::posix::SysCalls*>(&noOpenat2)}) {
+      const bool refusing = sys == &realCalls;
+      const std::string what = refusing ? "openat2: " : "openat: ";
+      platform::posix::PosixFileSystem fs(*sys);
+      platform::DirListing entries;
+      std::unique_ptr<platform::FileSystem::OpenFolder> kept;
+      // The listing of the top folder, as if made before the mount.
+      if (!Unmount(top + "/sub").empty() ||
+          !fs.ListForWalk(top + "/", nullptr, {}, entries, &kept) || kept == nullptr ||
+          !MountTmpfs(top + "/sub").empty()) {
+        return what + "the top folder was not listed before a new mount";
+      }
+      MakeFolder(top + "/sub/mounted/deeper");
+      MakeFile(top + "/sub/file.tmp");
+      const bool listed = fs.ListForWalk(top + "/sub/", kept.get(), {}, entries, nullptr);
+      if (refusing) {
+        if (listed || !entries.empty()) trouble += what + "the mounted folder was listed\n";
+        continue;
+      }
+      if (!listed) trouble += what + "the mounted folder was not listed\n";
+      for (const platform::ListedEntry entry : entries) {
+        const bool isFolder = (entry.attributes & platform::kAttrDirectory) != 0;
+        if (entry.name != "file.tmp" && entry.name != "mounted") {
+          trouble += what + "listed " + std::string(entry.name) + "\n";
+        } else if (isFolder != (entry.name == "mounted") || entry.noDescend != isFolder) {
+          trouble += what + std::string(entry.name) + " would be entered or is no file\n";
+        }
+      }
+      if (entries.size() != 2) {
+        trouble += what + "listed " + std::to_string(entries.size()) + " entries\n";
       }
     }
-    if (entries.size() != 2) trouble += "listed " + std::to_string(entries.size()) + " entries\n";
     return trouble + Unmount(top + "/sub");
   });
   EXPECT_NAMESPACE_REPORT_CLEAN(report);

@@ -61,6 +61,11 @@ int FaultySysCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) 
   return SysCalls::OpenAt(dirFd, name, flags, mode);
 }
 
+int FaultySysCalls::OpenAtSameMount(int dirFd, const char* name, int flags) {
+  if (Strikes(Call::kOpenAt, name)) return errno = errorNumber, -1;
+  return SysCalls::OpenAtSameMount(dirFd, name, flags);
+}
+
 int FaultySysCalls::Close(int fd) {
   if (Strikes(Call::kClose)) {
     // The descriptor is gone either way, as after a close that reports a failed write-back.

@@ -62,6 +62,8 @@ class FaultySysCalls : public platform::posix::SysCalls {
 
   int Open(const char* path, int flags, mode_t mode) override;
   int OpenAt(int dirFd, const char* name, int flags, mode_t mode) override;
+  // Counts as OpenAt.
+  int OpenAtSameMount(int dirFd, const char* name, int flags) override;
   int Close(int fd) override;
   int FStatAt(int dirFd, const char* name, struct stat* st, int flags) override;
   int StatX(int dirFd, const char* name, int flags, unsigned mask, struct statx* st) override;

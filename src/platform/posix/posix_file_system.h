@@ -129,6 +129,7 @@ class PosixFileSystem final : public FileSystem {
   std::string procRoot_;
   // Listings run on several threads at once (the search reads ahead), so this is atomic.
   std::atomic<bool> statxMissing_{false};
+  std::atomic<bool> openat2Missing_{false};
   int deletionPassDepth_ = 0;
   std::vector<std::string> passRoots_;  // real folders ending with "/"
   std::optional<OpenFileSet> passOpenFiles_;

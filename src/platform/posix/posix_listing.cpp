@@ -231,11 +231,21 @@ bool PosixFileSystem::ListWith(const std::string& folder, const KeptFolder* pare
     // (longer than PATH_MAX), and no other program could then open what the walk reports:
     // such a folder stays unlisted, as when it is opened by its path.
     if (folder.size() - (folder.back() == '/' ? 1 : 0) >= PATH_MAX) return false;
-    fd.Reset(sys_.OpenAt(parent->fd.get(), name.c_str(), kFlags));
+    // A walk enters no mount point: openat2 refuses one, a file system mounted on the folder
+    // since the parent's listing too, so the folder lies where its parent does (no status
+    // call). Without openat2, such a file system is listed, but every folder in it counts as
+    // a mount point and is not entered.
+    if (!openat2Missing_.load(std::memory_order_relaxed)) {
+      fd.Reset(sys_.OpenAtSameMount(parent->fd.get(), name.c_str(), kFlags));
+      // No openat2 in this kernel, or a sandbox that forbids it: openat from now on.
+      if (!fd.valid() && (errno == ENOSYS || errno == EPERM)) {
+        openat2Missing_.store(true, std::memory_order_relaxed);
+      }
+    }
+    if (openat2Missing_.load(std::memory_order_relaxed) && !fd.valid()) {
+      fd.Reset(sys_.OpenAt(parent->fd.get(), name.c_str(), kFlags));
+    }
     if (!fd.valid()) return false;
-    // A walk enters no mount point, so the folder lies where its parent does: no status call.
-    // Should a file system have been mounted on it since the parent's listing, its entries
-    // are listed, but every folder among them counts as a mount point and is not entered.
     folderMount = parent->mount;
   } else {
     fd.Reset(sys_.Open(WithoutTrailingSeparator(folder).c_str(), kFlags));

@@ -4,7 +4,14 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cstdint>
+
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#endif
 
 namespace ostrel::platform::posix {
 
@@ -14,6 +21,19 @@ int SysCalls::Open(const char* path, int flags, mode_t mode) {
 
 int SysCalls::OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
   return ::openat(dirFd, name, flags, mode);
+}
+
+int SysCalls::OpenAtSameMount(int dirFd, const char* name, int flags) {
+#if defined(SYS_openat2) && defined(RESOLVE_NO_XDEV)
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags);
+  how.resolve = RESOLVE_NO_XDEV;
+  return static_cast<int>(::syscall(SYS_openat2, dirFd, name, &how, sizeof how));
+#else
+  (void)dirFd, (void)name, (void)flags;
+  errno = ENOSYS;
+  return -1;
+#endif
 }
 
 int SysCalls::Close(int fd) {

@@ -18,6 +18,9 @@ class SysCalls {
 
   virtual int Open(const char* path, int flags, mode_t mode = 0);
   virtual int OpenAt(int dirFd, const char* name, int flags, mode_t mode = 0);
+  // openat2 with RESOLVE_NO_XDEV: opens `name` inside `dirFd` only where it lies on the mount
+  // of `dirFd` (-1 with EXDEV for a mount point); -1 with ENOSYS where the system has no openat2.
+  virtual int OpenAtSameMount(int dirFd, const char* name, int flags);
   virtual int Close(int fd);
 
   virtual int Stat(const char* path, struct stat* st);
