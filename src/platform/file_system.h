@@ -89,11 +89,12 @@ class FileSystem {
   // The listing of a walk that goes on below `folder`: what ListFoldersAnd lists (every entry
   // when `wanted` is empty). With `parent`, the open folder that an earlier call gave for the
   // folder holding `folder`, `folder` is opened by its last name inside it: on POSIX without
-  // walking the whole path again, and never through a folder above it that was swapped for a
-  // link since `parent` was opened. With `keepOpen`, it receives `folder` held open for the
-  // listings of its own subfolders, or null where it is not kept. Each kept folder holds a
-  // descriptor of the process until it is destroyed, so a walk keeps few at a time. The default
-  // lists by path and keeps nothing open.
+  // walking the whole path again, never through a folder above it that was swapped for a link
+  // since `parent` was opened, and never into a file system mounted on it since (a walk enters
+  // no mount point; where the system cannot refuse the folder, no folder in it is entered).
+  // With `keepOpen`, it receives `folder` held open for the listings of its own subfolders, or
+  // null where it is not kept. Each kept folder holds a descriptor of the process until it is
+  // destroyed, so a walk keeps few at a time. The default lists by path and keeps nothing open.
   virtual bool ListForWalk(const std::string& folder, const OpenFolder* parent,
                            const std::function<bool(std::string_view name)>& wanted,
                            DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen) {
