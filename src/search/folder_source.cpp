@@ -142,10 +142,13 @@ struct FolderSource::Shared {
   void Advance();
   void Help();
   Node* FindWork();
-  // The last step of each listing thread.
+  // The last step of each listing thread. The last one lets go of the folders still to hand on,
+  // and of the open folders they hold: with the helpers gone, nothing lists them any more (the
+  // walk of a read-ahead that ended lists the rest itself).
   void ThreadEnded() {
+    std::vector<std::unique_ptr<Node>> left;
     std::lock_guard lock(mutex);
-    --running;
+    if (--running == 0) left.swap(pending);
     settled.notify_all();
   }
   // Wakes every thread that waits, for the end of the walk.

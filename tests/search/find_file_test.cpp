@@ -524,6 +524,29 @@ TEST_F(FindFileTest, TheWalkKeepsFewFoldersOpenWhateverTheTree) {
   }
 }
 
+// A stopped walk lets go of the folders it held open as soon as its listing threads have ended,
+// not when the component goes.
+TEST_F(FindFileTest, AnAbortedWalkKeepsNoFolderOpen) {
+  fake::FakeTreeFileSystem tree;
+  tree.AddFile("/t/a.f");
+  for (int i = 0; i < 200; ++i) {
+    tree.AddFile("/t/d" + std::to_string(i) + "/e/b.f");
+    tree.AddFile("/t/d" + std::to_string(i) + "/f/b.f");
+  }
+  FindFile search(tree, dispatcher);
+  search.OnFileMatch = [](FindFile& sender, const FileDetails&) { sender.Abort(); };
+  search.Criteria().Files().SetLocation(test::NativePath("/t"));
+  search.Criteria().Files().SetFileName("*.f");
+  search.Execute();
+  ASSERT_TRUE(search.Aborted());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (tree.OpenFolders() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(tree.OpenFolders(), 0);
+  EXPECT_GT(tree.MostOpenFolders(), 0);
+}
+
 TEST_F(FindFileTest, ExecuteWhileBusyIsIgnored) {
   fs.AddFile("/t/a.f");
   fs.AddFile("/t/b.f");
