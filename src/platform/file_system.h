@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/attributes.h"
 #include "platform/deletion_outcome.h"
 #include "platform/dir_entry.h"
 #include "platform/dir_listing.h"
@@ -63,22 +64,6 @@ class FileSystem {
   // The times are filled in only where `entries` keeps times (DirListing::KeepsTimes).
   virtual bool List(const std::string& folder, std::string_view mask, DirListing& entries) = 0;
 
-  // A listing for a walk that examines few of a folder's entries: every folder of `folder`
-  // (what a walk may enter) and every other entry whose name `wanted` accepts, described and
-  // sorted as List describes and sorts them. The other entries are passed over before they are
-  // examined, which on POSIX saves one status call per entry (where the folder does not tell an
-  // entry's kind, the entry is examined and listed whatever its name). The default lists every
-  // entry and drops the unwanted ones.
-  virtual bool ListFoldersAnd(const std::string& folder,
-                              const std::function<bool(std::string_view name)>& wanted,
-                              DirListing& entries) {
-    if (!List(folder, "*", entries)) return false;
-    entries.EraseIf([&](const ListedEntry& entry) {
-      return (entry.attributes & 0x10) == 0 && !wanted(entry.name);
-    });
-    return true;
-  }
-
   // A folder held open by a walk's listing (ListForWalk), through which its subfolders are
   // opened: on POSIX one descriptor, closed when the object is destroyed.
   class OpenFolder {
@@ -86,21 +71,33 @@ class FileSystem {
     virtual ~OpenFolder() = default;
   };
 
-  // The listing of a walk that goes on below `folder`: what ListFoldersAnd lists (every entry
-  // when `wanted` is empty). With `parent`, the open folder that an earlier call gave for the
-  // folder holding `folder`, `folder` is opened by its last name inside it: on POSIX without
-  // walking the whole path again, never through a folder above it that was swapped for a link
-  // since `parent` was opened, and never into a file system mounted on it since (a walk enters
-  // no mount point; where the system cannot refuse the folder, no folder in it is entered).
-  // With `keepOpen`, it receives `folder` held open for the listings of its own subfolders, or
-  // null where it is not kept. Each kept folder holds a descriptor of the process until it is
-  // destroyed, so a walk keeps few at a time. The default lists by path and keeps nothing open.
+  // The listing of a walk that goes on below `folder`, which examines few of its entries:
+  // every folder of `folder` (what a walk may enter) and every other entry whose name `wanted`
+  // accepts (every entry when `wanted` is empty), described and sorted as List describes and
+  // sorts them. The other entries are passed over before they are examined, which on POSIX
+  // saves one status call per entry (where the folder does not tell an entry's kind, the entry
+  // is examined and listed whatever its name).
+  // With `parent`, the open folder that an earlier call gave for the folder holding `folder`,
+  // `folder` is opened by its last name inside it: on POSIX without walking the whole path
+  // again, never through a folder above it that was swapped for a link since `parent` was
+  // opened, and never into a file system mounted on it since (a walk enters no mount point;
+  // where the system cannot refuse the folder, no folder in it is entered). With `keepOpen`, it
+  // receives `folder` held open for the listings of its own subfolders, or null where it is not
+  // kept. Each kept folder holds a descriptor of the process until it is destroyed, so a walk
+  // keeps few at a time. The default lists every entry by path, drops the unwanted ones and
+  // keeps nothing open.
   virtual bool ListForWalk(const std::string& folder, const OpenFolder* parent,
                            const std::function<bool(std::string_view name)>& wanted,
                            DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen) {
     (void)parent;
     if (keepOpen != nullptr) keepOpen->reset();
-    return wanted ? ListFoldersAnd(folder, wanted, entries) : List(folder, "*", entries);
+    if (!List(folder, "*", entries)) return false;
+    if (wanted) {
+      entries.EraseIf([&](const ListedEntry& entry) {
+        return (entry.attributes & kAttrDirectory) == 0 && !wanted(entry.name);
+      });
+    }
+    return true;
   }
 
   // Deletes one file. Fails, silently, for a folder, a socket, FIFO or device node, a Readonly

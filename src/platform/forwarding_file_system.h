@@ -26,9 +26,9 @@ class ForwardingFileSystem : public FileSystem {
   bool List(const std::string& folder, std::string_view mask, DirListing& entries) override {
     return inner_.List(folder, mask, entries);
   }
-  // ListFoldersAnd and ListForWalk are left to FileSystem's own, which list through List above:
-  // a decorator that changes List changes every kind of listing. One that wants the inner file
-  // system's faster listings overrides them.
+  // ListForWalk is left to FileSystem's own, which lists through List above: a decorator that
+  // changes List changes both kinds of listing. One that wants the inner file system's faster
+  // walk listing overrides it.
   DeletionOutcome RemoveFolder(const std::string& path) override {
     return inner_.RemoveFolder(path);
   }

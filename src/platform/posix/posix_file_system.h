@@ -33,9 +33,6 @@ class PosixFileSystem final : public FileSystem {
                            std::optional<ProtectedPlaces> places = std::nullopt);
 
   bool List(const std::string& folder, std::string_view mask, DirListing& entries) override;
-  bool ListFoldersAnd(const std::string& folder,
-                      const std::function<bool(std::string_view name)>& wanted,
-                      DirListing& entries) override;
   bool ListForWalk(const std::string& folder, const OpenFolder* parent,
                    const std::function<bool(std::string_view name)>& wanted, DirListing& entries,
                    std::unique_ptr<OpenFolder>* keepOpen) override;
@@ -109,7 +106,7 @@ class PosixFileSystem final : public FileSystem {
   };
   // A folder held open by a walk's listing, and where it lies (posix_listing.cpp).
   class KeptFolder;
-  // The listing behind List, ListFoldersAnd and ListForWalk: `keep` decides on a name and the
+  // The listing behind List and ListForWalk: `keep` decides on a name and the
   // kind that the folder reports for it (DT_*) whether the entry is examined and listed. The
   // folder is opened by its last name inside `parent` where one is given, else by its path;
   // with `keepOpen`, it is kept there after a listing.

@@ -105,14 +105,18 @@ mode_t ModeOfDirentType(unsigned char type) {
   }
 }
 
-// The last name of the folder path `folder` (which may end with the separator); empty for a
-// root or a path of one name.
-std::string LastNameOf(const std::string& folder) {
-  std::string_view path(folder);
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string_view::npos || slash + 1 >= path.size()) return {};
-  return std::string(path.substr(slash + 1));
+// The last name of the folder path `folder` (which may end with the separator), copied with its
+// terminating zero into `name` (no allocation for every folder of a walk); false for a root, a
+// path of one name, or a name longer than any folder's.
+bool LastNameOf(std::string_view folder, char (&name)[NAME_MAX + 1]) {
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  const std::size_t slash = folder.rfind('/');
+  if (slash == std::string_view::npos || slash + 1 >= folder.size()) return false;
+  const std::string_view last = folder.substr(slash + 1);
+  if (last.size() > NAME_MAX) return false;
+  last.copy(name, last.size());
+  name[last.size()] = '\0';
+  return true;
 }
 
 }  // namespace
@@ -225,8 +229,8 @@ bool PosixFileSystem::ListWith(const std::string& folder, const KeptFolder* pare
   constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
   UniqueFd fd(sys_);
   FolderMount folderMount;
-  const std::string name = parent != nullptr ? LastNameOf(folder) : std::string();
-  if (!name.empty()) {
+  char name[NAME_MAX + 1];
+  if (parent != nullptr && LastNameOf(folder, name)) {
     // Opened inside its parent, a folder could be reached whose path the system refuses
     // (longer than PATH_MAX), and no other program could then open what the walk reports:
     // such a folder stays unlisted, as when it is opened by its path.
@@ -236,14 +240,14 @@ bool PosixFileSystem::ListWith(const std::string& folder, const KeptFolder* pare
     // call). Without openat2, such a file system is listed, but every folder in it counts as
     // a mount point and is not entered.
     if (!openat2Missing_.load(std::memory_order_relaxed)) {
-      fd.Reset(sys_.OpenAtSameMount(parent->fd.get(), name.c_str(), kFlags));
+      fd.Reset(sys_.OpenAtSameMount(parent->fd.get(), name, kFlags));
       // No openat2 in this kernel, or a sandbox that forbids it: openat from now on.
       if (!fd.valid() && (errno == ENOSYS || errno == EPERM)) {
         openat2Missing_.store(true, std::memory_order_relaxed);
       }
     }
     if (openat2Missing_.load(std::memory_order_relaxed) && !fd.valid()) {
-      fd.Reset(sys_.OpenAt(parent->fd.get(), name.c_str(), kFlags));
+      fd.Reset(sys_.OpenAt(parent->fd.get(), name, kFlags));
     }
     if (!fd.valid()) return false;
     folderMount = parent->mount;
@@ -284,19 +288,12 @@ bool PosixFileSystem::List(const std::string& folder, std::string_view mask, Dir
       entries);
 }
 
-bool PosixFileSystem::ListFoldersAnd(const std::string& folder,
-                                     const std::function<bool(std::string_view name)>& wanted,
-                                     DirListing& entries) {
-  // A folder, or an entry of a kind the folder does not report, is examined; a file, link or
-  // special file only when its name is wanted.
-  return ListForWalk(folder, nullptr, wanted, entries, nullptr);
-}
-
 bool PosixFileSystem::ListForWalk(const std::string& folder, const OpenFolder* parent,
                                   const std::function<bool(std::string_view name)>& wanted,
                                   DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen) {
   // A parent of another file system's making (never the case in the program) is no descriptor
-  // of ours: the folder is then opened by its path.
+  // of ours: the folder is then opened by its path. A folder, or an entry of a kind the folder
+  // does not report, is examined; a file, link or special file only when its name is wanted.
   return ListWith(
       folder, dynamic_cast<const KeptFolder*>(parent),
       [&](const char* name, unsigned char type) {
