@@ -13,6 +13,7 @@
 #include "platform/code_page.h"
 #include "platform/path.h"
 #include "platform/services.h"
+#include "support/build_paths.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::app {
@@ -97,12 +98,13 @@ std::string GuideWords(std::string_view html) {
 TEST(HelpGuide, EveryShippedLanguageHasAGuideInTheWordsOfItsWindows) {
   const std::unique_ptr<platform::FileSystem> fs = platform::CreateNativeFileSystem();
   settings::ProgramFolders folders;
-  folders.helpDir = OSTREL_SHIPPED_HELP_DIR;
+  folders.helpDir = ::ostrel::test::SourceDir() + "/Help";
   std::string overview;
   ASSERT_TRUE(fs->ReadWholeFile(
       platform::WithTrailingSeparator(folders.HelpFolder()) + std::string(settings::kHelpPageName),
       overview));
-  const std::vector<lang::LanguageRow> rows = lang::ListLanguages(*fs, OSTREL_SHIPPED_LANGS_DIR);
+  const std::vector<lang::LanguageRow> rows =
+      lang::ListLanguages(*fs, ::ostrel::test::SourceDir() + "/Langs");
   ASSERT_EQ(rows.size(), 5u);
   // The tools, their buttons and settings, and the Trash: its two settings, the age limit's "no
   // limit" and the Undo button.
@@ -127,7 +129,7 @@ TEST(HelpGuide, EveryShippedLanguageHasAGuideInTheWordsOfItsWindows) {
     EXPECT_TRUE(platform::IsValidUtf8(html));
     const std::string words = GuideWords(html);
     const lang::LanguageFile file =
-        lang::LanguageFile::OpenLanguage(*fs, OSTREL_SHIPPED_LANGS_DIR, row.stem);
+        lang::LanguageFile::OpenLanguage(*fs, ::ostrel::test::SourceDir() + "/Langs", row.stem);
     for (const lang::TextKey& key : named) {
       const std::string text = file.Read(key);
       ASSERT_FALSE(text.empty()) << key.section << " " << key.key;

@@ -19,7 +19,8 @@ function=$(complete -p ostrel-clean | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
 [ -n "$function" ] || { echo "no completion function for ostrel-clean"; exit 1; }
 
 failures=0
-# expect "WORDS..." "WANTED": the completions of the last word are exactly WANTED.
+# expect "WORDS..." "WANTED" [any-order]: the completions of the last word are exactly WANTED
+# (file names come in the order the file system lists them: compared sorted).
 expect() {
   local -a words
   read -r -a words <<<"$1"
@@ -29,6 +30,9 @@ expect() {
   COMPREPLY=()
   "$function" ostrel-clean "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   local got="${COMPREPLY[*]}"
+  if [ "${3:-}" = any-order ] && [ ${#COMPREPLY[@]} -gt 0 ]; then
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd ' ')
+  fi
   if [ "$got" != "$2" ]; then
     echo "FAIL: ostrel-clean $1<Tab> gave '$got', expected '$2'"
     failures=$((failures + 1))
@@ -40,7 +44,7 @@ expect "c" "completions"
 expect "--c" "--config-dir"
 expect "--lang French d" "drives"
 expect "--config-dir $scratch/folder f" "fc"
-expect "--config-dir $scratch/fo" "$scratch/folder one $scratch/folder two"
+expect "--config-dir $scratch/fo" "$scratch/folder one $scratch/folder two" any-order
 expect "fc --c" "--category"
 expect "fc --category tmp,l" "tmp,log"
 expect "fc --drive $scratch/ot" "$scratch/other"

@@ -11,6 +11,7 @@
 #include "cli/help_text.h"
 #include "cli/run.h"
 #include "cli/shell_completions.h"
+#include "support/build_paths.h"
 
 namespace ostrel::cli {
 namespace {
@@ -57,7 +58,7 @@ TEST(CommandTableTest, EveryCommandsHelpListsItsOptions) {
 }
 
 TEST(CommandTableTest, TheManualNamesEveryCommandAndOption) {
-  std::ifstream file(OSTREL_SOURCE_DIR "/share/man/ostrel-clean.1");
+  std::ifstream file(::ostrel::test::SourceDir() + "/share/man/ostrel-clean.1");
   ASSERT_TRUE(file);
   std::stringstream buffer;
   buffer << file.rdbuf();

@@ -9,6 +9,7 @@
 
 #include "cli/run.h"
 #include "platform/drives.h"
+#include "support/build_paths.h"
 #include "support/run_program.h"
 #include "support/scratch_folder.h"
 
@@ -60,9 +61,8 @@ TEST(LangOptionTest, TheOptionNeedsAName) {
   EXPECT_NE(missing.err.find("--lang"), std::string::npos) << missing.err;
 }
 
-#ifdef OSTREL_CLEAN_EXE
 ostrel::test::ProgramRun RunCli(const std::string& arguments) {
-  return ostrel::test::RunProgram(OSTREL_CLEAN_EXE, arguments);
+  return ostrel::test::RunProgram(::ostrel::test::CleanProgram(), arguments);
 }
 
 // The first line the program prints, without the console's "\r" on Windows.
@@ -118,7 +118,6 @@ TEST(LangOptionProgramTest, TheToolsSpeakTheChosenLanguage) {
             std::string::npos);
   EXPECT_NE(RunCli(configDir + "qc").output.find("Всего файлов: "), std::string::npos);
 }
-#endif
 #endif
 
 }  // namespace

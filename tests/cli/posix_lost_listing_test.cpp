@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/test_env.h"
+#include "support/build_paths.h"
 #include "support/posix_child_process.h"
 #include "support/scratch_folder.h"
 
@@ -25,7 +26,7 @@ struct ProgramEnd {
 // Runs the built program with its standard output on `outPath` and its messages in a file.
 ProgramEnd RunWithOutputTo(const std::string& outPath, const std::string& errPath,
                            std::vector<std::string> args) {
-  args.insert(args.begin(), OSTREL_CLEAN_EXE);
+  args.insert(args.begin(), ::ostrel::test::CleanProgram());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

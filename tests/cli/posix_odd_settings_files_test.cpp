@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/test_env.h"
+#include "support/build_paths.h"
 #include "support/run_program.h"
 #include "support/scratch_folder.h"
 
@@ -38,9 +39,9 @@ TEST(PosixOddSettingsFilesTest, QcEndsWithAFifoForUserDirsAndALinkToDevZeroForTh
   EnvOverride tmpDir("TMPDIR", tmp);
 
   // `timeout` ends a run that hangs, with status 124, so the test never waits for ever.
-  const ostrel::test::ProgramRun run =
-      ostrel::test::RunProgram("timeout", "10 " + Quoted(OSTREL_CLEAN_EXE) + " --config-dir " +
-                                              Quoted(scratch / "settings") + " qc");
+  const ostrel::test::ProgramRun run = ostrel::test::RunProgram(
+      "timeout", "10 " + Quoted(::ostrel::test::CleanProgram()) + " --config-dir " +
+                     Quoted(scratch / "settings") + " qc");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.output.substr(0, run.output.find('\t')), "a.tmp") << run.output;
   EXPECT_NE(run.output.find("Total files: 1."), std::string::npos) << run.output;

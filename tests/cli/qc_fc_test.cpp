@@ -17,8 +17,10 @@
 #include "cli/in_process_run.h"
 #include "fsutil/fakes.h"
 #include "platform/path.h"
+#include "support/build_paths.h"
 #include "support/run_program.h"
 #include "support/scratch_folder.h"
+
 #ifdef _WIN32
 #include "platform/win32/windows_api.h"
 #endif
@@ -137,8 +139,9 @@ TEST_F(QcFcCommandTest, QcEmptiesTheTrashAndTheListOfRecentFiles) {
   const Outcome deleted = Run({"qc", "--delete", "--json"});
   EXPECT_EQ(deleted.status, 0) << deleted.err;
   EXPECT_EQ(Lines(deleted.out).size(), 7u);
-  EXPECT_EQ(Lines(deleted.out).back(),
-            R"({"summary":true,"rows":6,"bytes":37,"deleted":6,"left":0,"bytes_done":37,"bytes_left":0,"to_trash":false})");
+  EXPECT_EQ(
+      Lines(deleted.out).back(),
+      R"({"summary":true,"rows":6,"bytes":37,"deleted":6,"left":0,"bytes_done":37,"bytes_left":0,"to_trash":false})");
   for (const std::string& path : listed) EXPECT_FALSE(Exists(path)) << path;
   EXPECT_FALSE(Exists(scratch_ / "data/Trash/files/dir"));
   for (const std::string& path : kept) EXPECT_TRUE(Exists(path)) << path;
@@ -332,9 +335,10 @@ TEST_F(QcFcCommandTest, TheProgramRunsFcOverAFolder) {
   scratch_.MakeFile("prog/one.log", "abc");
   scratch_.MakeFile("prog/two.txt", "abc");
   const char q = platform::kPathSeparator == '/' ? '\'' : '"';
-  const ostrel::test::ProgramRun run = ostrel::test::RunProgram(
-      OSTREL_CLEAN_EXE, std::string("--config-dir ") + q + config_ + q + " fc --drive " + q + dir +
-                            q + " --category log --delete");
+  const ostrel::test::ProgramRun run =
+      ostrel::test::RunProgram(::ostrel::test::CleanProgram(),
+                               std::string("--config-dir ") + q + config_ + q + " fc --drive " + q +
+                                   dir + q + " --category log --delete");
   std::string out = run.output;
 #ifdef _WIN32
   // The console's text mode ends every line the program writes with "\r\n".

@@ -11,6 +11,7 @@
 
 #include "ostrel/program_info.h"
 #include "platform/drives.h"
+#include "support/build_paths.h"
 
 namespace ostrel::cli {
 namespace {
@@ -108,9 +109,9 @@ TEST(CliTest, UsageErrorsGoToTheErrorStreamWithStatusTwo) {
 }
 
 // The drive texts are those of the POSIX build.
-#if defined(OSTREL_CLEAN_EXE) && !defined(_WIN32)
+#if !defined(_WIN32)
 ostrel::test::ProgramRun RunCli(const std::string& arguments) {
-  return ostrel::test::RunProgram(OSTREL_CLEAN_EXE, arguments);
+  return ostrel::test::RunProgram(::ostrel::test::CleanProgram(), arguments);
 }
 
 TEST(CliProgramTest, TheBuiltProgramListsThisMachinesDrives) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/build_paths.h"
 #include "support/run_program.h"
 
 namespace ostrel::cli {
@@ -31,7 +32,7 @@ std::string Lower(std::string text) {
 }
 
 TEST(Win32ProgramTest, DrivesListsTheSystemDriveFirst) {
-  const test::ProgramRun run = test::RunProgram(OSTREL_CLEAN_EXE, "drives");
+  const test::ProgramRun run = test::RunProgram(test::CleanProgram(), "drives");
   ASSERT_EQ(run.exitCode, 0);
   const std::vector<std::string> lines = Lines(run.output);
   ASSERT_GE(lines.size(), 2u) << run.output;
@@ -50,7 +51,7 @@ TEST(Win32ProgramTest, SearchListsTheIniFilesOfTheWindowsFolder) {
   ASSERT_FALSE(expected.empty());
 
   const test::ProgramRun run = test::RunProgram(
-      OSTREL_CLEAN_EXE, "search --location \"C:\\windows\" --name \"*.ini\" --no-subfolders");
+      test::CleanProgram(), "search --location \"C:\\windows\" --name \"*.ini\" --no-subfolders");
   ASSERT_EQ(run.exitCode, 0);
   std::set<std::string> found;
   for (const std::string& line : Lines(run.output)) found.insert(Lower(line));

@@ -26,6 +26,7 @@
 #include "gui_test_support.h"
 #include "platform/ini_document.h"
 #include "platform/services.h"
+#include "support/build_paths.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::gui {
@@ -140,8 +141,8 @@ class ProgramTest : public ::testing::Test {
 // first start offers every shipped language.
 TEST_F(ProgramTest, FromTheBuildTreeTheChooserOffersEveryShippedLanguage) {
   std::unique_ptr<platform::FileSystem> fileSystem = platform::CreateNativeFileSystem();
-  settings::ProgramFolders folders =
-      settings::LocateProgramFolders(*fileSystem, {OSTREL_PROGRAM_DIR, false, "", ""});
+  settings::ProgramFolders folders = settings::LocateProgramFolders(
+      *fileSystem, {::ostrel::test::DesktopProgramDir(), false, "", ""});
   folders.settingsDir = AppDir();  // the settings stay in the scratch folder
   QStringList offered;
   scripts_["Form_Lang"] = [&](QDialog& window) {
@@ -477,7 +478,7 @@ TEST_F(ProgramTest, TheStatusBarTextKeepsItsMarginAtEveryDetailLevel) {
 // from one level to another leaves no gap: the status bar stays at the bottom, across the window.
 TEST_F(ProgramTest, TheMainWindowKeepsItsDesignAtEveryDetailLevel) {
   scratch_.MakeFile("app/Langs/English.lng",
-                    ::ostrel::test::ReadFile(OSTREL_SOURCE_DIR "/Langs/English.lng"));
+                    ::ostrel::test::ReadFile(::ostrel::test::SourceDir() + "/Langs/English.lng"));
   WriteConfig("[Main]\nLang=English\n");
   Program& program = Make();
   program.Start();

@@ -30,6 +30,7 @@
 #include "gui/program.h"
 #include "gui_test_support.h"
 #include "platform/ini_document.h"
+#include "support/build_paths.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::gui {
@@ -384,7 +385,7 @@ TEST_F(SettingsWindowTest, EditingTheExclusionListShowsTheNoteOnceAndAddsChosenF
 // for them, and goes back to its width with the skin (it stayed wider, with a gap).
 TEST_F(SettingsWindowTest, TheWidthFollowsTheTabsOfEachPreviewedLevel) {
   scratch_.MakeFile("app/Langs/German.lng",
-                    ::ostrel::test::ReadFile(OSTREL_SOURCE_DIR "/Langs/German.lng"));
+                    ::ostrel::test::ReadFile(::ostrel::test::SourceDir() + "/Langs/German.lng"));
   Program& program = Start("[Skin]\nName=default\nLevelDetail=1\n[Main]\nLang=German\n");
   scripts_["Form_Config"] = [&](QDialog& window) {
     auto* pages = Find<QTabWidget>(window, "sPageControl_Options");
@@ -419,7 +420,7 @@ TEST_F(SettingsWindowTest, TheWindowHasItsDesignedSizeAtLeastAndStaysCentred) {
   for (const char* lang : {"English", "German", "Russian", "French", "Spanish"}) {
     scratch_.MakeFile(
         std::string("app/Langs/") + lang + ".lng",
-        ::ostrel::test::ReadFile(std::string(OSTREL_SOURCE_DIR "/Langs/") + lang + ".lng"));
+        ::ostrel::test::ReadFile(::ostrel::test::SourceDir() + "/Langs/" + lang + ".lng"));
     Program& program =
         Start(std::string("[Skin]\nName=default\nLevelDetail=1\n[Main]\nLang=") + lang + "\n");
     scripts_["Form_Config"] = [&](QDialog& window) {

@@ -14,6 +14,7 @@
 #include "gui/skin_manager.h"
 #include "gui/skin_style.h"
 #include "gui_test_support.h"
+#include "support/build_paths.h"
 
 namespace ostrel::gui {
 namespace {
@@ -38,7 +39,7 @@ struct ShippedSkin {
 };
 
 std::vector<ShippedSkin> ShippedSkins() {
-  const QString source = QStringLiteral(OSTREL_SOURCE_DIR);
+  const QString source = QString::fromStdString(::ostrel::test::SourceDir());
   return {{"default", QStringLiteral(":/ostrel/skins/default.skin")},
           {"Daylight", source + QStringLiteral("/Skins/Daylight/Options.dat")},
           {"Midnight", source + QStringLiteral("/Skins/Midnight.asz")}};

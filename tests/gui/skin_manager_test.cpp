@@ -9,6 +9,7 @@
 
 #include "gui/skin_file.h"
 #include "gui_test_support.h"
+#include "support/build_paths.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::gui {
@@ -113,7 +114,7 @@ TEST_F(SkinManagerTest, ActiveSkinStylesTheApplicationAndInactiveGivesThePlatfor
 
 TEST_F(SkinManagerTest, ShippedSkinsLoad) {
   SkinManager skins(App());
-  skins.SetSkinsFolder(QStringLiteral(OSTREL_SOURCE_DIR "/Skins"));
+  skins.SetSkinsFolder(QString::fromStdString(::ostrel::test::SourceDir() + "/Skins"));
   const QStringList names = skins.SkinNames();
   ASSERT_GE(names.size(), 3);
   for (const QString& name : names) {

@@ -25,6 +25,7 @@
 #include "gui/main_window_view.h"
 #include "gui/program.h"
 #include "gui_test_support.h"
+#include "support/build_paths.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::gui {
@@ -137,7 +138,7 @@ QStringList Problems(QWidget* window) {
 
 std::vector<std::string> ShippedLanguages() {
   std::vector<std::string> stems;
-  for (const QString& file : QDir(QStringLiteral(OSTREL_SOURCE_DIR "/Langs"))
+  for (const QString& file : QDir(QString::fromStdString(::ostrel::test::SourceDir() + "/Langs"))
                                  .entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name)) {
     stems.push_back(QFileInfo(file).completeBaseName().toStdString());
   }
@@ -155,8 +156,8 @@ class WindowTextsTest : public ::testing::TestWithParam<std::string> {
   void Run(const std::function<void(Program&)>& open) {
     scratch_.MakeFile("settings/Config.ini", "[Main]\nLang=" + GetParam() + "\n");
     ProgramSetup setup;
-    setup.folders.appDir = OSTREL_SOURCE_DIR;
-    setup.folders.dataDir = OSTREL_SOURCE_DIR;
+    setup.folders.appDir = ::ostrel::test::SourceDir();
+    setup.folders.dataDir = ::ostrel::test::SourceDir();
     setup.folders.settingsDir = scratch_ / "settings";
     setup.useFileManager = false;
     auto specialFolders = std::make_unique<fsutil::test::FakeSpecialFolders>();

@@ -13,12 +13,13 @@
 #include "lang/language_file.h"
 #include "platform/code_page.h"
 #include "platform/services.h"
+#include "support/build_paths.h"
 #include "support/scratch_folder.h"
 
 namespace ostrel::lang {
 namespace {
 
-const std::string kShipped = OSTREL_SHIPPED_LANGS_DIR;
+const std::string kShipped = ::ostrel::test::SourceDir() + "/Langs";
 
 // The printf-style conversions of a text ("%s", "%d", "%5.2f" ...), in order; "%%" is none.
 std::vector<std::string> FormatSpecifiers(std::string_view text) {

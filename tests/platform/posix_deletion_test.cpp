@@ -250,6 +250,32 @@ TEST_F(PosixDeletionTest, RefusesAFileReplacedSinceItWasListed) {
   EXPECT_TRUE(fs.DeleteFile(file, Listed(fs, scratch / "dir", "report.tmp").id));
 }
 
+// Another file takes the name after the deletion opened the listed one and before it holds the
+// lease: the name is checked again under the lease, and the newcomer stays.
+TEST_F(PosixDeletionTest, AFileSwappedInBetweenTheOpenAndTheLeaseStays) {
+  struct SwapBeforeLease : SysCalls {
+    std::string path;
+    std::string replacement;
+    int Fcntl(int fd, int command, int argument) override {
+      if (command == F_SETLEASE && argument == F_WRLCK && !replacement.empty()) {
+        EXPECT_EQ(rename(replacement.c_str(), path.c_str()), 0);
+        replacement.clear();
+      }
+      return SysCalls::Fcntl(fd, command, argument);
+    }
+  } swapping;
+  PosixFileSystem swappingFs(swapping);
+  swapping.path = scratch.MakeFile("dir/report.tmp", "what the user saw");
+  swapping.replacement = scratch.MakeFile("dir/new", "the user's new work");
+  const DirEntry seen = Listed(swappingFs, scratch / "dir", "report.tmp");
+  {
+    DeletionPass pass(swappingFs, {scratch.path()});
+    EXPECT_FALSE(swappingFs.DeleteFile(swapping.path, seen.id));
+  }
+  EXPECT_TRUE(swapping.replacement.empty()) << "the lease was never asked for";
+  EXPECT_EQ(test::ReadFile(swapping.path), "the user's new work");
+}
+
 TEST_F(PosixDeletionTest, APassDeletesAndRemovesOnlyInsideItsRoots) {
   const std::string root = scratch.MakeFolder("root");
   const std::string inside = scratch.MakeFile("root/sub/in.tmp", "x");

@@ -197,9 +197,13 @@ TEST_F(PosixTrashTest, KeepsWhatADeletionKeepsAndSaysWhy) {
        KeptReason::kChanged},
       {"gone", [&] { return scratch / "never-made.tmp"; }, KeptReason::kGone},
   };
+  bool skippedOtherUser = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.reason == KeptReason::kOtherUser && ::geteuid() != 0) continue;  // needs chown
+    if (c.reason == KeptReason::kOtherUser && ::geteuid() != 0) {  // needs chown
+      skippedOtherUser = true;
+      continue;
+    }
     const std::string path = c.make();
     const bool existed = Exists(path);
     TrashedEntry moved;
@@ -217,6 +221,9 @@ TEST_F(PosixTrashTest, KeepsWhatADeletionKeepsAndSaysWhy) {
   DirListing infos;
   fs.List(trash_ + "/info", "*", infos);
   EXPECT_TRUE(infos.empty());
+  if (skippedOtherUser && !HasFailure()) {
+    GTEST_SKIP() << "a file of another user needs root: the other refusals passed";
+  }
 }
 
 TEST(TrashInfoTest, PathsSurviveTheEncodingAndAMalformedFileIsNoInformation) {

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/build_paths.h"
 #include "support/scratch_folder.h"
 
 extern char** environ;
@@ -50,7 +51,7 @@ CleanRun RunOstrelClean(const CleanWorld& world, const std::vector<std::string>&
 
 CleanRun RunOstrelClean(const CleanWorld& world, const std::vector<std::string>& args,
                         const RunOptions& options) {
-  std::vector<std::string> argv{OSTREL_CLEAN_EXE, "--config-dir", world.configDir};
+  std::vector<std::string> argv{test::CleanProgram(), "--config-dir", world.configDir};
   argv.insert(argv.end(), args.begin(), args.end());
   // The environment of this process, with every special folder pointed into the world.
   std::vector<std::string> env;
@@ -223,20 +224,30 @@ std::string Unmount(const std::string& target) {
 }
 
 std::string HideSharedTemporaryFolders(const std::string& keep) {
-  const int keepFd = open(keep.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (keepFd < 0) return MountFailure("cannot open", keep);
+  // The program the test runs, and the data it reads beside it, may lie below /tmp too (a
+  // clone there): they are bound back like the scratch folder.
+  std::vector<std::string> keptFolders{keep, test::SourceDir()};
+  keptFolders.push_back(std::filesystem::path(test::CleanProgram()).parent_path().string());
+  std::vector<int> keptFds;
   std::string trouble;
+  for (const std::string& folder : keptFolders) {
+    const int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) trouble += MountFailure("cannot open", folder);
+    keptFds.push_back(fd);
+  }
   for (const std::string shared : {"/tmp", "/var/tmp"}) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(shared, ec)) continue;
+    if (!trouble.empty() || !std::filesystem::is_directory(shared, ec)) continue;
     trouble += MountTmpfs(shared);
-    if (!trouble.empty()) break;
-    if (keep.rfind(shared + "/", 0) == 0) {
-      std::filesystem::create_directories(keep, ec);
-      trouble += BindMount("/proc/self/fd/" + std::to_string(keepFd), keep);
+    for (std::size_t i = 0; i < keptFolders.size() && trouble.empty(); ++i) {
+      if (keptFolders[i].rfind(shared + "/", 0) != 0) continue;
+      std::filesystem::create_directories(keptFolders[i], ec);
+      trouble += BindMount("/proc/self/fd/" + std::to_string(keptFds[i]), keptFolders[i]);
     }
   }
-  close(keepFd);
+  for (const int fd : keptFds) {
+    if (fd >= 0) close(fd);
+  }
   return trouble;
 }
 

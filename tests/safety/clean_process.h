@@ -65,7 +65,7 @@ std::string MountTmpfs(const std::string& target);
 std::string Unmount(const std::string& target);
 // Empty file systems over the machine's shared temporary folders /tmp and /var/tmp, so that no
 // mistake can reach them; `keep` (a folder that may lie below them, the test's scratch folder)
-// is bound back at its own path.
+// is bound back at its own path, as are the source tree and the built program's folder.
 std::string HideSharedTemporaryFolders(const std::string& keep);
 
 // A child process that lives as long as the object: ended and reaped with it.

@@ -266,6 +266,36 @@ TEST_F(DeletionEscapeTest, NothingInsideASystemTreeIsDeleted) {
   }
 }
 
+// A folder that /etc/fstab names as a mount point is where a disk goes when it is plugged in or
+// needed: empty while nothing is mounted there, it is never removed. Its empty neighbour goes.
+TEST_F(DeletionEscapeTest, AnEmptyMountPointOfTheFileSystemTableIsKept) {
+  SKIP_UNLESS_ROOT();
+  CleanWorld world = NewWorld("fstab");
+  const std::string point = MakeFolder(world.base + "/drive/backup disk");
+  const std::string neighbour = MakeFolder(world.base + "/drive/empty");
+  const std::string fstab = world.base + "/fstab";
+  std::string escaped;  // fstab writes a space as \040
+  for (const char c : point) escaped += c == ' ' ? std::string("\\040") : std::string(1, c);
+  MakeFile(fstab,
+           "# <file system> <mount point> <type> <options> <dump> <pass>\n"
+           "UUID=0a1b2c3d /  ext4 errors=remount-ro 0 1\n"
+           "LABEL=backup " +
+               escaped + " ext4 noauto,user 0 2\n");
+  if (!Exists("/etc/fstab")) GTEST_SKIP() << "no /etc/fstab to stand in for";
+  const auto report = InPrivateMountNamespace([&] {
+    std::string trouble = BindMount(fstab, "/etc/fstab");
+    if (!trouble.empty()) return trouble;
+    const CleanRun run =
+        RunOstrelClean(world, {"pp", "--drive", world.base + "/drive", "--delete"}, 60);
+    if (run.timedOut) return std::string("ostrel-clean hung\n");
+    if (!Exists(point)) trouble += "the mount point of /etc/fstab was removed\n";
+    if (Exists(neighbour))
+      trouble += "the empty folder beside it stayed: " + run.out + run.err + "\n";
+    return trouble;
+  });
+  EXPECT_NAMESPACE_REPORT_CLEAN(report);
+}
+
 // A folder whose name holds ';', '<' or '>' is searched as the folder it is, never read as a
 // Location text: splitting "<base>/r;<base>/victim" at the ';' would send the tool into the
 // victim, and "<base>/a;b" into the folder b of the current folder.

@@ -49,13 +49,18 @@ class NoDataLossTest : public ::testing::Test {
     return path;
   }
   void ReadOnly(const std::string& path) { ASSERT_EQ(chmod(path.c_str(), 0555), 0); }
-  // Gives the entry to another user; without root it stays the test's own, an ordinary entry
-  // that the run is to remove.
+  // Gives the entry to another user. Without root it cannot be given away: it is taken out of
+  // the tree again, and the test ends as skipped (after its other checks) to say so.
   void OtherUser(const std::string& path) {
     if (otherUserCases) {
       ASSERT_EQ(chown(path.c_str(), kOtherUser, kOtherUser), 0);
     } else {
-      Goes(path);
+      std::filesystem::remove_all(path);
+    }
+  }
+  void TearDown() override {
+    if (!otherUserCases && !HasFailure()) {
+      GTEST_SKIP() << "the entries of another user need root: the rest of the tree passed";
     }
   }
   void HoldByChild(const std::string& path) {

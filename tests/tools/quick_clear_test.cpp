@@ -10,11 +10,16 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/forwarding_file_system.h"
 #include "platform/path.h"
 #include "search/file_criteria.h"
 #include "tools/file_tool_fixture.h"
@@ -482,16 +487,76 @@ TEST_F(QuickClearTest, DoubleClickShowsTheRowsFileProperties) {
   EXPECT_EQ(shell.propertiesShown, std::vector<std::string>{temp + "a.tmp"});
 }
 
+// A file system whose listings wait at a gate, so that a test can close a tool while its scan
+// is surely in the middle of a listing; it counts the listings made.
+class GatedFileSystem : public platform::ForwardingFileSystem {
+ public:
+  using ForwardingFileSystem::ForwardingFileSystem;
+
+  bool List(const std::string& folder, std::string_view mask,
+            platform::DirListing& entries) override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++listings_;
+    waiting_.notify_all();
+    opened_.wait(lock, [&] { return open_; });
+    lock.unlock();
+    return ForwardingFileSystem::List(folder, mask, entries);
+  }
+  bool WaitForAListing() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return waiting_.wait_for(lock, std::chrono::seconds(30), [&] { return listings_ > 0; });
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+  int Listings() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return listings_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable waiting_;
+  std::condition_variable opened_;
+  bool open_ = false;
+  int listings_ = 0;
+};
+
 TEST_F(QuickClearTest, ClosingDuringAScanWaitsForTheWorker) {
   for (int i = 0; i < 200; ++i)
     scratch.MakeFile("tmp/d" + std::to_string(i % 20) + "/f" + std::to_string(i));
+  GatedFileSystem gated(fs);
+  ToolContext gatedContext{gated,    shell,     folders,   drives, dispatcher, *store,
+                           language, configIni, ignoreIni, {},     false};
+  int listingsWhenClosed = 0;
+  std::thread opener;
   {
-    QuickClear tool(context);
+    QuickClear tool(gatedContext);
+    listener.rowCount = [&] { return tool.Rows().size(); };
+    tool.SetListener(&listener);
     tool.Show();
+    ASSERT_TRUE(gated.WaitForAListing()) << "the scan never listed a folder";
+    EXPECT_TRUE(tool.Busy());
     tool.CloseQuery({1, 2, 3, 4});
-  }  // destroyed while the worker may still run: it is waited for, its reports dropped
+    // The worker waits inside a listing while the tool goes; the gate opens only then.
+    opener = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      gated.Open();
+    });
+  }  // destroyed while the worker runs: it is waited for, its reports dropped
+  listingsWhenClosed = gated.Listings();
+  opener.join();
+  const int changes = listener.changes;
+  const std::size_t appended = listener.appendedRows;
   dispatcher.RunPending();
-  SUCCEED();
+  // The worker had ended: it lists nothing more, and nothing it posted reaches the listener.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(gated.Listings(), listingsWhenClosed);
+  EXPECT_LT(listingsWhenClosed, 21) << "the scan ran to its end instead of stopping";
+  EXPECT_EQ(listener.changes, changes);
+  EXPECT_EQ(listener.appendedRows, appended);
 }
 
 }  // namespace
