@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/case_folding.h"
 #include "platform/code_page.h"
 #include "platform/win32/windows_api.h"
 
@@ -97,7 +98,7 @@ TEST(Win32CodePageTest, CharactersTheCodePageLacksBecomeTheDefaultCharacter) {
   }
 }
 
-TEST(Win32CodePageTest, FoldsAndClassifiesLikeTheSystem) {
+TEST(Win32CodePageTest, FoldsByUnicodeAndClassifiesLikeTheSystem) {
   struct Fold {
     char32_t ch;
     char32_t folded;
@@ -108,10 +109,8 @@ TEST(Win32CodePageTest, FoldsAndClassifiesLikeTheSystem) {
     EXPECT_EQ(FoldChar(f.ch), f.folded) << std::hex << static_cast<std::uint32_t>(f.ch);
   for (char32_t ch = 0x80; ch < 0x10000; ch += 0x3F) {
     if (ch >= 0xD800 && ch <= 0xDFFF) continue;
-    wchar_t lower = static_cast<wchar_t>(ch);
-    CharLowerBuffW(&lower, 1);
-    EXPECT_EQ(FoldChar(ch), static_cast<char32_t>(lower))
-        << std::hex << static_cast<std::uint32_t>(ch);
+    // Folding is Unicode's on every platform (case_folding.h), not the system's lower case.
+    EXPECT_EQ(FoldChar(ch), SimpleCaseFold(ch)) << std::hex << static_cast<std::uint32_t>(ch);
     EXPECT_EQ(IsLetterOrDigit(ch), IsCharAlphaNumericW(static_cast<wchar_t>(ch)) != 0)
         << std::hex << static_cast<std::uint32_t>(ch);
   }

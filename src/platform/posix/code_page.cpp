@@ -3,6 +3,8 @@
 // under; plain ASCII takes a shortcut because nearly every file name is ASCII.
 #include "platform/code_page.h"
 
+#include "platform/case_folding.h"
+
 #include <locale.h>
 #include <wctype.h>
 
@@ -57,8 +59,9 @@ void AppendChar(std::string& out, char32_t ch) {
 
 namespace {
 
-// The folding and the letter test of the Basic Multilingual Plane, asked of the C library once
-// and kept in tables: names and texts are compared character by character in every scan.
+// The folding (case_folding.h), the upper-case form and the letter test of the Basic
+// Multilingual Plane, the last two asked of the C library, once, and all kept in tables: names
+// and texts are compared character by character in every scan.
 struct BmpTables {
   std::uint16_t lower[0x10000] = {};  // 0: the lower-case form lies beyond the plane; ask again
   std::uint16_t upper[0x10000] = {};  // the same for the upper-case form
@@ -73,12 +76,12 @@ struct BmpTables {
       if (ch >= 0xD800 && ch <= 0xDFFF) {
         // invalid bytes fold to themselves and are no letters
       } else if (ch < 0x80 || locale == static_cast<locale_t>(0)) {
-        folded = (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch;
+        folded = SimpleCaseFold(ch);  // the folding needs no locale
         raised = (ch >= 'a' && ch <= 'z') ? ch - ('a' - 'A') : ch;
         letterOrDigit =
             (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
       } else {
-        folded = static_cast<char32_t>(towlower_l(static_cast<wint_t>(ch), locale));
+        folded = SimpleCaseFold(ch);
         raised = static_cast<char32_t>(towupper_l(static_cast<wint_t>(ch), locale));
         letterOrDigit = iswalnum_l(static_cast<wint_t>(ch), locale) != 0;
       }
@@ -102,9 +105,7 @@ char32_t FoldChar(char32_t ch) {
     const std::uint16_t folded = Tables().lower[ch];
     if (folded != 0 || ch == 0) return folded;
   }
-  const locale_t locale = Utf8Locale();
-  if (locale == static_cast<locale_t>(0)) return ch;
-  return static_cast<char32_t>(towlower_l(static_cast<wint_t>(ch), locale));
+  return SimpleCaseFold(ch);
 }
 
 char32_t UpperChar(char32_t ch) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/case_folding.h"
 #include "platform/code_page.h"
 #include "platform/utf8.h"
 #include "platform/win32/windows_api.h"
@@ -57,19 +58,19 @@ struct BmpTables {
 
   BmpTables() {
     // Surrogates (which also stand for invalid bytes) fold to themselves and are no letters;
-    // every other character of the plane goes through the system's conversion in two calls.
+    // folding is Unicode's (case_folding.h), the same as on every platform; the upper-case
+    // form of every other character of the plane is the system's, asked in two calls.
     static_assert(sizeof(wchar_t) == sizeof(std::uint16_t));
     std::wstring all(0x10000, L'\0');
     for (unsigned ch = 0; ch < 0x10000; ++ch) all[ch] = static_cast<wchar_t>(ch);
     std::wstring raised = all;
-    ::CharLowerBuffW(all.data(), 0xD800);
-    ::CharLowerBuffW(all.data() + 0xE000, 0x10000 - 0xE000);
     ::CharUpperBuffW(raised.data(), 0xD800);
     ::CharUpperBuffW(raised.data() + 0xE000, 0x10000 - 0xE000);
     for (unsigned ch = 0; ch < 0x10000; ++ch) {
-      lower[ch] = static_cast<std::uint16_t>(all[ch]);
-      upper[ch] = static_cast<std::uint16_t>(raised[ch]);
       const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
+      const char32_t folded = surrogate ? ch : SimpleCaseFold(ch);
+      lower[ch] = folded < 0x10000 ? static_cast<std::uint16_t>(folded) : 0;
+      upper[ch] = static_cast<std::uint16_t>(raised[ch]);
       if (!surrogate && ::IsCharAlphaNumericW(static_cast<wchar_t>(ch))) {
         alnum[ch / 64] |= std::uint64_t{1} << (ch % 64);
       }
@@ -198,8 +199,11 @@ char32_t ConvertAstral(char32_t ch, Convert convert) {
 
 char32_t FoldChar(char32_t ch) {
   if (ch < 0x80) return (ch >= 'A' && ch <= 'Z') ? ch + ('a' - 'A') : ch;
-  if (ch < 0x10000) return Tables().lower[ch];
-  return ConvertAstral(ch, ::CharLowerBuffW);
+  if (ch < 0x10000) {
+    const std::uint16_t folded = Tables().lower[ch];
+    if (folded != 0 || ch == 0) return folded;
+  }
+  return SimpleCaseFold(ch);  // the same folding on every platform
 }
 
 char32_t UpperChar(char32_t ch) {
