@@ -34,19 +34,34 @@ constexpr std::string_view kTimeHelp =
     "YYYY-MM-DD, HH:MM[:SS] or both, in local time; a date alone takes in the whole day, a time "
     "alone holds on every day";
 
+#ifdef _WIN32
+constexpr std::string_view kAttributeHelp =
+    "NAME one of Readonly, Hidden, System, Directory, Archive, Device, Normal, Temporary, "
+    "SparseFile, ReparsePoint, Compressed, Offline, NotContentIndexed, Encrypted, Virtual; STATUS "
+    "one of ignore, set, unset, anyset, anyunset (defaults: Hidden, System and Directory unset)";
+#else
+constexpr std::string_view kAttributeHelp =
+    "NAME one of Readonly (no write permission for the owner), Hidden (a name beginning with "
+    "'.'), System and Device (sockets, FIFOs, devices), Directory, Archive (regular files), "
+    "ReparsePoint (symbolic links); STATUS one of ignore, set, unset, anyset, anyunset "
+    "(defaults: Hidden, System and Directory unset). The other attributes of Windows are never "
+    "set here and are refused";
+#endif
+
 constexpr OptionSpec kOptions[] = {
     {.name = "--location",
      .takesValue = true,
      .valueName = "TEXT",
      .help = "folders separated by ';', each with an optional depth prefix ('3>dir', '2-4>dir', "
-             "'<dir'); may be repeated. One that is no folder is named on standard error, the "
-             "others are searched, and the status is 1",
+             "'<dir'). A folder named through a link is searched where the link leads; below it no "
+             "link is followed. One that is no folder is named on standard error, the others "
+             "are searched, and the status is 1",
      .kind = ValueKind::kFolder,
      .repeatable = true},
     {.name = "--name",
      .takesValue = true,
      .valueName = "MASKS",
-     .help = "name masks separated by ';' (default: every name); may be repeated",
+     .help = "name masks separated by ';' (default: every name)",
      .repeatable = true},
     {.name = "--path",
      .takesValue = true,
@@ -70,10 +85,7 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--attr",
      .takesValue = true,
      .valueName = "NAME=STATUS",
-     .help = "NAME one of Readonly, Hidden, System, Directory, Archive, Device, Normal, Temporary, "
-             "SparseFile, ReparsePoint, Compressed, Offline, NotContentIndexed, Encrypted, "
-             "Virtual; STATUS one of ignore, set, unset, anyset, anyunset (defaults: Hidden, "
-             "System and Directory unset)",
+     .help = kAttributeHelp,
      .repeatable = true},
     {.name = "--min-size",
      .takesValue = true,
@@ -98,7 +110,7 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--negate", .help = "report only files that do not contain the phrase"},
     {.name = "--threaded", .help = "run the walk on a worker thread"},
     {.name = "--details", .help = "also print attributes (hex), size and the three times"},
-    kJsonOption,
+    kSearchJsonOption,
     kNullOption,
     kQuietOption,
 };
@@ -218,7 +230,14 @@ void ParseAttribute(SearchCriteria& criteria, std::string_view text) {
   if (!index) {
     throw UsageError("unknown attribute '" + std::string(text.substr(0, equals)) + "' for --attr");
   }
-  criteria.Attributes().SetStatus(*index, ParseStatus(text.substr(equals + 1)));
+  const search::AttributeStatus status = ParseStatus(text.substr(equals + 1));
+  const std::uint32_t bit = std::uint32_t{1} << (*index - 1);
+  if ((bit & platform::kAttrsOfThisPlatform) == 0 && status != search::AttributeStatus::kIgnore) {
+    // Never set here: "set" would match nothing and "unset" everything, silently.
+    throw UsageError("the attribute '" + std::string(text.substr(0, equals)) +
+                     "' is never set on this system (--attr --help names those that are)");
+  }
+  criteria.Attributes().SetStatus(*index, status);
 }
 
 std::string JoinedValues(const ParsedArguments& parsed, std::string_view name) {

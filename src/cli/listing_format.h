@@ -9,14 +9,20 @@ namespace ostrel::cli {
 
 enum class ListingFormat { kText, kJson, kNull };
 
+#define OSTREL_JSON_HELP(summary)                                                           \
+  "print JSON Lines instead: one object per row (path, folder, name, type, size, created, " \
+  "modified, accessed, attributes), then one object with \"summary\": true (" summary       \
+  "). A "                                                                                   \
+  "path that is not valid UTF-8 is written with U+FFFD for each stray byte and also, "      \
+  "exactly, as hexadecimal digits in \"path_hex\""
+
 inline constexpr OptionSpec kJsonOption = {
     .name = "--json",
-    .help =
-        "print JSON Lines instead: one object per row (path, folder, name, type, size, "
-        "created, modified, accessed, attributes), then one object with \"summary\": true "
-        "(rows, bytes, and after --delete what was deleted and left). A path that is not "
-        "valid UTF-8 is written with U+FFFD for each stray byte and also, exactly, as "
-        "hexadecimal digits in \"path_hex\""};
+    .help = OSTREL_JSON_HELP("rows, bytes, and after --delete what was deleted and left")};
+// The same for the search, which deletes nothing.
+inline constexpr OptionSpec kSearchJsonOption = {.name = "--json",
+                                                 .help = OSTREL_JSON_HELP("rows, bytes")};
+#undef OSTREL_JSON_HELP
 
 inline constexpr OptionSpec kNullOption = {
     .name = "--null",

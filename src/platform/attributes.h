@@ -24,4 +24,14 @@ inline constexpr std::uint32_t kAttrNotContentIndexed = 0x2000;
 inline constexpr std::uint32_t kAttrEncrypted = 0x4000;
 inline constexpr std::uint32_t kAttrVirtual = 0x10000;
 
+// The bits that this platform's listings ever set. On POSIX the file type and mode give only
+// these (see file_system.h); a condition that another bit be set could never hold here.
+#ifdef _WIN32
+inline constexpr std::uint32_t kAttrsOfThisPlatform = 0x1FFFF & ~kAttrVolume;
+#else
+inline constexpr std::uint32_t kAttrsOfThisPlatform = kAttrReadonly | kAttrHidden | kAttrSystem |
+                                                      kAttrDirectory | kAttrArchive | kAttrDevice |
+                                                      kAttrReparsePoint;
+#endif
+
 }  // namespace ostrel::platform

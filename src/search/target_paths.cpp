@@ -133,7 +133,13 @@ std::string ParseLocationItem(platform::FileSystem& fs, std::string_view item, b
   // An item with no folder after its prefix ("3>", "<") names nothing; expanding the empty
   // path would turn it into the current folder or a drive's root.
   if (folder.empty()) return {};
-  return platform::WithTrailingSeparator(fs.FullPath(std::string(folder)));
+  // A folder named through a link (the folder itself or one above it) is searched where the
+  // link leads, as a tool's root is: resolved here, once; below it the walk follows no link.
+  std::string full = platform::WithTrailingSeparator(fs.FullPath(std::string(folder)));
+  if (const std::optional<std::string> real = fs.RealFolder(full)) {
+    if (!SameFolderText(*real, full)) full = platform::WithTrailingSeparator(*real);
+  }
+  return full;
 }
 
 }  // namespace ostrel::search

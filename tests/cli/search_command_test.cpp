@@ -203,6 +203,36 @@ TEST_F(SearchCommandTest, SymbolicLinksAreNeverEntered) {
   ASSERT_EQ(symlink((root + "/sub").c_str(), (root + "/link").c_str()), 0);
   EXPECT_EQ(Paths({"--location", root, "--name", "c.log"}), std::vector<std::string>{"/sub/c.log"});
 }
+
+// A folder the user names through a link (the folder itself, or a folder above it) is searched
+// where the link leads, resolved once, as the tools resolve their roots; below it no link is
+// followed. The rows name the real folders.
+TEST_F(SearchCommandTest, AFolderNamedThroughALinkIsSearchedWhereItLeads) {
+  ASSERT_EQ(symlink(root.c_str(), (scratch / "to-top").c_str()), 0);
+  ASSERT_EQ(symlink((root + "/sub").c_str(), (root + "/deeper-link").c_str()), 0);
+  const std::vector<std::string> expected = {"/sub/c.log"};
+  for (const std::string& named : {scratch / "to-top", scratch / "to-top/", scratch / "to-top/."}) {
+    EXPECT_EQ(Paths({"--location", named, "--name", "c.log"}), expected) << named;
+  }
+  EXPECT_EQ(Paths({"--path", scratch / "to-top/sub/c.log"}), expected);
+  EXPECT_EQ(Paths({"--location", "2>" + scratch / "to-top/sub", "--name", "*.log;*.tmp"}),
+            (std::vector<std::string>{"/sub/c.log", "/sub/deeper/d.tmp"}));
+}
+
+// The attributes that no listing of this system sets are refused, not silently matched by
+// nothing ("set") or by everything ("unset").
+TEST_F(SearchCommandTest, AttributesNeverSetHereAreRefused) {
+  for (const char* attribute : {"Compressed=set", "SparseFile=anyset", "Encrypted=unset",
+                                "Offline=anyunset", "Normal=set", "Temporary=set"}) {
+    const Outcome outcome = Search({"--location", root, "--attr", attribute});
+    EXPECT_EQ(outcome.status, 2) << attribute;
+    EXPECT_NE(outcome.err.find("never set on this system"), std::string::npos) << outcome.err;
+  }
+  EXPECT_EQ(Search({"--location", root, "--attr", "Compressed=ignore"}).status, 0);
+  const Outcome help = Search({"--help"});
+  EXPECT_EQ(help.out.find("Compressed"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("ReparsePoint"), std::string::npos) << help.out;
+}
 #endif
 
 // An unreadable folder yields nothing; a missing target is named on standard error, the others
@@ -255,6 +285,9 @@ TEST_F(SearchCommandTest, BadOptionsAndValuesExitWithTwo) {
   const Outcome help = Search({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--attr NAME=STATUS"), std::string::npos);
+  // Each thing is said once, and nothing of another command.
+  EXPECT_EQ(help.out.find("repeated) (may be"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("--delete"), std::string::npos) << help.out;
 }
 
 }  // namespace
