@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/in_process_run.h"
+#include "cli/listing_end.h"
 #include "fsutil/fakes.h"
 #include "platform/path.h"
 #include "support/run_program.h"
@@ -137,8 +138,9 @@ TEST_F(QcFcCommandTest, QcEmptiesTheTrashAndTheListOfRecentFiles) {
   const Outcome deleted = Run({"qc", "--delete", "--json"});
   EXPECT_EQ(deleted.status, 0) << deleted.err;
   EXPECT_EQ(Lines(deleted.out).size(), 7u);
-  EXPECT_EQ(Lines(deleted.out).back(),
-            R"({"summary":true,"rows":6,"bytes":37,"deleted":6,"left":0,"bytes_done":37,"bytes_left":0,"to_trash":false})");
+  EXPECT_EQ(
+      Lines(deleted.out).back(),
+      R"({"summary":true,"rows":6,"bytes":37,"deleted":6,"left":0,"bytes_done":37,"bytes_left":0,"to_trash":false})");
   for (const std::string& path : listed) EXPECT_FALSE(Exists(path)) << path;
   EXPECT_FALSE(Exists(scratch_ / "data/Trash/files/dir"));
   for (const std::string& path : kept) EXPECT_TRUE(Exists(path)) << path;
@@ -188,13 +190,12 @@ TEST_F(QcFcCommandTest, FcListsAndDeletesExactlyTheAdmittedLogFilesBelowTheDrive
 
   const Outcome preview = Run({"fc", "--drive", dir, "--category", "log"});
   EXPECT_EQ(preview.status, 0) << preview.err;
-  EXPECT_EQ(Lines(preview.out),
-            (std::vector<std::string>{Row("dir", "app.log", "1 b"), Row("dir", "app.log", "1 b"),
-                                      Row("dir/.hidden", "h.log", "1 b"),
-                                      Row("dir/.hidden", "h.log", "1 b"),
-                                      Row("dir/x", "build.LOG", "2 b"),  // "*.log"
-                                      Row("dir/x", "build.LOG", "2 b"),  // "*.log?"
-                                      Row("dir/x", "old.log1", "3 b"), "7         11 b"}));
+  EXPECT_EQ(
+      Lines(preview.out),
+      // One row per file, though "*.log" and "*.log?" both fit "app.log".
+      (std::vector<std::string>{Row("dir", "app.log", "1 b"), Row("dir/.hidden", "h.log", "1 b"),
+                                Row("dir/x", "build.LOG", "2 b"), Row("dir/x", "old.log1", "3 b"),
+                                "4         7 b"}));
   EXPECT_TRUE(Exists(scratch_ / "dir/app.log"));
 
   const Outcome deleted = Run({"fc", "--drive", dir, "--category", "log", "--delete"});
@@ -256,10 +257,17 @@ TEST_F(QcFcCommandTest, FcReportsAReadOnlyFileAsLeft) {
   ASSERT_TRUE(readOnly.made());
   scratch_.MakeFile("fixed/free.tmp");
   const Outcome outcome = Run({"fc", "--category", "tmp", "--delete"});
-  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.status, 3);  // a partial clean: scripts and the timer learn of it
   EXPECT_EQ(Lines(outcome.out).back(), "Deleted 1 file, 1 left; 0 bytes freed.");
   EXPECT_EQ(outcome.err, "ostrel-clean fc: kept " + locked + ": read-only\n");
   EXPECT_TRUE(Exists(locked));
+
+  // Everything listed went: 0. A failure the command names outranks what a pass kept: 1.
+  ASSERT_EQ(::chmod(locked.c_str(), 0644), 0);
+  EXPECT_EQ(Run({"fc", "--category", "tmp", "--delete"}).status, 0);
+  EXPECT_EQ(EndStatus(false, 0), 0);
+  EXPECT_EQ(EndStatus(false, 2), kKeptEntriesStatus);
+  EXPECT_EQ(EndStatus(true, 2), 1);
 }
 
 TEST_F(QcFcCommandTest, FcRejectsUnknownCategoriesAndEmptyDrives) {

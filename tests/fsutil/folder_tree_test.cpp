@@ -171,7 +171,7 @@ class DeepChain : public RecordingFileSystem {
   bool List(const std::string& folder, std::string_view, platform::DirListing& entries) override {
     entries.clear();
     if (Depth(folder) < kDepth) {
-      entries.Add(DirEntry{"d", platform::kAttrDirectory, 0, {}, {}, {}, false});
+      entries.Add(DirEntry{.name = "d", .attributes = platform::kAttrDirectory});
     }
     return true;
   }
