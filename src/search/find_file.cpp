@@ -26,6 +26,18 @@ bool EntersSubfolders(FolderIgnore ignore) {
   return ignore == FolderIgnore::kNone || ignore == FolderIgnore::kJustThis;
 }
 
+// Whether a target's walk reaches into another's folder.
+bool TargetsOverlap(const TargetPaths& targets) {
+  for (const TargetPath& outer : targets) {
+    for (const TargetPath& inner : targets) {
+      if (&outer == &inner || inner.folder.size() < outer.folder.size()) continue;
+      if (inner.folder.compare(0, outer.folder.size(), outer.folder) != 0) continue;
+      if (outer.subfolders || inner.folder.size() == outer.folder.size()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 FindFile::FindFile(platform::FileSystem& fs, platform::Dispatcher& dispatcher)
@@ -179,18 +191,6 @@ bool FindFile::FirstReport(const std::string& folder, std::string_view name) {
   std::string path;
   path.reserve(folder.size() + name.size());
   return reportedPaths_.insert(path.append(folder).append(name)).second;
-}
-
-// Whether a target's walk reaches into another's folder.
-static bool TargetsOverlap(const TargetPaths& targets) {
-  for (const TargetPath& outer : targets) {
-    for (const TargetPath& inner : targets) {
-      if (&outer == &inner || inner.folder.size() < outer.folder.size()) continue;
-      if (inner.folder.compare(0, outer.folder.size(), outer.folder) != 0) continue;
-      if (outer.subfolders || inner.folder.size() == outer.folder.size()) return true;
-    }
-  }
-  return false;
 }
 
 void FindFile::SearchTargets() {

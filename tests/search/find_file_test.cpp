@@ -364,7 +364,8 @@ TEST_F(FindFileTest, DotEntriesAreNeverReportedNorEntered) {
   finder->Criteria().Files().SetFileName("*.*;*");
   finder->Criteria().Attributes().Clear();
   finder->Execute();
-  EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "match /t/a.f", "match /t/a.f", "finish"}));
+  // Once, though both masks fit it.
+  EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "match /t/a.f", "finish"}));
 }
 
 TEST_F(FindFileTest, MissingTargetRaisesOneFolderChange) {

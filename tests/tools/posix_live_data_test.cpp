@@ -86,9 +86,9 @@ TEST_F(LiveDataTest, TheEmptyFolderSearchOffersNoFolderThatAProgramNeeds) {
     scratch.MakeFolder("drive/" + std::string(folder));
   }
   scratch.MakeFile("drive/bare.git/HEAD", "ref: refs/heads/main\n");
-  test::EnvOverride config("XDG_CONFIG_HOME", drive + "/config");
-  test::EnvOverride data("XDG_DATA_HOME", drive + "/share");
-  test::EnvOverride state("XDG_STATE_HOME", drive + "/state");
+  ostrel::test::EnvOverride config("XDG_CONFIG_HOME", drive + "/config");
+  ostrel::test::EnvOverride data("XDG_DATA_HOME", drive + "/share");
+  ostrel::test::EnvOverride state("XDG_STATE_HOME", drive + "/state");
   test::ToolServices services(scratch, {{drive, platform::DriveKind::kFixed}});
   EmptyFolders tool(*services.context);
   ASSERT_TRUE(tool.Start());
