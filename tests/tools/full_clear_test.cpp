@@ -473,7 +473,7 @@ TEST_F(FullClearTest, TypeNamesAreAskedOncePerExtension) {
   for (int i = 0; i < 7; ++i) scratch.MakeFile("d1/" + std::to_string(i) + ".log");
   FullClear tool(context);
   StartAndWait(tool);
-  EXPECT_EQ(tool.Rows().size(), 40u + 2 * 7);  // a .log fits "*.log" and "*.log?"
+  EXPECT_EQ(tool.Rows().size(), 40u + 7);  // a .log fits "*.log" and "*.log?": one row
   EXPECT_EQ(shell.Questions(), 2u);
 }
 
