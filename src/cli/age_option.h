@@ -13,8 +13,9 @@ inline constexpr OptionSpec kOlderThanOption = {
     .takesValue = true,
     .valueName = "DAYS",
     .help =
-        "list only files last written at least DAYS days ago (a whole number; 0 lists files "
-        "of any age), in place of the MinAgeDays setting of Config.ini"};
+        "list only files last changed at least DAYS days ago (written, or made, unpacked or "
+        "renamed; a whole number; 0 lists files of any age), in place of the MinAgeDays setting "
+        "of Config.ini"};
 
 // The days of "--older-than", or nullopt when it is not given; a usage error for anything but
 // a whole number from 0 to 36500.

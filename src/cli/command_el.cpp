@@ -132,7 +132,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   }
   if (const int status = InterruptedStatus(context, "el", scanStopped)) return status;
   context.out.flush();
-  return refused.empty() ? 0 : 1;
+  return EndStatus(!refused.empty(), deletes ? tool.Deleted().shortcuts.left : 0);
 }
 
 }  // namespace ostrel::cli

@@ -145,7 +145,7 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
   if (deletes) PrintKeptEntries(context.err, "fc", tool.Deleted());
   if (const int status = InterruptedStatus(context, "fc", scanStopped)) return status;
   context.out.flush();
-  return errors.failed || !missing.empty() ? 1 : 0;
+  return EndStatus(errors.failed || !missing.empty(), deletes ? tool.Deleted().left : 0);
 }
 
 }  // namespace ostrel::cli

@@ -130,7 +130,7 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   }
   if (const int status = InterruptedStatus(context, "pp", scanStopped)) return status;
   context.out.flush();
-  return errors.failed || missing ? 1 : 0;
+  return EndStatus(errors.failed || missing, deletes ? tool.Deleted().left : 0);
 }
 
 }  // namespace ostrel::cli

@@ -19,6 +19,10 @@ namespace {
 
 constexpr OptionSpec kOptions[] = {
     kOlderThanOption,
+    {.name = "--downloads",
+     .help = "also take in the cache folder's large download stores (models, browser builds, "
+             "built packages: huggingface, torch, ms-playwright, puppeteer, pip/wheels, whisper, "
+             "lm-studio), which are left out otherwise"},
     {.name = "--delete",
      .help = "then delete every listed file and remove the empty folders left below the scanned "
              "folders, and tell how many files were deleted and how many were left (with the "
@@ -55,6 +59,7 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
   ToolSession session(context);
   tools::QuickClear tool(session.Context());
   if (olderThan) tool.SetMinAgeDays(*olderThan);
+  tool.SetWithDownloadStores(parsed.Has("--downloads"));
   SearchErrorReport errors(context.err, "qc");
   tool.SetListener(&errors);
   tool.Show();
@@ -84,7 +89,7 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
   if (deletes) PrintKeptEntries(context.err, "qc", tool.Deleted());
   if (const int status = InterruptedStatus(context, "qc", scanStopped)) return status;
   context.out.flush();
-  return errors.failed || !refused.empty() ? 1 : 0;
+  return EndStatus(errors.failed || !refused.empty(), deletes ? tool.Deleted().left : 0);
 }
 
 }  // namespace ostrel::cli

@@ -120,6 +120,14 @@ std::string ProgramHelp() {
   }
   AppendOptions(text, commands);
   text << "\nRun '" << kProgram << " <command> --help' for the options of a command.\n";
+  text << "\nExit status:\n"
+       << "  0    success, also when nothing was found\n"
+       << "  1    a folder that does not exist or is not scanned, a failed search, or a listing\n"
+       << "       that could not be written (each named on standard error)\n"
+       << "  2    a usage error\n"
+       << "  3    a --delete or --trash pass kept entries (each named on standard error with\n"
+       << "       its reason): the clean was partial\n"
+       << "  130  stopped by Ctrl-C\n";
   return text.str();
 }
 

@@ -18,6 +18,17 @@ bool ListingWritten(CommandContext& context, std::string_view command);
 // status the command ends with (platform::kInterruptedStatus); 0 when there was no Ctrl-C.
 int InterruptedStatus(CommandContext& context, std::string_view command, bool scanStopped);
 
+// The status of a command whose --delete or --trash pass kept entries (what was listed did not
+// all go), so that a script or the timer learns that a clean was partial.
+inline constexpr int kKeptEntriesStatus = 3;
+
+// The status a tool command ends with once its listing and pass are done: 1 when it named a
+// failure (`failed`), else kKeptEntriesStatus when its pass kept `left` entries, else 0.
+constexpr int EndStatus(bool failed, std::size_t left) {
+  if (failed) return 1;
+  return left > 0 ? kKeptEntriesStatus : 0;
+}
+
 // How many rows a deletion step takes: small, so that Ctrl-C is seen soon after a file.
 inline constexpr std::size_t kDeletionStep = 8;
 

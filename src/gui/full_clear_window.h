@@ -23,6 +23,7 @@ class FullClearWindow : public ToolLogicWindow<tools::FullClear> {
 
  protected:
   void RefreshOwn() override;
+  std::int32_t AgeLimitDays() const override { return logic_->MinAgeDays(); }
 
  private:
   void BuildControls();

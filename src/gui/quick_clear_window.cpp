@@ -53,10 +53,9 @@ void QuickClearWindow::BuildControls() {
   list->setPalette(palette);
   Column()->addWidget(list, 1);
 
-  // Its own Delete button: shown once the scan has ended, Enter presses it.
+  // Its own Delete button: shown once the scan has ended. It is no default button: Enter in the
+  // list deletes nothing, and the pass asks first.
   deleteButton_ = Button("sBitBtn_Delete");
-  deleteButton_->setDefault(true);
-  deleteButton_->setAutoDefault(true);
   deleteButton_->setIcon(GlyphIcon(Glyph::kQuickClear, 24));
   deleteButton_->setIconSize({24, 24});
   deleteButton_->hide();
@@ -122,9 +121,8 @@ void QuickClearWindow::StateChanged() {
   const bool wasReviewing = deleteButton_->isVisible();
   ResultListWindow::StateChanged();
   if (!wasReviewing && logic_->State() == tools::QuickClearState::kReviewed) {
-    // The scan has finished: the list takes the focus, Enter presses Delete.
+    // The scan has finished: the list takes the focus.
     List()->setFocus();
-    deleteButton_->setDefault(true);
   }
 }
 

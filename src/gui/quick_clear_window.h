@@ -26,6 +26,7 @@ class QuickClearWindow : public ToolLogicWindow<tools::QuickClear> {
   void LogicShown() override;
   void StateChanged() override;
   void keyPressEvent(QKeyEvent* event) override;
+  std::int32_t AgeLimitDays() const override { return logic_->MinAgeDays(); }
 
  private:
   void BuildControls();

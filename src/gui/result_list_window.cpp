@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "gui/deletion_confirmation.h"
 #include "gui/kept_list_window.h"
 #include "gui/qt_text.h"
 #include "gui/result_rows_model.h"
@@ -216,6 +217,12 @@ QWidget* ResultListWindow::MakePassReport() {
     // The list of what stayed in the Trash, if anything did, replaces the pass's.
     if (Undo()) Refresh();
   });
+  // What the next pass does besides deleting: it keeps recent files, it goes to the Trash.
+  passRules_ = new QLabel(box);
+  passRules_->setObjectName(QStringLiteral("sLabel_PassRules"));
+  passRules_->setTextFormat(Qt::PlainText);
+  passRules_->hide();
+  row->addWidget(passRules_);
   row->addWidget(passLabel_);
   row->addWidget(keptButton_);
   row->addWidget(undoButton_);
@@ -236,7 +243,7 @@ void ResultListWindow::AddPassReportLine() {
 
 void ResultListWindow::AddWorkingBarAndDeletePanel() {
   column_->addWidget(MakeWorkingBar());
-  AddOverlay(MakeDeletePanel(), {489, 60});
+  AddOverlay(MakeDeletePanel(), {489, 91});
 }
 
 QProgressBar* ResultListWindow::MakeWorkingBar() {
@@ -272,6 +279,12 @@ QFrame* ResultListWindow::MakeDeletePanel() {
   deleteBar_ = new QProgressBar(deletePanel_);
   deleteBar_->setObjectName(QStringLiteral("sProgressBar_Delete"));
   deleteBar_->setGeometry(62, 36, 419, 17);
+  // A pass can be stopped: what is done stays done, the rest stays listed.
+  deleteStop_ = new QPushButton(deletePanel_);
+  deleteStop_->setObjectName(QStringLiteral("sButton_DeleteStop"));
+  deleteStop_->setAutoDefault(false);
+  deleteStop_->setGeometry(192, 59, 105, 25);
+  connect(deleteStop_, &QPushButton::clicked, this, &ResultListWindow::StopDeleting);
   return deletePanel_;
 }
 
@@ -310,7 +323,10 @@ void ResultListWindow::showEvent(QShowEvent* event) {
   OstrelDialog::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
+  ReadTrashState();
   FirstShow();
+  // The keyboard starts on the list, never on Delete: Enter deletes nothing.
+  if (list_ != nullptr) list_->setFocus();
 }
 
 void ResultListWindow::resizeEvent(QResizeEvent* event) {
@@ -342,6 +358,24 @@ void ResultListWindow::Refresh() {
   if (working_ != nullptr) working_->setValue(view.workingBar);
   if (dirFind_ != nullptr) ShowFolder(ToQString(view.folderLabel));
   if (statistic_ != nullptr) statistic_->setText(ToQString(view.statisticLabel));
+  const lang::SharedTexts& texts = context_.language.shared;
+  if (toTrash_) {
+    const QString trashCaption = ToQString(app::DeleteCaption(texts, true));
+    if (delete_ != nullptr) {
+      delete_->setText(trashCaption);
+    } else if (deleteButton_ != nullptr) {
+      deleteButton_->setText(trashCaption);
+    }
+  }
+  if (deleteStop_ != nullptr) {
+    deleteStop_->setText(ToQString(texts[lang::SharedText::kStop]));
+    deleteStop_->setEnabled(view.deletePanelVisible);
+  }
+  if (passRules_ != nullptr) {
+    const std::string rules = app::PassRulesIndicator(texts, AgeLimitDays(), toTrash_);
+    passRules_->setText(ToQString(rules));
+    passRules_->setVisible(!rules.empty());
+  }
   if (passLabel_ != nullptr) {
     passLabel_->setText(ToQString(view.passLabel));
     passLabel_->setVisible(!view.passLabel.empty());
@@ -390,15 +424,37 @@ void ResultListWindow::SearchFailed(const std::string& message) {
   QMessageBox::critical(this, windowTitle(), ToQString(message));
 }
 
+std::optional<std::string> ResultListWindow::ReadTrashState() {
+  std::optional<std::string> state =
+      tools::ConfiguredTrashState(context_.fileSystem, context_.configIni);
+  toTrash_ = state.has_value();
+  return state;
+}
+
 void ResultListWindow::StartDeletion() {
+  if (!ListView().deleteEnabled || DeletionRunning()) return;
   // The settings decide, when Delete is pressed, whether this pass uses the Trash.
-  if (!BeginDelete(tools::ConfiguredTrashState(context_.fileSystem, context_.configIni))) return;
+  std::optional<std::string> trashState = ReadTrashState();
+  const app::PendingDeletion pending = PendingDeletion();
+  if (pending.count > 0 && !ConfirmDeletion(this, context_, pending, trashState.has_value())) {
+    Refresh();
+    return;
+  }
+  if (!BeginDelete(std::move(trashState))) return;
   repaint();
   deleteTimer_.start();
 }
 
 bool ResultListWindow::DeletionRunning() const {
   return deleteTimer_.isActive();
+}
+
+void ResultListWindow::StopDeleting() {
+  if (!DeletionRunning()) return;
+  StopDeletion();
+  deleteTimer_.stop();
+  DeletionEnded();
+  Refresh();
 }
 
 void ResultListWindow::DeleteSome() {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/deletion_question.h"
 #include "gui/form_state.h"
 #include "gui/glyphs.h"
 #include "gui/ostrel_dialog.h"
@@ -69,6 +70,12 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
   // delete).
   virtual bool BeginDelete(std::optional<std::string> trashState) = 0;
   virtual bool DeleteStep() = 0;
+  // Stop in the removal panel: the pass ends after the current row.
+  virtual void StopDeletion() = 0;
+  // What a deletion pass would work on now, for the question before it.
+  virtual app::PendingDeletion PendingDeletion() const = 0;
+  // The age limit in days of the tool's scans (0: none), shown beside the statistic.
+  virtual std::int32_t AgeLimitDays() const { return 0; }
   virtual void ShowProperties(std::size_t row) = 0;
   virtual void SelectRow(std::optional<std::size_t> /*row*/) {}
   virtual tools::ToolCloseResult CloseLogic(const std::vector<std::int32_t>& columnWidths) = 0;
@@ -145,6 +152,9 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
 
  private:
   void DeleteSome();
+  void StopDeleting();
+  // The settings' Trash choice, read again.
+  std::optional<std::string> ReadTrashState();
   void SyncSelection();
   void ShowFolder(const QString& folder);
   void PlaceOverlays();
@@ -168,6 +178,9 @@ class ResultListWindow : public OstrelDialog, protected tools::ResultListListene
   QLabel* passLabel_ = nullptr;
   QPushButton* keptButton_ = nullptr;
   QPushButton* undoButton_ = nullptr;
+  QLabel* passRules_ = nullptr;  // the age limit and the Trash, when on
+  QPushButton* deleteStop_ = nullptr;
+  bool toTrash_ = false;  // passes go to the Trash (the settings, as read at the last show)
   QProgressBar* working_ = nullptr;
   QFrame* deletePanel_ = nullptr;
   QProgressBar* deleteBar_ = nullptr;

@@ -49,6 +49,28 @@ class ToolLogicWindow : public ResultListWindow {
     return logic_->BeginDelete();
   }
   bool DeleteStep() override { return logic_->DeleteStep(); }
+  void StopDeletion() override { logic_->StopDeletion(); }
+  // The checked rows (every row where rows have no check mark), with their sizes where rows
+  // have sizes; rows without a file name of their own are empty folders.
+  app::PendingDeletion PendingDeletion() const override {
+    app::PendingDeletion pending;
+    const auto& rows = logic_->Rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const auto row = rows[i];
+      if constexpr (requires { row.checked; }) {
+        if (!row.checked) continue;
+      }
+      ++pending.count;
+      if constexpr (requires { row.size; }) pending.bytes = pending.bytes.value_or(0) + row.size;
+    }
+    pending.folders = !requires {
+      rows[0].size;
+    }
+    &&!requires {
+      rows[0].fileName;
+    };
+    return pending;
+  }
   void ShowProperties(std::size_t row) override { logic_->ShowProperties(row); }
   void SelectRow(std::optional<std::size_t> row) override { logic_->SelectRow(row); }
   tools::ToolCloseResult CloseLogic(const std::vector<std::int32_t>& columnWidths) override {

@@ -76,6 +76,15 @@ constexpr std::array<SharedTextSource, kSharedTextCount> kSharedTextSources{{
      {"Config", "33",
       "Nothing to clear here on this system: there is no such folder. Browsers keep their history "
       "and cookies in their own profiles."}},
+    {"Lang_ReasonUsedByProgram", {"Pass", "19", "In use by a running program"}},
+    {"Lang_AskDeleteFiles", {"Pass", "20", "Delete %s files (%s) permanently?"}},
+    {"Lang_AskTrashFiles", {"Pass", "21", "Move %s files (%s) to the Trash?"}},
+    {"Lang_AskDeleteFolders", {"Pass", "22", "Remove %s empty folders permanently?"}},
+    {"Lang_AskTrashFolders", {"Pass", "23", "Move %s empty folders to the Trash?"}},
+    {"Lang_DoNotAskAgain", {"Pass", "24", "Do not ask again"}},
+    {"Lang_MoveToTrash", {"Pass", "25", "Move to Trash"}},
+    {"Lang_AgeLimitOn", {"Pass", "26", "Only files older than %s days"}},
+    {"Lang_TrashOn", {"Pass", "27", "To the Trash"}},
 }};
 
 constexpr CatalogueEntry Stored(SharedText shared) {
@@ -141,6 +150,15 @@ constexpr CatalogueEntry kMainRun[] = {
     Stored(S::kReasonNoTrash),
     Stored(S::kReasonInTheWay),
     Stored(S::kReasonFailed),
+    Stored(S::kReasonUsedByProgram),
+    Stored(S::kAskDeleteFiles),
+    Stored(S::kAskTrashFiles),
+    Stored(S::kAskDeleteFolders),
+    Stored(S::kAskTrashFolders),
+    Stored(S::kDoNotAskAgain),
+    Stored(S::kMoveToTrash),
+    Stored(S::kAgeLimitOn),
+    Stored(S::kTrashOn),
 };
 
 constexpr CatalogueEntry kConfigRun[] = {

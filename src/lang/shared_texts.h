@@ -59,9 +59,20 @@ enum class SharedText {
   kReasonInTheWay,
   kReasonFailed,
   kNothingToClear,
+  kReasonUsedByProgram,
+  // What a tool window asks before a deletion pass, its Delete button in Trash mode, and the
+  // indicators of the age limit and the Trash beside its statistic.
+  kAskDeleteFiles,
+  kAskTrashFiles,
+  kAskDeleteFolders,
+  kAskTrashFolders,
+  kDoNotAskAgain,
+  kMoveToTrash,
+  kAgeLimitOn,
+  kTrashOn,
 };
 
-inline constexpr std::size_t kSharedTextCount = 45;
+inline constexpr std::size_t kSharedTextCount = 54;
 
 // The name the program gives the text ("Lang_Accept" ... "Lang_CheckImpossible").
 std::string_view SharedTextName(SharedText id);

@@ -20,6 +20,7 @@ enum class KeptReason : std::uint8_t {
   kNoTrash,         // its file system has no Trash that may be used
   kInTheWay,        // (putting back) another entry has its name now
   kFailed,          // anything else the system refused
+  kUsedByProgram,  // a running program uses it: a bound socket's folder, a lock (programs_in_use.h)
 };
 
 // The words the command line writes for a reason.
@@ -45,6 +46,8 @@ constexpr std::string_view KeptReasonText(KeptReason reason) {
       return "another entry has its name";
     case KeptReason::kFailed:
       return "refused by the system";
+    case KeptReason::kUsedByProgram:
+      return "in use by a running program";
   }
   return "refused by the system";
 }

@@ -35,6 +35,23 @@ struct DirEntry {
   // True for a folder that no walk and no removal may enter although it carries the directory
   // bit: on POSIX a symbolic link to a folder or the root of another mounted file system.
   bool noDescend = false;
+  // The last status change (POSIX ctime: also when the file was made, unpacked, renamed or
+  // its permissions changed); on Windows the creation time, which a copy or an unpacking sets.
+  FileTime changed;
+  // A file of a program's live data beside ordinary files (live_data.h: an SQLite database
+  // with its companions).
+  bool liveData = false;
 };
+
+// When a file last came to be as it is: the newer of its last write and its last status change,
+// as systemd-tmpfiles reckons a file's age. A file unpacked today with a date of 2019 is new.
+// (The last access is left out: most systems keep it only roughly, and any reader, a backup
+// or an indexer, renews it.) What every age limit reads.
+inline FileTime LastChange(const FileTime& modified, const FileTime& changed) {
+  if (changed.seconds != modified.seconds) {
+    return changed.seconds > modified.seconds ? changed : modified;
+  }
+  return changed.nanoseconds > modified.nanoseconds ? changed : modified;
+}
 
 }  // namespace ostrel::platform

@@ -13,7 +13,8 @@ namespace {
 // size and the file index; then what the flags say it holds.
 constexpr std::uint8_t kNoDescend = 1;
 constexpr std::uint8_t kOwnDevice = 2;  // 8 bytes: the entry's device
-constexpr std::uint8_t kTimes = 4;      // 3 x 12 bytes: created, modified, accessed
+constexpr std::uint8_t kTimes = 4;      // 4 x 12 bytes: created, modified, accessed, changed
+constexpr std::uint8_t kLiveData = 8;
 constexpr std::size_t kTimeBytes = 12;
 
 void PutTime(char*& out, const FileTime& time) {
@@ -83,6 +84,8 @@ DirEntry ListedEntry::ToDirEntry() const {
   entry.accessed = accessed;
   entry.id = id;
   entry.noDescend = noDescend;
+  entry.changed = changed;
+  entry.liveData = liveData;
   return entry;
 }
 
@@ -100,6 +103,7 @@ ListedEntry DirListing::operator[](std::size_t index) const {
   entry.id.index = GetVarint(in);
   entry.id.device = device_;
   entry.noDescend = (flags & kNoDescend) != 0;
+  entry.liveData = (flags & kLiveData) != 0;
   if ((flags & kOwnDevice) != 0) {
     std::memcpy(&entry.id.device, in, 8);
     in += 8;
@@ -108,6 +112,7 @@ ListedEntry DirListing::operator[](std::size_t index) const {
     entry.created = GetTime(in);
     entry.modified = GetTime(in);
     entry.accessed = GetTime(in);
+    entry.changed = GetTime(in);
   }
   return entry;
 }
@@ -127,6 +132,21 @@ void DirListing::clear() {
   arena_.clear();
   deviceSet_ = false;
   device_ = 0;
+  store_ = LiveDataStore::kNone;
+}
+
+void DirListing::MarkLiveData(std::size_t index) {
+  char* flags = arena_.At(records_[index].slot);
+  *flags = static_cast<char>(static_cast<std::uint8_t>(*flags) | kLiveData);
+}
+
+std::size_t DirListing::IndexOf(std::string_view name) const {
+  const auto found = std::lower_bound(records_.begin(), records_.end(), name,
+                                      [this](const Record& r, std::string_view n) {
+                                        return CompareNames(NameOfSlot(r.slot), n) < 0;
+                                      });
+  if (found == records_.end() || NameOfSlot(found->slot) != name) return records_.size();
+  return static_cast<std::size_t>(found - records_.begin());
 }
 
 void DirListing::Add(const ListedEntry& entry) {
@@ -135,6 +155,7 @@ void DirListing::Add(const ListedEntry& entry) {
     deviceSet_ = true;
   }
   std::uint8_t flags = entry.noDescend ? kNoDescend : 0;
+  if (entry.liveData) flags |= kLiveData;
   const auto size = static_cast<std::uint64_t>(entry.size);
   std::size_t bytes = 1 + VarintBytes(entry.name.size()) + entry.name.size() + VarintBytes(size) +
                       VarintBytes(entry.id.index);
@@ -144,7 +165,7 @@ void DirListing::Add(const ListedEntry& entry) {
   }
   if (keepTimes_) {
     flags |= kTimes;
-    bytes += 3 * kTimeBytes;
+    bytes += 4 * kTimeBytes;
   }
   std::uint32_t slot = 0;
   char* out = arena_.Allocate(bytes, slot);
@@ -163,6 +184,7 @@ void DirListing::Add(const ListedEntry& entry) {
     PutTime(out, entry.created);
     PutTime(out, entry.modified);
     PutTime(out, entry.accessed);
+    PutTime(out, entry.changed);
   }
 }
 

@@ -4,7 +4,7 @@
 // Per entry there is one fixed record of 8 bytes (attributes, where the rest lies) and a slot in
 // a shared arena with the size and file index (each in as few bytes as it needs), the name, and
 // only what differs from the usual: the device where it is not the listing's own (a mount
-// point), and the three times where the listing keeps times at all. Nothing that can be
+// point), and the four times where the listing keeps times at all. Nothing that can be
 // computed from these is stored: no sort key, no path.
 #pragma once
 
@@ -17,6 +17,7 @@
 
 #include "platform/dir_entry.h"
 #include "platform/index_iterator.h"
+#include "platform/live_data.h"
 #include "platform/slot_arena.h"
 
 namespace ostrel::platform {
@@ -36,6 +37,8 @@ struct ListedEntry {
   FileTime accessed;
   FileId id;
   bool noDescend = false;
+  FileTime changed;
+  bool liveData = false;
 
   ListedEntry() = default;
   // An entry of a stand-in's own reads as a listed one (the name still belongs to `entry`).
@@ -47,7 +50,9 @@ struct ListedEntry {
         modified(entry.modified),
         accessed(entry.accessed),
         id(entry.id),
-        noDescend(entry.noDescend) {}
+        noDescend(entry.noDescend),
+        changed(entry.changed),
+        liveData(entry.liveData) {}
 
   // An owning copy.
   DirEntry ToDirEntry() const;
@@ -55,8 +60,8 @@ struct ListedEntry {
 
 class DirListing {
  public:
-  // With `keepTimes` false the three times are not stored (they read as zero): a walk that
-  // neither tests nor reports times saves 36 bytes per entry.
+  // With `keepTimes` false the four times are not stored (they read as zero): a walk that
+  // neither tests nor reports times saves 48 bytes per entry.
   explicit DirListing(bool keepTimes = true) : keepTimes_(keepTimes) {}
   DirListing(DirListing&&) noexcept = default;
   DirListing& operator=(DirListing&&) noexcept = default;
@@ -77,6 +82,13 @@ class DirListing {
 
   // Forgets every entry and gives their memory back; KeepsTimes stays.
   void clear();
+  // The program's store that the listed folder is (live_data.h); kNone for most folders.
+  LiveDataStore Store() const { return store_; }
+  void SetStore(LiveDataStore store) { store_ = store; }
+  // Marks entry `index` as a file of a program's live data (ListedEntry::liveData).
+  void MarkLiveData(std::size_t index);
+  // The index of the entry named exactly `name` in a sorted listing; size() when none is.
+  std::size_t IndexOf(std::string_view name) const;
   // Appends a copy of `entry` (its name is copied into the listing).
   void Add(const ListedEntry& entry);
   // Puts the entries in name order (CompareNames). Listings of the platform's backends come
@@ -107,6 +119,7 @@ class DirListing {
 
   bool keepTimes_ = true;
   bool deviceSet_ = false;
+  LiveDataStore store_ = LiveDataStore::kNone;
   std::uint64_t device_ = 0;  // the device of the first entry: every other entry's by default
   std::vector<Record> records_;
   SlotArena arena_;

@@ -24,6 +24,7 @@
 #include "platform/deletion_outcome.h"
 #include "platform/dir_entry.h"
 #include "platform/dir_listing.h"
+#include "platform/live_data.h"
 #include "platform/path.h"
 #include "platform/trash_entry.h"
 
@@ -84,14 +85,18 @@ class FileSystem {
   // where the system cannot refuse the folder, no folder in it is entered). With `keepOpen`, it
   // receives `folder` held open for the listings of its own subfolders, or null where it is not
   // kept. Each kept folder holds a descriptor of the process until it is destroyed, so a walk
-  // keeps few at a time. The default lists every entry by path, drops the unwanted ones and
-  // keeps nothing open.
+  // keeps few at a time. The listing tells whether `folder` is a program's store and which of
+  // its files are live data (live_data.h), from every name, wanted or not. The default lists
+  // every entry by path, drops the unwanted ones and keeps nothing open.
   virtual bool ListForWalk(const std::string& folder, const OpenFolder* parent,
                            const std::function<bool(std::string_view name)>& wanted,
                            DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen) {
     (void)parent;
     if (keepOpen != nullptr) keepOpen->reset();
     if (!List(folder, "*", entries)) return false;
+    LiveDataSigns signs(folder);
+    for (std::size_t i = 0; i < entries.size(); ++i) signs.Note(entries.NameAt(i));
+    signs.Apply(entries, nullptr);
     if (wanted) {
       entries.EraseIf([&](const ListedEntry& entry) {
         return (entry.attributes & kAttrDirectory) == 0 && !wanted(entry.name);

@@ -99,6 +99,14 @@ bool ProtectedPlaces::KeepsFolder(std::string_view path) const {
   return Contains(keptFolders_, key) || Contains(homeAndAbove_, key) || InSystemTree(path);
 }
 
+void ProtectedPlaces::SetProgramFolderParents(std::vector<std::string> folders) {
+  programFolderParents_ = Keys(std::move(folders));
+}
+
+bool ProtectedPlaces::HoldsProgramFolders(std::string_view folder) const {
+  return Contains(programFolderParents_, Key(folder));
+}
+
 bool ProtectedPlaces::RefusesToEmpty(std::string_view folder) const {
   const std::string key = Key(folder);
   return key.empty() || IsRoot(key) || Contains(homeAndAbove_, key) || InSystemTree(folder);

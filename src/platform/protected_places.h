@@ -38,11 +38,18 @@ class ProtectedPlaces {
   // folder, a folder above the home folder, or a folder inside a system tree.
   bool RefusesToEmpty(std::string_view folder) const;
 
+  // The folders whose sub-folders are programs' own (on POSIX the XDG configuration, data and
+  // state folders; on Windows the roaming and local application data): an empty folder right
+  // inside one is a program's, kept for it, and never offered as an empty folder.
+  void SetProgramFolderParents(std::vector<std::string> folders);
+  bool HoldsProgramFolders(std::string_view folder) const;
+
  private:
   std::vector<std::string> systemTrees_;
   std::vector<std::string> exceptions_;
   std::vector<std::string> keptFolders_;
   std::vector<std::string> homeAndAbove_;
+  std::vector<std::string> programFolderParents_;
 };
 
 // The protected places of the current user on this platform, from the environment and the

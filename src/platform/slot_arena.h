@@ -20,6 +20,9 @@ class SlotArena {
   const char* At(std::uint32_t slot) const {
     return blocks_[slot >> kPosBits].bytes.get() + (slot & ((1u << kPosBits) - 1));
   }
+  char* At(std::uint32_t slot) {
+    return blocks_[slot >> kPosBits].bytes.get() + (slot & ((1u << kPosBits) - 1));
+  }
   // Forgets every slot and gives the memory back.
   void clear() { std::vector<Block>().swap(blocks_); }
   std::size_t BlockCount() const { return blocks_.size(); }

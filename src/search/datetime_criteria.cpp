@@ -32,10 +32,13 @@ bool TimeStampInRange(const LocalDateTime& value, const DateTimeBound& before,
 
 bool DateTimeCriteria::Matches(const platform::FileTime& created,
                                const platform::FileTime& modified,
-                               const platform::FileTime& accessed) const {
+                               const platform::FileTime& accessed,
+                               const platform::FileTime& changed) const {
   return PairMatches(created, createdBefore_, createdAfter_) &&
          PairMatches(modified, modifiedBefore_, modifiedAfter_) &&
-         PairMatches(accessed, accessedBefore_, accessedAfter_);
+         PairMatches(accessed, accessedBefore_, accessedAfter_) &&
+         (!lastChangeBefore_ ||
+          PairMatches(platform::LastChange(modified, changed), lastChangeBefore_, std::nullopt));
 }
 
 void DateTimeCriteria::Clear() {

@@ -21,6 +21,9 @@ class DateTimeCriteria {
   DateTimeBound ModifiedAfter() const { return modifiedAfter_; }
   DateTimeBound AccessedBefore() const { return accessedBefore_; }
   DateTimeBound AccessedAfter() const { return accessedAfter_; }
+  // A bound on when the file last came to be as it is (platform::LastChange: the newer of its
+  // last write and its last status change): what an age limit bounds.
+  DateTimeBound LastChangeBefore() const { return lastChangeBefore_; }
 
   void SetCreatedBefore(DateTimeBound value) { createdBefore_ = value; }
   void SetCreatedAfter(DateTimeBound value) { createdAfter_ = value; }
@@ -28,19 +31,21 @@ class DateTimeCriteria {
   void SetModifiedAfter(DateTimeBound value) { modifiedAfter_ = value; }
   void SetAccessedBefore(DateTimeBound value) { accessedBefore_ = value; }
   void SetAccessedAfter(DateTimeBound value) { accessedAfter_ = value; }
+  void SetLastChangeBefore(DateTimeBound value) { lastChangeBefore_ = value; }
 
   // True when no bound is set, so the test needs no time of the entry at all.
   bool AcceptsAll() const {
     return !createdBefore_ && !createdAfter_ && !modifiedBefore_ && !modifiedAfter_ &&
-           !accessedBefore_ && !accessedAfter_;
+           !accessedBefore_ && !accessedAfter_ && !lastChangeBefore_;
   }
 
-  // Tests the three UTC file times against their bounds, creation first, then last write, then
-  // last access; the first pair that fails rejects. A pair without bounds converts nothing.
+  // Tests the UTC file times against their bounds, creation first, then last write, then last
+  // access, then the last change (from `modified` and `changed`, the last status change); the
+  // first that fails rejects. A time without bounds converts nothing.
   bool Matches(const platform::FileTime& created, const platform::FileTime& modified,
-               const platform::FileTime& accessed) const;
+               const platform::FileTime& accessed, const platform::FileTime& changed = {}) const;
 
-  // All six bounds empty.
+  // All seven bounds empty.
   void Clear();
 
  private:
@@ -50,6 +55,7 @@ class DateTimeCriteria {
   DateTimeBound modifiedAfter_;
   DateTimeBound accessedBefore_;
   DateTimeBound accessedAfter_;
+  DateTimeBound lastChangeBefore_;
 };
 
 // Whether the local date-time `value` lies within the bounds (both inclusive): a date-alone

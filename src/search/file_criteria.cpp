@@ -141,6 +141,7 @@ void FileCriteria::Clear() {
   SetMinLevel(0);
   SetMaxLevel(0);
   ClearFilters();
+  leavesLiveData_ = false;
   InvalidateTargets();
 }
 

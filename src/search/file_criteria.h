@@ -72,7 +72,15 @@ class FileCriteria {
   // that fits decides; no filters, or none fitting, accepts.
   bool Matches(std::string_view folder, std::string_view name) const;
 
-  // FileName, Location, Folders, Paths and Filters empty, Subfolders true, levels 0.
+  // Whether the walk leaves programs' live data alone (platform/live_data.h): nothing in the
+  // folder of a store nor below it is reported or entered, and no live file beside ordinary
+  // ones is reported. No filter can take this away. The cleaning tools set it; a search for
+  // files leaves it off (false by default).
+  bool LeavesLiveData() const { return leavesLiveData_; }
+  void SetLeavesLiveData(bool value) { leavesLiveData_ = value; }
+
+  // FileName, Location, Folders, Paths and Filters empty, Subfolders true, levels 0, live data
+  // not left alone.
   void Clear();
 
  private:
@@ -84,6 +92,7 @@ class FileCriteria {
   std::uint16_t minLevel_ = 0;
   std::uint16_t maxLevel_ = 0;
   std::vector<std::string> filters_;
+  bool leavesLiveData_ = false;
   std::optional<TargetPaths> targets_;
 };
 

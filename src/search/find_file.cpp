@@ -26,6 +26,18 @@ bool EntersSubfolders(FolderIgnore ignore) {
   return ignore == FolderIgnore::kNone || ignore == FolderIgnore::kJustThis;
 }
 
+// Whether a target's walk reaches into another's folder.
+bool TargetsOverlap(const TargetPaths& targets) {
+  for (const TargetPath& outer : targets) {
+    for (const TargetPath& inner : targets) {
+      if (&outer == &inner || inner.folder.size() < outer.folder.size()) continue;
+      if (inner.folder.compare(0, outer.folder.size(), outer.folder) != 0) continue;
+      if (outer.subfolders || inner.folder.size() == outer.folder.size()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 FindFile::FindFile(platform::FileSystem& fs, platform::Dispatcher& dispatcher)
@@ -87,6 +99,7 @@ void FindFile::BeginSearch() {
   aborted_.store(false, std::memory_order_relaxed);
   ++searchCount_;
   activeCriteria_ = std::make_unique<SearchCriteria>(criteria_);
+  leavesLiveData_ = activeCriteria_->Files().LeavesLiveData();
   skipFolderMask_ = activeCriteria_->Attributes().UnsetMask() & kSkipFolderAttributes;
   activeReportsTimes_ = reportsTimes_;
   runsOnWorker_ = threaded_;
@@ -105,6 +118,7 @@ void FindFile::BeginSearch() {
 
 void FindFile::EndSearch() {
   activeTarget_ = nullptr;
+  reportedPaths_.clear();
   activeCriteria_.reset();
   workerFileMatch_ = nullptr;
   workerFolderChange_ = nullptr;
@@ -172,8 +186,17 @@ bool FindFile::AcceptFile(const std::string& folder, const platform::ListedEntry
   return activeCriteria_->Matches(fs_, folder, entry);
 }
 
+bool FindFile::FirstReport(const std::string& folder, std::string_view name) {
+  if (!overlappingTargets_) return true;
+  std::string path;
+  path.reserve(folder.size() + name.size());
+  return reportedPaths_.insert(path.append(folder).append(name)).second;
+}
+
 void FindFile::SearchTargets() {
   const TargetPaths& targets = activeCriteria_->Files().Targets(fs_);
+  overlappingTargets_ = TargetsOverlap(targets);
+  reportedPaths_.clear();
   for (const TargetPath& target : targets) {
     if (Aborted()) break;
     level_.store(0, std::memory_order_relaxed);
@@ -195,6 +218,9 @@ void FindFile::ReportEntries(const std::string& folder, const MaskSet& masks,
   const bool shared = masks.Count() > 1 && entries.size() <= kMaxSharedSignatures;
   thread_local std::vector<NameSignature> signatures;
   signatures.clear();
+  // An entry that fits several masks is reported once, where the first of them puts it.
+  thread_local std::vector<bool> reported;
+  reported.assign(masks.Count() > 1 ? entries.size() : 0, false);
   if (shared) {
     signatures.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -205,10 +231,13 @@ void FindFile::ReportEntries(const std::string& folder, const MaskSet& masks,
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (Aborted()) return;
       const std::string_view name = entries.NameAt(i);
+      if (!reported.empty() && reported[i]) continue;
       if (!masks.Fits(m, name, shared ? signatures[i] : NameSignature::Of(name))) continue;
+      if (!reported.empty()) reported[i] = true;
       const platform::ListedEntry entry = entries[i];
       if ((entry.attributes & platform::kAttrDirectory) != 0 && IsDotName(entry.name)) continue;
-      if (AcceptFile(folder, entry)) DoFileMatch(folder, entry);
+      if (leavesLiveData_ && entry.liveData) continue;
+      if (AcceptFile(folder, entry) && FirstReport(folder, entry.name)) DoFileMatch(folder, entry);
     }
   }
 }
@@ -225,7 +254,7 @@ void FindFile::SearchTarget(const TargetPath& target) {
     std::size_t next = 0;
   };
   const MaskSet masks(target.fileMasks);
-  DescendRule rule{target.subfolders, target.maxLevel, skipFolderMask_};
+  DescendRule rule{target.subfolders, target.maxLevel, skipFolderMask_, leavesLiveData_};
   const bool keepTimes = activeReportsTimes_ || !activeCriteria_->TimeStamp().AcceptsAll();
   FolderSource source(fs_, target.folder, rule, masks, keepTimes, /*readAhead=*/true);
   // Abort stops the source while the walk uses it; one that came before finds it stopped.
@@ -266,8 +295,10 @@ void FindFile::SearchTarget(const TargetPath& target) {
     if (!walkSubfolders && rule.DescendsFrom(level)) source.Prune(path, /*withFolder=*/false);
     Frame frame{path.size(), platform::DirListing(), 0};
     source.List(path, frame.entries);
-    if (testEntries) ReportEntries(path, masks, frame.entries);
-    if (walkSubfolders && !Aborted()) {
+    // A program's store: nothing of it is junk, nothing below it either.
+    const bool store = leavesLiveData_ && frame.entries.Store() != platform::LiveDataStore::kNone;
+    if (testEntries && !store) ReportEntries(path, masks, frame.entries);
+    if (walkSubfolders && !store && !Aborted()) {
       stack.push_back(std::move(frame));
     } else {
       level_.store(level - 1, std::memory_order_relaxed);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 
 #include "platform/dir_listing.h"
 #include "platform/local_date_time.h"
@@ -151,6 +152,9 @@ class FindFile {
   void ReportEntries(const std::string& folder, const MaskSet& masks,
                      const platform::DirListing& entries);
   bool EntersSubfolder(const platform::ListedEntry& entry) const;
+  // False when the entry `name` of `folder` was reported already in this search: targets that
+  // lie one inside the other reach the entries they share once each, and report them once.
+  bool FirstReport(const std::string& folder, std::string_view name);
   void WorkerFinished(std::uint64_t search);
 
   platform::FileSystem& fs_;
@@ -166,6 +170,10 @@ class FindFile {
   std::unique_ptr<SearchCriteria> activeCriteria_;
   const TargetPath* activeTarget_ = nullptr;
   std::uint32_t skipFolderMask_ = 0;
+  bool leavesLiveData_ = false;  // Files().LeavesLiveData() as the running search took it
+  // The files reported so far, kept only while targets overlap.
+  bool overlappingTargets_ = false;
+  std::unordered_set<std::string> reportedPaths_;
 
   // The handlers that a threaded search raises, taken when it starts.
   bool runsOnWorker_ = false;

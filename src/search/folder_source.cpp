@@ -353,7 +353,7 @@ void FolderSource::Shared::ListNode(std::unique_lock<std::mutex>& lock, Node& no
     made.ok =
         ListFolder(made.folder, parentFolder.get(), made.entries, keepOpen ? &opened : nullptr);
     parentFolder.reset();
-    if (rule.DescendsFrom(node.level)) {
+    if (rule.DescendsInto(node.level, made.entries)) {
       std::size_t count = 0;
       for (const platform::ListedEntry entry : made.entries) count += rule.Enters(entry) ? 1 : 0;
       subfolders.reserve(count);

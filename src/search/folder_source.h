@@ -29,6 +29,7 @@ struct DescendRule {
   bool subfolders = true;
   std::uint16_t maxLevel = 0;  // 0: no limit
   std::uint32_t skipMask = 0;  // attributes that keep the walk out
+  bool stopsAtStores = false;  // nothing below a program's store is entered (live_data.h)
 
   // Whether the walk goes below a folder of level `level` at all.
   bool DescendsFrom(std::uint16_t level) const {
@@ -37,6 +38,11 @@ struct DescendRule {
   // Whether `entry` is a subfolder that the walk enters (symbolic links and other file systems
   // never are).
   bool Enters(const platform::ListedEntry& entry) const;
+  // Whether the walk goes below the folder of level `level` whose listing is `entries`.
+  bool DescendsInto(std::uint16_t level, const platform::DirListing& entries) const {
+    return DescendsFrom(level) &&
+           !(stopsAtStores && entries.Store() != platform::LiveDataStore::kNone);
+  }
 };
 
 class FolderSource {

@@ -8,7 +8,8 @@ bool SearchCriteria::Matches(platform::FileSystem& fs, std::string_view folder,
                              const platform::ListedEntry& entry) const {
   if (!attributes_.Matches(entry.attributes)) return false;
   if (!size_.Matches(entry.size)) return false;
-  if (!timeStamp_.Matches(entry.created, entry.modified, entry.accessed)) return false;
+  if (!timeStamp_.Matches(entry.created, entry.modified, entry.accessed, entry.changed))
+    return false;
   if (!files_.Matches(folder, entry.name)) return false;
   // Without a phrase the content test passes at once; the full path is built only for a scan.
   if (content_.Phrase().empty()) return true;

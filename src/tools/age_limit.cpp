@@ -15,7 +15,7 @@ constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 
 void ApplyAgeLimit(search::FindFile& search, std::int32_t days, const platform::FileTime& now) {
   if (days <= 0) {
-    search.Criteria().TimeStamp().SetModifiedBefore(std::nullopt);
+    search.Criteria().TimeStamp().SetLastChangeBefore(std::nullopt);
     return;
   }
   platform::FileTime limit = now;
@@ -29,7 +29,7 @@ void ApplyAgeLimit(search::FindFile& search, std::int32_t days, const platform::
                                                 std::chrono::days{1}};
     before = platform::LocalDateTime::FromDateAndTime(dayBefore, 24h - 1ms);
   }
-  search.Criteria().TimeStamp().SetModifiedBefore(before);
+  search.Criteria().TimeStamp().SetLastChangeBefore(before);
 }
 
 platform::FileTime CurrentFileTime() {

@@ -12,8 +12,9 @@ class FindFile;
 
 namespace ostrel::tools {
 
-// Finds only files whose last write is at least `days` days before `now` (the boundary
-// included); `days` of 0 or less finds files of any age. Applied through the engine's time
+// Finds only files that last changed (platform::LastChange: written, or made, unpacked or
+// renamed) at least `days` days before `now` (the boundary included); `days` of 0 or less
+// finds files of any age. Applied through the engine's time
 // criteria, so the files kept are never listed.
 void ApplyAgeLimit(search::FindFile& search, std::int32_t days, const platform::FileTime& now);
 

@@ -16,7 +16,7 @@ bool IsPlainFolder(const platform::ListedEntry& entry) {
 }  // namespace
 
 EmptyFolderSweep::EmptyFolderSweep(platform::FileSystem& fs, ExcludedTest excluded)
-    : fs_(fs), excluded_(std::move(excluded)) {}
+    : fs_(fs), excluded_(std::move(excluded)), places_(platform::CurrentProtectedPlaces()) {}
 
 void EmptyFolderSweep::Sweep(const std::string& folder) {
   const std::string root = platform::WithTrailingSeparator(folder);
@@ -41,7 +41,14 @@ EmptyFolderSweep::ChildrenResult EmptyFolderSweep::SweepChildren(const std::stri
   ChildrenResult result;
   platform::DirListing entries(/*keepTimes=*/false);  // a sweep reads kinds and names only
   ++foldersListed_;
-  fs_.List(folder, "*", entries);
+  fs_.ListForWalk(folder, nullptr, {}, entries, nullptr);
+  // A program's store keeps its folders, empty or not (a Maildir's "new", a repository's
+  // "refs/tags"); so does a program's own folder right inside the configuration, data or state
+  // folders.
+  if (entries.Store() != platform::LiveDataStore::kNone || places_.HoldsProgramFolders(folder)) {
+    result.hasContent = true;
+    return result;
+  }
   std::string child;
   for (const platform::ListedEntry entry : entries) {
     if (IsPlainFolder(entry)) {

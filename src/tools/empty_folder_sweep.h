@@ -5,7 +5,8 @@
 // are exactly the directory bit: hidden, read-only and system folders and links are neither
 // entered nor removed, nor is anything below them. Besides that, the sweep
 // - leaves alone every folder that `excluded` names (the folders the scan's filters keep out):
-//   it neither enters nor removes them;
+//   it neither enters nor removes them; nor does it enter a program's store (live_data.h) or
+//   remove a program's own folder right inside the configuration, data or state folders;
 // - never crosses into another file system and never follows a link (the listing marks such
 //   folders as not to be entered);
 // - remembers what it has swept. A later Sweep of a tree in which nothing changed since (no
@@ -23,6 +24,7 @@
 #include <unordered_map>
 
 #include "platform/file_system.h"
+#include "platform/protected_places.h"
 
 namespace ostrel::tools {
 
@@ -71,6 +73,7 @@ class EmptyFolderSweep {
 
   platform::FileSystem& fs_;
   ExcludedTest excluded_;
+  platform::ProtectedPlaces places_;  // as they were when the sweeps began
   std::function<void(const std::string& folder)> onRemoved_;
   std::unordered_map<std::string, Known> known_;
   std::size_t foldersListed_ = 0;

@@ -27,6 +27,7 @@ void SetUpEmptyFolderSearch(search::FindFile& search, const std::vector<std::str
   files.SetFileName("");
   files.SetSubfolders(true);
   files.SetFilters(filters);
+  files.SetLeavesLiveData(true);  // programs' stores are never junk
   search::AttributesCriteria& attributes = search.Criteria().Attributes();
   attributes.Clear();
   for (const auto& property : search::kAttributeProperties) {
@@ -40,6 +41,8 @@ void SetUpEmptyFolderSearch(search::FindFile& search, const std::vector<std::str
 bool IsProtectedFolder(const platform::ProtectedPlaces& places, std::string_view driveRoot,
                        std::string_view folder, std::string_view name) {
   if (places.KeepsFolder(std::string(folder).append(name))) return true;
+  // A program's own folder in the configuration, data or state folders: the program expects it.
+  if (places.HoldsProgramFolders(folder)) return true;
 #ifdef _WIN32
   // The system's own folders at a drive's root carry the hidden and system attributes there.
   (void)driveRoot;

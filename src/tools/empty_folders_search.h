@@ -36,7 +36,8 @@ void SetUpEmptyFolderSearch(search::FindFile& search, const std::vector<std::str
 // Whether the folder `name` of `folder` (ending with the separator), found by the walk of the
 // drive `driveRoot`, stays off the list whether empty or not: a folder the protected places
 // keep (the home folder and the folders above it, the user folders, the Trash, the special
-// folders, mount points); on POSIX also a file system's recovery folder (lost+found) and the
+// folders, mount points), a program's own folder right inside the configuration, data or state
+// folders; on POSIX also a file system's recovery folder (lost+found) and the
 // folders of the system's layout at the root of the root file system (/tmp, /mnt, /srv ...),
 // which programs expect to exist even when empty. (On Windows the system's own folders carry
 // the hidden and system attributes, which keep them out.)

@@ -56,6 +56,7 @@ class FullClear : public ResultListTool<FullClear, FileRows, FullClearView> {
   // The age limit in days for the next scans, in place of the "FC" "MinAgeDays" setting (see
   // ApplyAgeLimit).
   void SetMinAgeDays(std::int32_t days) { minAgeDays_ = days; }
+  std::int32_t MinAgeDays() const { return minAgeDays_; }
 
   // FormShow: the texts of the window.
   void Show();

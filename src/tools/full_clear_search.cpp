@@ -94,6 +94,7 @@ void SetUpFullClearSearch(search::FindFile& search, const std::vector<std::strin
   search::FileCriteria& files = search.Criteria().Files();
   files.SetSubfolders(true);
   files.SetFilters(filters);
+  files.SetLeavesLiveData(true);  // programs' stores are never junk
   search.Criteria().Attributes().SetHidden(search::AttributeStatus::kIgnore);
   search.SetThreaded(true);
   search.SetReportsTimes(false);  // the rows show no times

@@ -54,6 +54,7 @@ std::string KeptReasonCaption(platform::KeptReason reason, const lang::SharedTex
       {KeptReason::kGone, SharedText::kReasonGone},
       {KeptReason::kNoTrash, SharedText::kReasonNoTrash},
       {KeptReason::kInTheWay, SharedText::kReasonInTheWay},
+      {KeptReason::kUsedByProgram, SharedText::kReasonUsedByProgram},
   };
   for (const auto& [kept, text] : kReasonTexts) {
     if (kept == reason) return Text(texts, text);

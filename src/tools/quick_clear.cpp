@@ -1,5 +1,6 @@
 #include "tools/quick_clear.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "fsutil/shell_info.h"
 #include "lang/catalogue.h"
 #include "platform/path.h"
+#include "platform/programs_in_use.h"
 #include "platform/user_store.h"
 #include "settings/column_widths.h"
 #include "settings/config_store.h"
@@ -49,9 +51,15 @@ void QuickClear::Show() {
   roots_ = {};
   fileFolders_.clear();
   search_->Criteria().Files().ClearPaths();
-  filters_ = QuickClearFilters(RealQuickClearFolders(fs, folders));
+  const QuickClearFolders real = RealQuickClearFolders(fs, folders);
+  filters_ = QuickClearFilters(real);
+  if (!withDownloadStores_) {
+    for (std::string& filter : DownloadStoreFilters(real.cache))
+      filters_.push_back(std::move(filter));
+  }
   SetUpQuickClearSearch(*search_, filters_);
-  ApplyAgeLimit(*search_, minAgeDays_.value_or(config.QuickClearMinAgeDays()), CurrentFileTime());
+  appliedMinAgeDays_ = std::max(0, minAgeDays_.value_or(config.QuickClearMinAgeDays()));
+  ApplyAgeLimit(*search_, appliedMinAgeDays_, CurrentFileTime());
 
   view_.columnWidths =
       settings::ReadColumnWidths(context_.userStore, settings::ToolWindow::kQuickClear);
@@ -127,12 +135,18 @@ bool QuickClear::BeginDelete() {
   platform::FileSystem& fs = context_.fileSystem;
   auto sweep = std::make_shared<EmptyFolderSweep>(fs, SweepExclusion(filters_));
   auto nextFolder = std::make_shared<std::size_t>(0);
+  // What running programs use now, read once for the pass: their sockets' folders and their
+  // locked files stay, or the program breaks (a second browser opens the same profile).
+  auto inUse = std::make_shared<const platform::ProgramsInUse>(platform::ProgramsInUse::Now());
   ResultList<FileRows>::Deletion deletion;
   deletion.pathOf = [](const FileRow& row) { return row.FullPath(); };
   // The files, in list order: each scanned folder's files before those of its sub-folders.
-  deletion.deleteRow = [this, sweep](const FileRow& row, DeletionTally& tally) {
+  deletion.deleteRow = [this, sweep, inUse](const FileRow& row, DeletionTally& tally) {
     const std::string path = row.FullPath();
-    const platform::DeletionOutcome outcome = list_.PassDisposal().File(path, row.id);
+    const platform::DeletionOutcome outcome =
+        inUse->Uses(path, row.id)
+            ? platform::DeletionOutcome::Kept(platform::KeptReason::kUsedByProgram)
+            : list_.PassDisposal().File(path, row.id);
     tally.Record(path, outcome, row.size);
     if (outcome) sweep->FileDeleted(row.Location());
     return true;

@@ -57,6 +57,11 @@ class QuickClear : public ResultListTool<QuickClear, FileRows, QuickClearView> {
   // The age limit in days for the next Show, in place of the "QC" "MinAgeDays" setting (see
   // ApplyAgeLimit).
   void SetMinAgeDays(std::int32_t days) { minAgeDays_ = days; }
+  // Whether the next scans take in the cache folder's large download stores (kDownloadStores),
+  // which are left out unless the user chose them.
+  void SetWithDownloadStores(bool with) { withDownloadStores_ = with; }
+  // The age limit of the last Show (0: none).
+  std::int32_t MinAgeDays() const { return appliedMinAgeDays_; }
 
   // FormShow: the texts, the folders chosen in the "QC" settings, the column widths, and the
   // scan when a folder is chosen. The chosen folders are resolved to their real paths once,
@@ -98,6 +103,8 @@ class QuickClear : public ResultListTool<QuickClear, FileRows, QuickClearView> {
 
   ScanProgress progress_;
   std::optional<std::int32_t> minAgeDays_;
+  bool withDownloadStores_ = false;
+  std::int32_t appliedMinAgeDays_ = 0;
   QuickClearState state_ = QuickClearState::kCreated;
   QuickClearTotals totals_;
   std::vector<std::string> chosen_;

@@ -157,6 +157,17 @@ std::vector<std::string> QuickClearFilters([[maybe_unused]] const QuickClearFold
   return filters;
 }
 
+std::vector<std::string> DownloadStoreFilters(const std::string& cache) {
+  std::vector<std::string> filters;
+  if (cache.empty()) return filters;
+  for (std::string_view store : kDownloadStores) {
+    std::string filter = cache;
+    for (char c : store) filter.push_back(c == '/' ? platform::kPathSeparator : c);
+    filters.push_back(filter.append({platform::kPathSeparator, '*'}));
+  }
+  return filters;
+}
+
 void SetUpQuickClearSearch(search::FindFile& search, const std::vector<std::string>& filters) {
   search::FileCriteria& files = search.Criteria().Files();
   files.SetFileName({});
@@ -164,8 +175,12 @@ void SetUpQuickClearSearch(search::FindFile& search, const std::vector<std::stri
   files.SetMinLevel(0);
   files.SetMaxLevel(0);
   files.SetFilters(filters);
+  files.SetLeavesLiveData(true);  // programs' stores are never junk
   search.Criteria().Attributes().SetHidden(search::AttributeStatus::kIgnore);
   search.Criteria().Attributes().SetSystem(search::AttributeStatus::kIgnore);
+  // Sockets, FIFOs and device nodes are no files to delete: the programs that made them use
+  // them (and the deletion layer refuses them anyway).
+  search.Criteria().Attributes().SetDevice(search::AttributeStatus::kUnset);
   search.SetThreaded(true);
   search.SetReportsTimes(false);  // the rows show no times
 }

@@ -64,6 +64,17 @@ std::vector<std::string> ChosenQuickClearFolders(const settings::QuickClearLocat
 std::vector<std::string> ChosenQuickClearFiles(const settings::QuickClearLocations& chosen,
                                                const QuickClearFolders& folders);
 
+// The cache folder's large download stores: models, browser builds and built packages that
+// programs fetched or built at length and would fetch again, not a browser's cache. Each is a
+// folder below the cache folder; its files are left out of Quick clear unless the user chose
+// them (kept small and data-like: the names only).
+inline constexpr std::string_view kDownloadStores[] = {
+    "huggingface", "torch", "ms-playwright", "puppeteer", "pip/wheels", "whisper", "lm-studio",
+};
+
+// The filters that keep the download stores of the cache folder `cache` out of the scan.
+std::vector<std::string> DownloadStoreFilters(const std::string& cache);
+
 // The scan's exclusion filters: "*desktop.ini" (a desktop.ini is never listed nor deleted),
 // and on POSIX what a running desktop session keeps in the temporary folders (X authority and
 // lock files, and everything below .X11-unix, .ICE-unix, ssh-*, tmux-*, systemd-private-* and
@@ -72,7 +83,8 @@ std::vector<std::string> ChosenQuickClearFiles(const settings::QuickClearLocatio
 std::vector<std::string> QuickClearFilters(const QuickClearFolders& folders);
 
 // Sets up the search as the Quick clear window has it: every name, sub-folders, the filters,
-// hidden and system files reported and hidden and system folders entered, on a worker thread.
+// hidden and system files reported and hidden and system folders entered, sockets, FIFOs and
+// devices never reported, programs' live data left alone, on a worker thread.
 void SetUpQuickClearSearch(search::FindFile& search, const std::vector<std::string>& filters);
 
 // `QuickClearTotals`: the number of listed files and the sum of their sizes.

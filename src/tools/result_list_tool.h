@@ -41,6 +41,9 @@ class ResultListTool {
   // One slice of the pass the tool's BeginDelete started (see ResultList::DeleteStep); false
   // when the pass has ended.
   bool DeleteStep(std::size_t maxRows = SIZE_MAX) { return list_.DeleteStep(maxRows); }
+  // Stop in the removal panel: the pass ends after the current row; what was done stays done
+  // and is reported, the rows not yet handled stay listed.
+  void StopDeletion() { list_.StopDeletion(); }
   // The whole pass at once.
   void DeleteAll() {
     if (!static_cast<Tool&>(*this).BeginDelete()) return;

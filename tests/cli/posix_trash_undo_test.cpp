@@ -126,7 +126,7 @@ TEST_F(TrashUndoCommandTest, FcReportsWhatItKeptAndWhy) {
   const std::string locked = scratch_.MakeFile("fixed/locked.tmp", "4567");
   ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
   const Outcome outcome = Run({"fc", "--category", "tmp", "--trash"});
-  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.status, 3);  // a pass that kept entries
   EXPECT_EQ(Lines(outcome.out).back(), "Moved 1 file to the Trash, 1 left; 3 bytes moved.")
       << outcome.out;
   EXPECT_EQ(outcome.err, "ostrel-clean fc: kept " + locked + ": read-only\n");

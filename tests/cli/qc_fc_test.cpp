@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/in_process_run.h"
+#include "cli/listing_end.h"
 #include "fsutil/fakes.h"
 #include "platform/path.h"
 #include "support/build_paths.h"
@@ -191,13 +192,12 @@ TEST_F(QcFcCommandTest, FcListsAndDeletesExactlyTheAdmittedLogFilesBelowTheDrive
 
   const Outcome preview = Run({"fc", "--drive", dir, "--category", "log"});
   EXPECT_EQ(preview.status, 0) << preview.err;
-  EXPECT_EQ(Lines(preview.out),
-            (std::vector<std::string>{Row("dir", "app.log", "1 b"), Row("dir", "app.log", "1 b"),
-                                      Row("dir/.hidden", "h.log", "1 b"),
-                                      Row("dir/.hidden", "h.log", "1 b"),
-                                      Row("dir/x", "build.LOG", "2 b"),  // "*.log"
-                                      Row("dir/x", "build.LOG", "2 b"),  // "*.log?"
-                                      Row("dir/x", "old.log1", "3 b"), "7         11 b"}));
+  EXPECT_EQ(
+      Lines(preview.out),
+      // One row per file, though "*.log" and "*.log?" both fit "app.log".
+      (std::vector<std::string>{Row("dir", "app.log", "1 b"), Row("dir/.hidden", "h.log", "1 b"),
+                                Row("dir/x", "build.LOG", "2 b"), Row("dir/x", "old.log1", "3 b"),
+                                "4         7 b"}));
   EXPECT_TRUE(Exists(scratch_ / "dir/app.log"));
 
   const Outcome deleted = Run({"fc", "--drive", dir, "--category", "log", "--delete"});
@@ -259,10 +259,17 @@ TEST_F(QcFcCommandTest, FcReportsAReadOnlyFileAsLeft) {
   ASSERT_TRUE(readOnly.made());
   scratch_.MakeFile("fixed/free.tmp");
   const Outcome outcome = Run({"fc", "--category", "tmp", "--delete"});
-  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.status, 3);  // a partial clean: scripts and the timer learn of it
   EXPECT_EQ(Lines(outcome.out).back(), "Deleted 1 file, 1 left; 0 bytes freed.");
   EXPECT_EQ(outcome.err, "ostrel-clean fc: kept " + locked + ": read-only\n");
   EXPECT_TRUE(Exists(locked));
+
+  // Everything listed went: 0. A failure the command names outranks what a pass kept: 1.
+  ASSERT_EQ(::chmod(locked.c_str(), 0644), 0);
+  EXPECT_EQ(Run({"fc", "--category", "tmp", "--delete"}).status, 0);
+  EXPECT_EQ(EndStatus(false, 0), 0);
+  EXPECT_EQ(EndStatus(false, 2), kKeptEntriesStatus);
+  EXPECT_EQ(EndStatus(true, 2), 1);
 }
 
 TEST_F(QcFcCommandTest, FcRejectsUnknownCategoriesAndEmptyDrives) {
@@ -304,7 +311,7 @@ TEST_F(QcFcCommandTest, AMissingDriveRootIsNamedAndTheOthersAreSearched) {
       const std::vector<std::string> lines = Lines(outcome.out);
       ASSERT_FALSE(lines.empty());
       EXPECT_EQ(lines.front(), tool == "fc" ? Row("dir", "a.log", "1 b") : scratch_ / "dir/empty");
-      EXPECT_EQ(lines.back(), tool == "fc" ? "2         2 b" : "1");
+      EXPECT_EQ(lines.back(), tool == "fc" ? "1         1 b" : "1");
     }
   }
 }
@@ -349,10 +356,10 @@ TEST_F(QcFcCommandTest, TheProgramRunsFcOverAFolder) {
 #endif
   EXPECT_EQ(run.exitCode, 0) << out;
   const std::vector<std::string> lines = Lines(out);
-  ASSERT_EQ(lines.size(), 4u) << out;
+  ASSERT_EQ(lines.size(), 3u) << out;
   EXPECT_EQ(lines[0].substr(0, lines[0].find('\t')), "one.log");
-  EXPECT_EQ(lines[2], "2         6 b");
-  EXPECT_EQ(lines[3], "Deleted 1 file, 0 left; 3 bytes freed.");
+  EXPECT_EQ(lines[1], "1         3 b");
+  EXPECT_EQ(lines[2], "Deleted 1 file, 0 left; 3 bytes freed.");
   EXPECT_FALSE(Exists(scratch_ / "prog/one.log"));
   EXPECT_TRUE(Exists(scratch_ / "prog/two.txt"));
 }
@@ -364,17 +371,17 @@ void SetAge(const std::string& path, std::chrono::minutes age) {
 
 constexpr std::chrono::minutes kDay{24 * 60};
 
-// The age limit keeps files written within the last days, from the option or from Config.ini,
-// in Quick clear and in Full clear alike; --older-than 0 lists files of any age.
+// The age limit keeps files that changed within the last days, from the option or from
+// Config.ini, in Quick clear and in Full clear alike; --older-than 0 lists files of any age. A
+// file counts as changed when it was written and when it was made: these files were all made
+// now, whatever dates they were given, so a limit keeps every one (where the limit falls is
+// tested against the bound itself, in the tools' tests).
 TEST_F(QcFcCommandTest, TheAgeLimitKeepsRecentFiles) {
   scratch_.MakeFile("config/Config.ini", "[QC]\nWindowsTempDir=0\nCache=0\n");
   const struct {
     const char* name;
     std::chrono::minutes age;
-  } kFiles[] = {{"old.tmp", 30 * kDay},
-                {"just-over.tmp", 7 * kDay + std::chrono::minutes(2)},
-                {"just-under.tmp", 7 * kDay - std::chrono::minutes(2)},
-                {"new.tmp", std::chrono::minutes(0)}};
+  } kFiles[] = {{"old.tmp", 30 * kDay}, {"new.tmp", std::chrono::minutes(0)}};
   for (const auto& file : kFiles) {
     SetAge(scratch_.MakeFile(std::string("tmp/") + file.name, "x"), file.age);
     SetAge(scratch_.MakeFile(std::string("fixed/") + file.name, "x"), file.age);
@@ -387,23 +394,23 @@ TEST_F(QcFcCommandTest, TheAgeLimitKeepsRecentFiles) {
     std::sort(names.begin(), names.end());
     return names;
   };
-  const std::vector<std::string> old{"just-over.tmp", "old.tmp"};
-  const std::vector<std::string> all{"just-over.tmp", "just-under.tmp", "new.tmp", "old.tmp"};
-  EXPECT_EQ(listed(Run({"qc", "--older-than", "7"})), old);
-  EXPECT_EQ(listed(Run({"fc", "--drive", scratch_ / "fixed", "--older-than", "7"})), old);
+  const std::vector<std::string> none;
+  const std::vector<std::string> all{"new.tmp", "old.tmp"};
+  EXPECT_EQ(listed(Run({"qc", "--older-than", "7"})), none);
+  EXPECT_EQ(listed(Run({"fc", "--drive", scratch_ / "fixed", "--older-than", "7"})), none);
   EXPECT_EQ(listed(Run({"qc", "--older-than", "0"})), all);
 
   scratch_.MakeFile("config/Config.ini",
                     "[QC]\nWindowsTempDir=0\nCache=0\nMinAgeDays=7\n[FC]\nMinAgeDays=7\n");
-  EXPECT_EQ(listed(Run({"qc"})), old);
-  EXPECT_EQ(listed(Run({"fc", "--drive", scratch_ / "fixed"})), old);
+  EXPECT_EQ(listed(Run({"qc"})), none);
+  EXPECT_EQ(listed(Run({"fc", "--drive", scratch_ / "fixed"})), none);
   EXPECT_EQ(listed(Run({"qc", "--older-than", "0"})), all);
 
-  const Outcome deleted = Run({"qc", "--delete"});
-  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 2 files, 0 left; 2 bytes freed.");
-  EXPECT_TRUE(Exists(scratch_ / "tmp/just-under.tmp"));
+  // The daily timer's run deletes nothing that was unpacked today.
+  const Outcome deleted = Run({"qc", "--older-than", "7", "--delete"});
+  EXPECT_EQ(Lines(deleted.out).back(), "Deleted 0 files, 0 left; 0 bytes freed.");
+  EXPECT_TRUE(Exists(scratch_ / "tmp/old.tmp"));
   EXPECT_TRUE(Exists(scratch_ / "tmp/new.tmp"));
-  EXPECT_FALSE(Exists(scratch_ / "tmp/just-over.tmp"));
 }
 
 TEST_F(QcFcCommandTest, TheAgeLimitMustBeAWholeNumberOfDays) {

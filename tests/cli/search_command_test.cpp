@@ -108,6 +108,16 @@ TEST_F(SearchCommandTest, PrintsFullPathsInReportOrder) {
             (std::vector<std::string>{"/a.log", "/B.TMP", "/sub/c.log", "/sub/deeper/d.tmp"}));
 }
 
+// A file that fits two masks ("?" at the end also fits nothing) is printed once; a search for
+// files still finds what programs keep alive, which only the cleaning tools leave alone.
+TEST_F(SearchCommandTest, AFileFittingTwoMasksIsPrintedOnce) {
+  scratch.MakeFile("top/store/CURRENT", "x");
+  scratch.MakeFile("top/store/MANIFEST-000001", "x");
+  scratch.MakeFile("top/store/000003.log", "x");
+  EXPECT_EQ(Paths({"--location", root, "--name", "*.log;*.log?"}),
+            (std::vector<std::string>{"/a.log", "/store/000003.log", "/sub/c.log"}));
+}
+
 // A path pattern written with the other platform's separator, which names no folder here.
 #ifdef _WIN32
 constexpr char kForeignSubFilter[] = "*/sub/*";

@@ -171,7 +171,10 @@ class DeepChain : public RecordingFileSystem {
   bool List(const std::string& folder, std::string_view, platform::DirListing& entries) override {
     entries.clear();
     if (Depth(folder) < kDepth) {
-      entries.Add(DirEntry{"d", platform::kAttrDirectory, 0, {}, {}, {}, false});
+      DirEntry child;
+      child.name = "d";
+      child.attributes = platform::kAttrDirectory;
+      entries.Add(child);
     }
     return true;
   }

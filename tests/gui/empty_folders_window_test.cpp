@@ -76,6 +76,7 @@ TEST_F(EmptyFoldersWindowTest, ShowsItsTextsSearchesAndDeletes) {
   EXPECT_EQ(services.shell.shown[0], scratch_ / "drive/a/b");
 
   // While the folders go, only the deletion works on the list: Start, Delete and Quit wait.
+  gui::test::AnswerNextDeletionQuestion(true);
   Control<QPushButton>(window, "sBitBtn_Delete")->click();
   EXPECT_TRUE(Control<QFrame>(window, "sPanel_Delete")->isVisible());
   EXPECT_FALSE(list->isVisible());
@@ -110,6 +111,7 @@ TEST_F(EmptyFoldersWindowTest, WithUseTrashTheFoldersGoToTheTrash) {
       [&] { return window.Logic().State() == tools::EmptyFoldersState::kIdle; }));
   ASSERT_EQ(window.List()->model()->rowCount(), 1);
 
+  gui::test::AnswerNextDeletionQuestion(true);
   Control<QPushButton>(window, "sBitBtn_Delete")->click();
   ASSERT_TRUE(gui::test::WaitUntil([&] { return window.List()->model()->rowCount() == 0; }));
   EXPECT_FALSE(ostrel::test::Exists(scratch_ / "drive/a"));
@@ -133,6 +135,7 @@ TEST_F(EmptyFoldersWindowTest, ClosingDuringTheRemovalStopsItAndCloses) {
       [&] { return window.Logic().State() == tools::EmptyFoldersState::kIdle; }));
   ASSERT_EQ(window.Logic().Rows().size(), 2u);
 
+  gui::test::AnswerNextDeletionQuestion(true);
   Control<QPushButton>(window, "sBitBtn_Delete")->click();  // no slice has run yet
   window.close();
   EXPECT_FALSE(window.isVisible());

@@ -125,6 +125,7 @@ TEST_F(FullClearWindowTest, F5SearchesThenTheCheckedRowsAreDeleted) {
   // The user keeps c.chk.
   EXPECT_TRUE(model->setData(model->index(3, 0), Qt::Unchecked, Qt::CheckStateRole));
   EXPECT_FALSE(window.Logic().Rows()[3].checked);
+  test::AnswerNextDeletionQuestion(true);
   Child<QPushButton>(window, "sBitBtn_Delete")->click();
   ASSERT_TRUE(test::WaitUntil(
       [&] { return window.Logic().State() == tools::FullClearState::kIdle; }, 20000));
@@ -161,6 +162,7 @@ TEST_F(FullClearWindowTest, ATrashPassIsReportedItsKeptListShownAndItIsUndone) {
   window.findChild<QAction*>("Action_Start")->trigger();
   ASSERT_TRUE(test::WaitUntil(
       [&] { return window.List()->model()->rowCount() == 2 && !window.Logic().Busy(); }, 20000));
+  test::AnswerNextDeletionQuestion(true);
   Child<QPushButton>(window, "sBitBtn_Delete")->click();
   ASSERT_TRUE(test::WaitUntil(
       [&] { return window.Logic().State() == tools::FullClearState::kIdle; }, 20000));
@@ -267,6 +269,7 @@ TEST_F(FullClearWindowTest, AHugeListArrivesInBatchesAndTheWindowKeepsResponding
 
   longestGap = 0;
   sinceTick.restart();
+  test::AnswerNextDeletionQuestion(true);
   window.findChild<QAction*>("Action_Delete")->trigger();
   ASSERT_TRUE(test::WaitUntil(
       [&] { return window.Logic().State() == tools::FullClearState::kIdle; }, 600000));

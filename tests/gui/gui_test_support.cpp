@@ -1,9 +1,13 @@
 #include "gui_test_support.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 namespace ostrel::gui::test {
 namespace {
@@ -42,6 +46,30 @@ QWidget* VisibleWindow(const QString& objectName) {
     if (widget->objectName() == objectName && widget->isVisible()) return widget;
   }
   return nullptr;
+}
+
+void AnswerNextDeletionQuestion(bool confirm, DeletionQuestionSeen* seen, bool doNotAskAgain) {
+  // The question runs its own event loop: a timer looks for it there.
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, confirm, seen, doNotAskAgain] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box->objectName() != QLatin1String("DeletionQuestion")) return;
+    timer->stop();
+    timer->deleteLater();
+    auto* yes = box->findChild<QPushButton*>(QStringLiteral("sButton_Confirm"));
+    auto* no = box->findChild<QPushButton*>(QStringLiteral("sButton_Cancel"));
+    auto* doNotAsk = box->findChild<QCheckBox*>(QStringLiteral("sCheckBox_DoNotAsk"));
+    if (seen != nullptr) {
+      seen->shown = true;
+      seen->text = box->text();
+      seen->cancelIsDefault = box->defaultButton() == no;
+      seen->offersDoNotAsk = doNotAsk != nullptr;
+    }
+    if (doNotAskAgain && doNotAsk != nullptr) doNotAsk->setChecked(true);
+    (confirm ? yes : no)->click();
+  });
+  timer->start();
 }
 
 void CloseAllWindows() {

@@ -34,6 +34,19 @@ bool WaitUntil(const std::function<bool()>& done, int milliseconds = 3000);
 // The visible top-level widget with this object name, or nullptr.
 QWidget* VisibleWindow(const QString& objectName);
 
+// Answers the question that a tool window asks before its next deletion pass, once it shows:
+// its Delete (or Move to Trash) button with `confirm`, else Cancel; with `doNotAskAgain`, the
+// check box is ticked first. `seen`, when given, receives the question's text and whether
+// Cancel was its default button.
+struct DeletionQuestionSeen {
+  bool shown = false;
+  QString text;
+  bool cancelIsDefault = false;
+  bool offersDoNotAsk = false;
+};
+void AnswerNextDeletionQuestion(bool confirm, DeletionQuestionSeen* seen = nullptr,
+                                bool doNotAskAgain = false);
+
 // Closes and deletes every top-level widget that a test left behind.
 void CloseAllWindows();
 

@@ -108,6 +108,7 @@ TEST_F(InvalidShortcutsWindowTest, SearchesWhenShownListsAndDeletesTheCheckedSho
   // The user keeps the desktop's shortcut: unchecked, it stays.
   model->setData(model->index(1, 0), Qt::Unchecked, Qt::CheckStateRole);
   EXPECT_FALSE(window.Logic().Rows()[1].checked);
+  test::AnswerNextDeletionQuestion(true);
   Control<QPushButton>(window, "sBitBtn_Delete")->click();
   ASSERT_TRUE(gui::test::WaitUntil(
       [&] { return window.Logic().State() == tools::InvalidShortcutsState::kIdle; }));

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTableView>
 
+#include "app/deletion_question.h"
 #include "file_tool_windows_fixture.h"
 #include "gui_test_support.h"
 
@@ -75,7 +76,10 @@ TEST_F(QuickClearWindowTest, ShowsTheScanAsAListWithTotalsAndEnglishTexts) {
   EXPECT_TRUE(deleteButton->isVisible());
   EXPECT_TRUE(deleteButton->isEnabled());
   EXPECT_EQ(deleteButton->text(), "Delete");
-  EXPECT_TRUE(deleteButton->isDefault());
+  // The keyboard is on the list, and Delete is no default button that Enter would press.
+  EXPECT_FALSE(deleteButton->isDefault());
+  EXPECT_EQ(window.focusWidget(), list);
+  EXPECT_FALSE(Child<QLabel>(window, "sLabel_PassRules")->isVisible());  // no age limit, no Trash
   EXPECT_FALSE(Child<QWidget>(window, "sPanel_Analizing")->isVisible());
   EXPECT_EQ(Child<QPushButton>(window, "sButton_AnalizingCancel")->text(), "Cancel");
   EXPECT_EQ(Child<QLabel>(window, "sLabelFX_Analizing")->text(), "Analysis");
@@ -85,8 +89,10 @@ TEST_F(QuickClearWindowTest, ShowsTheScanAsAListWithTotalsAndEnglishTexts) {
   EXPECT_EQ(world.shell.shown, std::vector<std::string>{world.scratch / "tmp/a.tmp"});
 }
 
-TEST_F(QuickClearWindowTest, EnterDeletesEverythingAndTheWindowClosesItself) {
-  world.scratch.MakeFile("tmp/a.tmp");
+// Enter in the list deletes nothing; Delete asks first, with Cancel as the default answer; once
+// confirmed, everything listed goes and the window closes itself.
+TEST_F(QuickClearWindowTest, EnterDeletesNothingAndDeleteAsksFirst) {
+  world.scratch.MakeFile("tmp/a.tmp", "1234");
   world.scratch.MakeFile("tmp/sub/deeper/b.tmp");
   world.scratch.MakeFile("cache/c.bin");
   QuickClearWindow window(*world.context, nullptr);
@@ -95,6 +101,25 @@ TEST_F(QuickClearWindowTest, EnterDeletesEverythingAndTheWindowClosesItself) {
   QObject::connect(&window, &QDialog::finished, [&](int r) { result = r; });
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(window.List(), &enter);
+  QCoreApplication::sendEvent(&window, &enter);
+  test::ProcessEvents();
+  EXPECT_EQ(result, -1);
+  EXPECT_TRUE(Exists(world.scratch / "tmp/a.tmp"));
+
+  test::DeletionQuestionSeen seen;
+  test::AnswerNextDeletionQuestion(false, &seen);
+  Child<QPushButton>(window, "sBitBtn_Delete")->click();
+  test::ProcessEvents();
+  ASSERT_TRUE(seen.shown);
+  EXPECT_EQ(seen.text, "Delete 3 files (4 b) permanently?");
+  EXPECT_TRUE(seen.cancelIsDefault);
+  EXPECT_FALSE(seen.offersDoNotAsk);  // a permanent deletion always asks
+  EXPECT_EQ(result, -1);
+  EXPECT_TRUE(Exists(world.scratch / "tmp/a.tmp"));
+  EXPECT_EQ(window.List()->model()->rowCount(), 3);
+
+  test::AnswerNextDeletionQuestion(true);
+  Child<QPushButton>(window, "sBitBtn_Delete")->click();
   ASSERT_TRUE(test::WaitUntil([&] { return result != -1; }, 20000));
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_FALSE(Exists(world.scratch / "tmp/a.tmp"));
@@ -104,6 +129,53 @@ TEST_F(QuickClearWindowTest, EnterDeletesEverythingAndTheWindowClosesItself) {
   auto* bar = Child<QProgressBar>(window, "sProgressBar_Delete");
   EXPECT_EQ(bar->value(), bar->maximum());
   EXPECT_EQ(bar->maximum(), 3);
+}
+
+// With the Trash on, the button says so, the window shows it beside the statistic with the age
+// limit, and the question can be turned off for good (per user).
+TEST_F(QuickClearWindowTest, TrashModeAndAgeLimitShowAndTheTrashQuestionCanBeTurnedOff) {
+  world.scratch.MakeFile("settings/Config.ini", "[Main]\nUseTrash=1\n[QC]\nMinAgeDays=10\n");
+  QuickClearWindow window(*world.context, nullptr);
+  ShowAndWait(window);
+  EXPECT_EQ(Child<QPushButton>(window, "sBitBtn_Delete")->text(), "Move to Trash");
+  auto* rules = Child<QLabel>(window, "sLabel_PassRules");
+  EXPECT_TRUE(rules->isVisible());
+  EXPECT_EQ(rules->text(), QString::fromUtf8("Only files older than 10 days \xC2\xB7 Trash on"));
+
+  std::optional<app::DeletionQuestion> question = app::QuestionBeforeDeletion(
+      world.context->userStore, world.context->language.shared, {2, 2048, false}, true);
+  ASSERT_TRUE(question.has_value());
+  EXPECT_EQ(question->text, "Move 2 files (2 Kb) to the Trash?");
+  EXPECT_EQ(question->confirm, "Move to Trash");
+  EXPECT_FALSE(question->doNotAskAgain.empty());
+  app::StopAskingBeforeTrash(world.context->userStore);
+  EXPECT_FALSE(app::QuestionBeforeDeletion(world.context->userStore, world.context->language.shared,
+                                           {2, 2048, false}, true)
+                   .has_value());
+  // A permanent deletion asks all the same.
+  EXPECT_TRUE(app::QuestionBeforeDeletion(world.context->userStore, world.context->language.shared,
+                                          {1234, 0, false}, false)
+                  .has_value());
+}
+
+// Stop in the removal panel ends the pass: what was done stays done, the rest stays listed and
+// the window stays open.
+TEST_F(QuickClearWindowTest, StopDuringThePassKeepsTheRestListed) {
+  for (int i = 0; i < 5; ++i) world.scratch.MakeFile("tmp/f" + std::to_string(i) + ".tmp");
+  QuickClearWindow window(*world.context, nullptr);
+  ShowAndWait(window);
+  test::AnswerNextDeletionQuestion(true);
+  Child<QPushButton>(window, "sBitBtn_Delete")->click();  // no slice has run yet
+  auto* stop = Child<QPushButton>(window, "sButton_DeleteStop");
+  EXPECT_TRUE(stop->isVisible());
+  EXPECT_EQ(stop->text(), "Stop");
+  stop->click();
+  test::ProcessEvents();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(Child<QWidget>(window, "sPanel_Delete")->isVisible());
+  EXPECT_EQ(window.List()->model()->rowCount(), 5);
+  EXPECT_TRUE(Exists(world.scratch / "tmp/f0.tmp"));
+  EXPECT_EQ(window.Logic().State(), tools::QuickClearState::kReviewed);
 }
 
 TEST_F(QuickClearWindowTest, NothingChosenLeavesTheListEmptyAndTheButtonHidden) {

@@ -29,8 +29,9 @@ TEST(Catalogue, EachWindowHasItsTableOfTheRightLength) {
     std::size_t entries;
   };
   // Main: 17 "General" keys, 4 buttons, 4 help texts, settings button, 4 menu items and the
-  // hints of 4 banner buttons, and the 19 texts of a deletion pass's report.
-  const Case cases[] = {{"", 53},          {"Config", 40}, {"About", 11}, {"QuickClear", 10},
+  // hints of 4 banner buttons, the 20 texts of a deletion pass's report, and the 8 of the
+  // question before a pass, its Trash button and the indicators beside the statistic.
+  const Case cases[] = {{"", 62},          {"Config", 40}, {"About", 11}, {"QuickClear", 10},
                         {"FullClear", 19}, {"PP", 7},      {"EL", 10}};
   for (const Case& c : cases) {
     EXPECT_EQ(CatalogueFor(c.key).size(), c.entries) << "window key '" << c.key << "'";
@@ -109,7 +110,7 @@ TEST(Catalogue, RunsStoreTheSharedTextsOfTheirOwnWindow) {
   EXPECT_TRUE(storedBy("About").empty());
   EXPECT_TRUE(storedBy("FullClear").empty());
   EXPECT_TRUE(storedBy("PP").empty());
-  EXPECT_EQ(storedBy("").size(), 40u);
+  EXPECT_EQ(storedBy("").size(), 49u);
 }
 
 TEST(Catalogue, NoRunSetsOneControlTwice) {
@@ -164,9 +165,9 @@ TEST(Catalogue, SpotChecksOfTheTables) {
 TEST(Catalogue, AllTextKeysListsEveryKeyOnce) {
   std::vector<TextKey> keys = AllTextKeys();
   // "General" 17, "Main" 17, "Config" 34, "About" 8, "QuickClear" 2, "FullClear" 9,
-  // "ErrorLink" 2, "Pass" 19 ("Main" "14" names both the about window and its button: listed
+  // "ErrorLink" 2, "Pass" 28 ("Main" "14" names both the about window and its button: listed
   // once).
-  EXPECT_EQ(keys.size(), 108u);
+  EXPECT_EQ(keys.size(), 117u);
   std::set<std::pair<std::string_view, std::string_view>> seen;
   for (const TextKey& key : keys) {
     EXPECT_NE(key.section, kFileSection);

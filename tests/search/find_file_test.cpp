@@ -133,13 +133,23 @@ TEST_F(FindFileTest, ReportsMaskByMaskThenSubfoldersDepthFirst) {
   EXPECT_EQ(fs.TotalListings(), 4);
 }
 
-TEST_F(FindFileTest, AnEntryFittingTwoMasksIsReportedTwice) {
+// One report per entry, at the first mask that fits it, whatever the number of masks or of
+// targets that reach it ("*.log?" also fits "run.log": "?" matches nothing at the end).
+TEST_F(FindFileTest, AnEntryFittingTwoMasksOrTwoTargetsIsReportedOnce) {
   fs.AddFile("/t/log.txt");
   fs.AddFile("/t/other.txt");
+  fs.AddFile("/t/run.log");
+  fs.AddFile("/t/b.logs");
+  fs.AddFile("/t/sub/in.log");
   SetLocation("/t");
-  finder->Criteria().Files().SetFileName("*log.txt;log*.txt");
+  finder->Criteria().Files().SetFileName("*log.txt;log*.txt;*.log;*.log?");
   finder->Execute();
-  EXPECT_EQ(Matches(), (Events{"/t/log.txt", "/t/log.txt"}));
+  EXPECT_EQ(Matches(), (Events{"/t/log.txt", "/t/run.log", "/t/b.logs", "/t/sub/in.log"}));
+
+  SetLocation("/t;/t/sub");
+  finder->Criteria().Files().SetFileName("*.log;*.log?");
+  finder->Execute();
+  EXPECT_EQ(Matches(), (Events{"/t/run.log", "/t/b.logs", "/t/sub/in.log"}));
 }
 
 TEST_F(FindFileTest, FileDetailsCarryTheEntry) {
@@ -354,7 +364,8 @@ TEST_F(FindFileTest, DotEntriesAreNeverReportedNorEntered) {
   finder->Criteria().Files().SetFileName("*.*;*");
   finder->Criteria().Attributes().Clear();
   finder->Execute();
-  EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "match /t/a.f", "match /t/a.f", "finish"}));
+  // Once, though both masks fit it.
+  EXPECT_EQ(Taken(), (Events{"begin", "folder /t/", "match /t/a.f", "finish"}));
 }
 
 TEST_F(FindFileTest, MissingTargetRaisesOneFolderChange) {

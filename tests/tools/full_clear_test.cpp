@@ -224,19 +224,21 @@ TEST_F(FullClearTest, FindsTheCheckedCategoriesOnTheCheckedDrives) {
   EXPECT_EQ(tool.View().workingBar, 0);
 }
 
-TEST_F(FullClearTest, AFileFittingTwoMasksIsListedTwiceAndDeletedOnce) {
+TEST_F(FullClearTest, AFileFittingTwoMasksIsListedOnceAndCountedOnce) {
   scratch.MakeFile("d1/log.txt", "12345");
+  scratch.MakeFile("d1/run.log", "1");
   FullClear tool(context);
   tool.SetCategories(Only({2}));
   StartAndWait(tool);
-  EXPECT_EQ(Paths(tool.Rows()), (std::vector<std::string>{d1 + "log.txt", d1 + "log.txt"}));
-  EXPECT_EQ(tool.TotalSize(), 10);
+  EXPECT_EQ(Paths(tool.Rows()), (std::vector<std::string>{d1 + "run.log", d1 + "log.txt"}));
+  EXPECT_EQ(tool.TotalSize(), 6);
+  // The one row unchecked: nothing deletes the file.
+  tool.SetRowChecked(0, false);
   tool.DeleteAll();
-  EXPECT_TRUE(tool.Rows().empty());
-  EXPECT_FALSE(tool.View().deleteEnabled);
+  EXPECT_TRUE(Exists(d1 + "run.log"));
   EXPECT_FALSE(Exists(d1 + "log.txt"));
   EXPECT_EQ(tool.Deleted().Counts(), (std::pair<std::size_t, std::size_t>{1, 0}));
-  EXPECT_EQ(tool.View().statisticLabel, "2         10 b");  // the scan's figures stay
+  EXPECT_EQ(tool.View().statisticLabel, "2         6 b");  // the scan's figures stay
 }
 
 #ifndef _WIN32  // hidden dot-names and FIFOs of POSIX
@@ -471,7 +473,7 @@ TEST_F(FullClearTest, TypeNamesAreAskedOncePerExtension) {
   for (int i = 0; i < 7; ++i) scratch.MakeFile("d1/" + std::to_string(i) + ".log");
   FullClear tool(context);
   StartAndWait(tool);
-  EXPECT_EQ(tool.Rows().size(), 40u + 2 * 7);  // a .log fits "*.log" and "*.log?"
+  EXPECT_EQ(tool.Rows().size(), 40u + 7);  // a .log fits "*.log" and "*.log?": one row
   EXPECT_EQ(shell.Questions(), 2u);
 }
 

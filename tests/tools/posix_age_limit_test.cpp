@@ -1,4 +1,4 @@
-// The age limit as a bound on the last write time, in a zone set through TZ.
+// The age limit as a bound on the last change (written or made), in a zone set through TZ.
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -29,7 +29,8 @@ class AgeLimitTest : public ::testing::Test {
   // Whether a file last written at `written` passes the bound, so is old enough to be listed.
   bool Listed(const FileTime& written) const {
     return search::TimeStampInRange(platform::FileTimeToLocalDateTime(written),
-                                    finder_.Criteria().TimeStamp().ModifiedBefore(), std::nullopt);
+                                    finder_.Criteria().TimeStamp().LastChangeBefore(),
+                                    std::nullopt);
   }
 
   test::EnvOverride tz_;
@@ -40,21 +41,21 @@ class AgeLimitTest : public ::testing::Test {
 
 TEST_F(AgeLimitTest, BoundsTheLastWriteAtTheLimit) {
   ApplyAgeLimit(finder_, 7, {k2000 + 7 * kDay + 12 * 3600, 500000000});
-  const auto bound = finder_.Criteria().TimeStamp().ModifiedBefore();
+  const auto bound = finder_.Criteria().TimeStamp().LastChangeBefore();
   ASSERT_TRUE(bound.has_value());
   EXPECT_EQ(*bound, platform::FileTimeToLocalDateTime({k2000 + 12 * 3600, 500000000}));
   EXPECT_TRUE(Listed({k2000 + 12 * 3600, 0}));
   EXPECT_FALSE(Listed({k2000 + 12 * 3600 + 1, 0}));
 
   ApplyAgeLimit(finder_, 0, {k2000, 0});
-  EXPECT_FALSE(finder_.Criteria().TimeStamp().ModifiedBefore().has_value());
+  EXPECT_FALSE(finder_.Criteria().TimeStamp().LastChangeBefore().has_value());
 }
 
 // A limit at local midnight must stay a point in time: as a date alone it would take in files
 // written up to a day after the limit.
 TEST_F(AgeLimitTest, ALimitAtMidnightIsAPointInTime) {
   ApplyAgeLimit(finder_, 7, {k2000 + 7 * kDay, 0});
-  const auto bound = finder_.Criteria().TimeStamp().ModifiedBefore();
+  const auto bound = finder_.Criteria().TimeStamp().LastChangeBefore();
   ASSERT_TRUE(bound.has_value());
   EXPECT_TRUE(bound->HasDate());
   EXPECT_TRUE(bound->HasTimeOfDay());

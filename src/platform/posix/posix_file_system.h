@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/live_data.h"
 #include "platform/posix/open_files.h"
 #include "platform/posix/sys_calls.h"
 #include "platform/posix/unique_fd.h"
@@ -109,10 +110,11 @@ class PosixFileSystem final : public FileSystem {
   // The listing behind List and ListForWalk: `keep` decides on a name and the
   // kind that the folder reports for it (DT_*) whether the entry is examined and listed. The
   // folder is opened by its last name inside `parent` where one is given, else by its path;
-  // with `keepOpen`, it is kept there after a listing.
+  // with `keepOpen`, it is kept there after a listing. With `signs`, every name read is noted
+  // there and the listing learns whether the folder is a program's store (live_data.h).
   template <typename Keep>
   bool ListWith(const std::string& folder, const KeptFolder* parent, Keep keep, DirListing& entries,
-                std::unique_ptr<OpenFolder>* keepOpen = nullptr);
+                std::unique_ptr<OpenFolder>* keepOpen = nullptr, LiveDataSigns* signs = nullptr);
   // The device and mount of the open folder `folderFd`, from one statx where there is one.
   // False when the system cannot say.
   bool FolderMountOf(int folderFd, FolderMount& mount);

@@ -65,7 +65,7 @@ struct EntryStatus {
   // from its folder's); unknown where statx is missing, and the device numbers decide.
   bool mountRoot = false;
   std::int64_t size = 0;
-  FileTime created, modified, accessed;
+  FileTime created, modified, accessed, changed;
 };
 
 std::uint32_t AttributesOf(const char* name, mode_t mode) {
@@ -146,6 +146,7 @@ bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, con
       status.modified = FromStatxTime(sx.stx_mtime);
       status.accessed = FromStatxTime(sx.stx_atime);
       status.created = FromStatxTime((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime);
+      status.changed = FromStatxTime(sx.stx_ctime);
       known = true;
     } else if (errno == ENOSYS || errno == EPERM) {
       // No statx in this kernel, or a sandbox that forbids it: fstatat from now on.
@@ -165,6 +166,7 @@ bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, con
       status.modified = FromTimespec(st.st_mtim);
       status.accessed = FromTimespec(st.st_atim);
       status.created = FromTimespec(st.st_ctim);
+      status.changed = status.created;
       known = true;
     } else if (errno == ENOENT) {
       return false;  // removed since the folder was read
@@ -183,6 +185,7 @@ bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, con
   entry.created = status.created;
   entry.modified = status.modified;
   entry.accessed = status.accessed;
+  entry.changed = status.changed;
   entry.id =
       FileId{static_cast<std::uint64_t>(status.device), static_cast<std::uint64_t>(status.inode)};
   entry.noDescend = false;
@@ -222,7 +225,8 @@ bool PosixFileSystem::FolderMountOf(int folderFd, FolderMount& mount) {
 
 template <typename Keep>
 bool PosixFileSystem::ListWith(const std::string& folder, const KeptFolder* parent, Keep keep,
-                               DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen) {
+                               DirListing& entries, std::unique_ptr<OpenFolder>* keepOpen,
+                               LiveDataSigns* signs) {
   entries.clear();
   if (keepOpen != nullptr) keepOpen->reset();
   if (folder.empty()) return false;
@@ -268,6 +272,7 @@ bool PosixFileSystem::ListWith(const std::string& folder, const KeptFolder* pare
       at += raw->d_reclen;
       const char* name = raw->d_name;
       if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      if (signs != nullptr) signs->Note(name);
       if (!keep(name, raw->d_type)) continue;
       ListedEntry entry;
       if (!DescribeEntry(fd.get(), folderMount, name, raw->d_type, entry)) continue;
@@ -276,6 +281,14 @@ bool PosixFileSystem::ListWith(const std::string& folder, const KeptFolder* pare
     }
   }
   entries.SortByName();
+  if (signs != nullptr) {
+    // A database that the listing passed over, beside a companion that it kept.
+    signs->Apply(entries, [&](const std::string& name) {
+      struct stat st {};
+      return sys_.FStatAt(fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+             S_ISREG(st.st_mode);
+    });
+  }
   if (keepOpen != nullptr) *keepOpen = std::make_unique<KeptFolder>(std::move(fd), folderMount);
   return true;
 }
@@ -294,12 +307,14 @@ bool PosixFileSystem::ListForWalk(const std::string& folder, const OpenFolder* p
   // A parent of another file system's making (never the case in the program) is no descriptor
   // of ours: the folder is then opened by its path. A folder, or an entry of a kind the folder
   // does not report, is examined; a file, link or special file only when its name is wanted.
+  // Every name tells whether the folder is a program's store.
+  LiveDataSigns signs(folder);
   return ListWith(
       folder, dynamic_cast<const KeptFolder*>(parent),
       [&](const char* name, unsigned char type) {
         return type == DT_DIR || type == DT_UNKNOWN || !wanted || wanted(name);
       },
-      entries, keepOpen);
+      entries, keepOpen, &signs);
 }
 
 }  // namespace ostrel::platform::posix

@@ -83,9 +83,17 @@ ProtectedPlaces CurrentProtectedPlaces() {
 
   AddMountPoints(kept);
 
+  std::vector<std::string> programParents;
+  for (const std::string& folder : {dataHome, posix::XdgBaseFolder("XDG_CONFIG_HOME", ".config"),
+                                    posix::XdgBaseFolder("XDG_STATE_HOME", ".local/state")}) {
+    AddWithRealPath(programParents, folder);
+  }
+
   std::vector<std::string> homes;
   AddWithRealPath(homes, posix::HomeFolder());
-  return ProtectedPlaces(std::move(systemTrees), std::move(exceptions), std::move(kept), homes);
+  ProtectedPlaces places(std::move(systemTrees), std::move(exceptions), std::move(kept), homes);
+  places.SetProgramFolderParents(std::move(programParents));
+  return places;
 }
 
 }  // namespace ostrel::platform

@@ -36,6 +36,7 @@ ListedEntry Describe(const WIN32_FIND_DATAA& data) {
   entry.created = ToFileTime(data.ftCreationTime);
   entry.modified = ToFileTime(data.ftLastWriteTime);
   entry.accessed = ToFileTime(data.ftLastAccessTime);
+  entry.changed = entry.created;  // a copied or unpacked file is made anew
   // Junctions, symbolic links and mounted volumes lead elsewhere: never entered.
   entry.noDescend = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   return entry;

@@ -142,7 +142,13 @@ ProtectedPlaces CurrentProtectedPlaces(Win32Calls& calls, const ShellFolderKeys&
     AddWithRealPath(calls, exceptions, WithTrailingSeparator(windows) + "Temp");
     AddWithRealPath(calls, kept, WithTrailingSeparator(windows) + "Temp");
   }
-  return ProtectedPlaces(std::move(systemTrees), std::move(exceptions), std::move(kept), homes);
+  std::vector<std::string> programParents;
+  for (const char* variable : {"APPDATA", "LOCALAPPDATA"}) {
+    AddWithRealPath(calls, programParents, Environment(calls, variable));
+  }
+  ProtectedPlaces places(std::move(systemTrees), std::move(exceptions), std::move(kept), homes);
+  places.SetProgramFolderParents(std::move(programParents));
+  return places;
 }
 
 }  // namespace ostrel::platform::win32
