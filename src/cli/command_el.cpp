@@ -109,6 +109,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   }
   if (!ListingWritten(context, "el")) return 1;
   const bool deletes = session.RunRequestedDeletion(tool, deletion, scanStopped, progress);
+  bool noRecord = false;
   if (deletes) {
     const tools::ShortcutDeletionSummary& summary = tool.Deleted();
     // The NUL form keeps standard output for the paths.
@@ -120,7 +121,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
           << " emptied folders; " << summary.shortcuts.bytesDone
           << (summary.shortcuts.toTrash ? " bytes moved.\n" : " bytes freed.\n");
     }
-    PrintKeptEntries(context.err, "el", summary.shortcuts);
+    noRecord = PrintKeptEntries(context, "el", summary.shortcuts);
   }
   if (writer != nullptr) {
     writer->Summary(
@@ -132,7 +133,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   }
   if (const int status = InterruptedStatus(context, "el", scanStopped)) return status;
   context.out.flush();
-  return refused.empty() ? 0 : 1;
+  return noRecord || !refused.empty() ? 1 : 0;
 }
 
 }  // namespace ostrel::cli

@@ -114,6 +114,7 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   }
   if (!ListingWritten(context, "pp")) return 1;
   const bool deletes = session.RunRequestedDeletion(tool, deletion, scanStopped, progress);
+  bool noRecord = false;
   if (deletes) {
     const tools::DeletionSummary& summary = tool.Deleted();
     // The NUL form keeps standard output for the paths.
@@ -123,14 +124,14 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
           << (summary.deleted == 1 ? " folder" : " folders")
           << (summary.toTrash ? " to the Trash, " : ", ") << summary.left << " left.\n";
     }
-    PrintKeptEntries(context.err, "pp", summary);
+    noRecord = PrintKeptEntries(context, "pp", summary);
   }
   if (writer != nullptr) {
     writer->Summary({.rows = rows, .deleted = deletes ? &tool.Deleted() : nullptr});
   }
   if (const int status = InterruptedStatus(context, "pp", scanStopped)) return status;
   context.out.flush();
-  return errors.failed || missing ? 1 : 0;
+  return noRecord || errors.failed || missing ? 1 : 0;
 }
 
 }  // namespace ostrel::cli

@@ -39,7 +39,8 @@ void SetUpEmptyFolderSearch(search::FindFile& search, const std::vector<std::str
 
 bool IsProtectedFolder(const platform::ProtectedPlaces& places, std::string_view driveRoot,
                        std::string_view folder, std::string_view name) {
-  if (places.KeepsFolder(std::string(folder).append(name))) return true;
+  const std::string path = std::string(folder).append(name);
+  if (places.KeepsFolder(path) || !places.TrashHolding(path).empty()) return true;
 #ifdef _WIN32
   // The system's own folders at a drive's root carry the hidden and system attributes there.
   (void)driveRoot;

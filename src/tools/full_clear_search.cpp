@@ -2,6 +2,7 @@
 
 #include "fsutil/size_format.h"
 #include "platform/path.h"
+#include "platform/protected_places.h"
 #include "search/find_file.h"
 #include "settings/ignore_list.h"
 
@@ -57,6 +58,14 @@ std::vector<std::string> BuiltInExclusionFilters() {
 #endif
 }
 
+std::vector<std::string> TrashExclusionFilters() {
+  std::vector<std::string> filters;
+  for (const std::string& trash : platform::CurrentTrashFolders()) {
+    filters.push_back(platform::WithTrailingSeparator(trash) + "*");
+  }
+  return filters;
+}
+
 std::vector<std::string> IgnoreMasksFromLines(const std::vector<std::string>& lines) {
   std::vector<std::string> masks;
   for (const std::string& line : lines) {
@@ -85,7 +94,9 @@ std::vector<std::string> LoadIgnoreMasks(platform::FileSystem& fs, const std::st
 std::vector<std::string> FullClearFilters(platform::FileSystem& fs, const std::string& ignoreIni) {
   // The user's folders come first: the first line that fits decides, and the built-in lines
   // admit /var/tmp, which a folder of the user's list below it must still keep out.
-  std::vector<std::string> filters = LoadIgnoreMasks(fs, ignoreIni);
+  // The Trash folders come before them all: no line of the user's list admits what they hold.
+  std::vector<std::string> filters = TrashExclusionFilters();
+  for (std::string& filter : LoadIgnoreMasks(fs, ignoreIni)) filters.push_back(std::move(filter));
   for (std::string& filter : BuiltInExclusionFilters()) filters.push_back(std::move(filter));
   return filters;
 }

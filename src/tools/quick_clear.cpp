@@ -7,11 +7,13 @@
 #include "fsutil/shell_info.h"
 #include "lang/catalogue.h"
 #include "platform/path.h"
+#include "platform/protected_places.h"
 #include "platform/user_store.h"
 #include "settings/column_widths.h"
 #include "settings/config_store.h"
 #include "tools/age_limit.h"
 #include "tools/sweep_exclusion.h"
+#include "tools/trash_emptying.h"
 
 namespace ostrel::tools {
 
@@ -127,19 +129,26 @@ bool QuickClear::BeginDelete() {
   platform::FileSystem& fs = context_.fileSystem;
   auto sweep = std::make_shared<EmptyFolderSweep>(fs, SweepExclusion(filters_));
   auto nextFolder = std::make_shared<std::size_t>(0);
+  // What lies in a Trash is deleted, never moved to the Trash again.
+  auto trash = std::make_shared<TrashEmptying>(platform::CurrentTrashFolders());
   ResultList<FileRows>::Deletion deletion;
   deletion.pathOf = [](const FileRow& row) { return row.FullPath(); };
   // The files, in list order: each scanned folder's files before those of its sub-folders.
-  deletion.deleteRow = [this, sweep](const FileRow& row, DeletionTally& tally) {
+  deletion.deleteRow = [this, sweep, trash, &fs](const FileRow& row, DeletionTally& tally) {
     const std::string path = row.FullPath();
-    const platform::DeletionOutcome outcome = list_.PassDisposal().File(path, row.id);
+    const platform::DeletionOutcome outcome = trash->Holds(path)
+                                                  ? trash->Delete(fs, *sweep, path, row.id)
+                                                  : list_.PassDisposal().File(path, row.id);
     tally.Record(path, outcome, row.size);
     if (outcome) sweep->FileDeleted(row.Location());
     return true;
   };
   // Then the folders left empty: one sweep per scanned folder, which itself stays.
-  deletion.afterRows = [this, sweep, nextFolder] {
-    if (*nextFolder >= roots_.folders.size()) return false;
+  deletion.afterRows = [this, sweep, nextFolder, trash, &fs] {
+    if (*nextFolder >= roots_.folders.size()) {
+      trash->UpdateDirectorySizes(fs);
+      return false;
+    }
     sweep->Sweep(roots_.folders[(*nextFolder)++]);
     return true;
   };
@@ -148,6 +157,8 @@ bool QuickClear::BeginDelete() {
   bounds.insert(bounds.end(), fileFolders_.begin(), fileFolders_.end());
   if (!list_.BeginDeletion(fs, bounds, std::move(deletion))) return false;
   // The folders the sweeps remove are recorded with a pass that uses the Trash, for undo.
+  sweep->OnRemoving(
+      [this](const std::string& folder) { list_.PassDisposal().FolderRemoving(folder); });
   sweep->OnRemoved(
       [this](const std::string& folder) { list_.PassDisposal().FolderRemoved(folder); });
   view_.deleteButtonVisible = false;
