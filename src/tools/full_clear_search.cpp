@@ -94,9 +94,7 @@ std::vector<std::string> LoadIgnoreMasks(platform::FileSystem& fs, const std::st
 std::vector<std::string> FullClearFilters(platform::FileSystem& fs, const std::string& ignoreIni) {
   // The user's folders come first: the first line that fits decides, and the built-in lines
   // admit /var/tmp, which a folder of the user's list below it must still keep out.
-  // The Trash folders come before them all: no line of the user's list admits what they hold.
-  std::vector<std::string> filters = TrashExclusionFilters();
-  for (std::string& filter : LoadIgnoreMasks(fs, ignoreIni)) filters.push_back(std::move(filter));
+  std::vector<std::string> filters = LoadIgnoreMasks(fs, ignoreIni);
   for (std::string& filter : BuiltInExclusionFilters()) filters.push_back(std::move(filter));
   return filters;
 }
@@ -104,7 +102,11 @@ std::vector<std::string> FullClearFilters(platform::FileSystem& fs, const std::s
 void SetUpFullClearSearch(search::FindFile& search, const std::vector<std::string>& filters) {
   search::FileCriteria& files = search.Criteria().Files();
   files.SetSubfolders(true);
-  files.SetFilters(filters);
+  // The Trash folders come before every other filter: no line of the user's list admits what
+  // they hold.
+  std::vector<std::string> all = TrashExclusionFilters();
+  all.insert(all.end(), filters.begin(), filters.end());
+  files.SetFilters(all);
   search.Criteria().Attributes().SetHidden(search::AttributeStatus::kIgnore);
   search.SetThreaded(true);
   search.SetReportsTimes(false);  // the rows show no times

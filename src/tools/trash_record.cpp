@@ -20,29 +20,32 @@ constexpr std::string_view kSuffix = ".record";
 
 std::string LocalTime(const char* format, std::time_t when) {
   char text[32] = {};
-  std::tm local{};
-  if (::localtime_r(&when, &local) != nullptr) std::strftime(text, sizeof text, format, &local);
+  // Passes run one at a time on the thread that records them: the shared result is safe here.
+  if (const std::tm* local = std::localtime(&when)) std::strftime(text, sizeof text, format, local);
   return text;
 }
 
-// "YYYYMMDD-HHMMSS-mmm" of the time `now`, in UTC.
+// "YYYYMMDD-HHMMSS-mmm" of the time `seconds` and `millis`, in UTC.
+std::string UtcStamp(std::time_t seconds, int millis) {
+  char text[40] = {};
+  if (const std::tm* utc = std::gmtime(&seconds)) {
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", utc);
+  }
+  char fraction[8];
+  std::snprintf(fraction, sizeof fraction, "-%03d", millis % 1000);
+  return std::string(text) + fraction;
+}
+
 std::string UtcStamp(std::chrono::system_clock::time_point now) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   const auto millis =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  ::gmtime_r(&seconds, &utc);
-  char text[40] = {};
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  char fraction[8];
-  std::snprintf(fraction, sizeof fraction, "-%03d", static_cast<int>(millis));
-  return std::string(text) + fraction;
+  return UtcStamp(std::chrono::system_clock::to_time_t(now), static_cast<int>(millis));
 }
 
 // "<stamp>NNNN": the stamp and a sequence number of four digits, so that ids sort as numbers.
 std::string IdWithSequence(const std::string& stamp, int sequence) {
-  char number[8];
-  std::snprintf(number, sizeof number, "%04d", sequence);
+  std::string number = std::to_string(sequence);
+  if (number.size() < 4) number.insert(0, 4 - number.size(), '0');
   return stamp + number;
 }
 
@@ -199,10 +202,8 @@ std::string TrashPassRecord::OrderKey() const {
   local.tm_year -= 1900;
   local.tm_mon -= 1;
   local.tm_isdst = -1;
-  const std::time_t when = std::mktime(&local);
-  return UtcStamp(std::chrono::system_clock::from_time_t(when) +
-                  std::chrono::milliseconds(millis)) +
-         "Z-0000-" + id;
+  // The seconds themselves: a clock set centuries ahead is beyond what the clock type holds.
+  return UtcStamp(std::mktime(&local), millis) + "Z-0000-" + id;
 }
 
 std::string TrashRecordText(const TrashPassRecord& record) {

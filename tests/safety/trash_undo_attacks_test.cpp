@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -172,7 +173,9 @@ TEST_F(TrashUndoAttackTest, UndoPutsBackOnlyWhatThePassMoved) {
   EXPECT_EQ(first.summary.deleted + second.summary.deleted, files.size());
   EXPECT_TRUE(first.summary.kept.empty() && second.summary.kept.empty());
   for (int i = 0; i < 200; ++i) EXPECT_EQ(ReadFile(files[i]), std::to_string(i));
-  EXPECT_TRUE(tools::ListTrashRecords(*fs_, state_).empty());
+  for (const tools::TrashPassRecord& record : tools::ListTrashRecords(*fs_, state_)) {
+    EXPECT_NE(record.id, many);  // gone with its last entry; pass A's stays, with its entry
+  }
 }
 
 // 4. A record of many megabytes (long paths, many files) is read whole.
@@ -254,6 +257,7 @@ TEST_F(TrashUndoAttackTest, TheTrashIsNeverJunk) {
     EXPECT_EQ(emptying.Delete(*fs_, sweep, trash_ + "/info/folder.trashinfo", {}).reason(),
               KeptReason::kProtectedPlace);  // its folder still holds a file
     EXPECT_TRUE(emptying.Delete(*fs_, sweep, trash_ + "/files/folder/sub/held", {}).ok());
+    sweep.FileDeleted(trash_ + "/files/folder/sub/");  // as Quick clear tells its sweep
     EXPECT_TRUE(emptying.Delete(*fs_, sweep, trash_ + "/info/folder.trashinfo", {}).ok());
     EXPECT_FALSE(Exists(trash_ + "/files/folder"));
     EXPECT_TRUE(emptying.Delete(*fs_, sweep, trashed, {}).ok());
@@ -438,16 +442,26 @@ TEST_F(TrashUndoAttackTest, TrashCliSeesThePassAndThenNothing) {
   if (::system("command -v trash-list >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "trash-cli (trash-list) is not installed";
   }
+  // trash-list reads the home Trash of $XDG_DATA_HOME (and every drive's): the lines of this
+  // test's files.
   const auto list = [&] {
     std::string out;
-    const std::string command = "trash-list --trash-dir='" + trash_ + "' 2>/dev/null";
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    if (FILE* pipe = ::popen("trash-list 2>/dev/null", "r")) {
       char buffer[4096];
-      while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+      while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) {
         out.append(buffer, count);
+      }
       ::pclose(pipe);
     }
-    return out;
+    std::string ours;
+    std::size_t start = 0;
+    while (start < out.size()) {
+      const std::size_t end = out.find('\n', start);
+      const std::string line = out.substr(start, end - start);
+      if (line.find(Real(scratch_.path()) + "/") != std::string::npos) ours += line + "\n";
+      start = end == std::string::npos ? out.size() : end + 1;
+    }
+    return ours;
   };
   const std::string a = scratch_.MakeFile("tree/a.tmp", "a");
   const std::string b = scratch_.MakeFile("tree/b c.tmp", "b");

@@ -84,6 +84,14 @@ bool FolderIsEmpty(SysCalls& sys, int parentFd, const std::string& name) {
   return empty;
 }
 
+// Writes out the file system of `place`: the information files and the moves since the last time.
+void SyncTrash(SysCalls& sys, TrashPlace& place) {
+  // syncfs takes no O_PATH descriptor: the folder is opened for reading through it.
+  UniqueFd info(sys, sys.OpenAt(place.info.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (info.valid()) sys.SyncFs(info.get());
+  place.unsynced = 0;
+}
+
 // What a refused move says about the entry.
 DeletionOutcome KeptAfterMove(int error) {
   switch (error) {
@@ -109,7 +117,7 @@ PosixFileSystem::~PosixFileSystem() = default;
 void PosixFileSystem::EndTrashPass() {
   if (!passTrash_) return;
   for (const auto& [device, place] : passTrash_->places) {
-    if (place && place->unsynced > 0) sys_.SyncFs(place->info.get());
+    if (place && place->unsynced > 0) SyncTrash(sys_, *place);
   }
   passTrash_.reset();
 }
@@ -183,10 +191,7 @@ DeletionOutcome PosixFileSystem::MoveToTrash(int parentFd, const std::string& na
     }
     if (RenameNoReplace(sys_, parentFd, name.c_str(), place->files.get(), trashName.c_str()) == 0) {
       ++number;
-      if (++place->unsynced >= kMovesPerSync) {
-        sys_.SyncFs(place->info.get());
-        place->unsynced = 0;
-      }
+      if (++place->unsynced >= kMovesPerSync) SyncTrash(sys_, *place);
       return DeletionOutcome::Done();
     }
     const int error = errno;
