@@ -1,5 +1,6 @@
 #include "cli/command_el.h"
 #include "cli/file_rows_output.h"
+#include "cli/terminal_text.h"
 #include "cli/trash_option.h"
 
 #include <functional>
@@ -84,8 +85,10 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   const std::size_t rows = tool.Rows().size();
   std::int64_t bytes = 0;
   if (format == ListingFormat::kText) {
+    const bool terminal = IsTerminalStream(context.outFile);
     for (const tools::ShortcutRow& row : tool.Rows()) {
-      context.out << row.caption << '\t' << row.folder << '\t' << row.target << '\n';
+      context.out << ForStream(row.caption, terminal) << '\t' << ForStream(row.folder, terminal)
+                  << '\t' << ForStream(row.target, terminal) << '\n';
     }
     // "No errors were detected" is no answer after a search stopped part way.
     if (tool.View().infoVisible && !scanStopped) context.out << tool.View().infoText << '\n';

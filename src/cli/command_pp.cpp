@@ -1,5 +1,6 @@
 #include "cli/command_pp.h"
 #include "cli/file_rows_output.h"
+#include "cli/terminal_text.h"
 #include "cli/trash_option.h"
 
 #include <memory>
@@ -98,7 +99,10 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   // Counted as listed: a deletion pass may empty the tool's list afterwards.
   const std::size_t rows = tool.Rows().size();
   if (format == ListingFormat::kText) {
-    for (const tools::EmptyFolderRow& row : tool.Rows()) context.out << row.path << '\n';
+    const bool terminal = IsTerminalStream(context.outFile);
+    for (const tools::EmptyFolderRow& row : tool.Rows()) {
+      context.out << ForStream(row.path, terminal) << '\n';
+    }
     if (!tool.View().statisticLabel.empty()) context.out << tool.View().statisticLabel << '\n';
   } else {
     writer = MakeRowWriter(format, [&](std::string_view block) {

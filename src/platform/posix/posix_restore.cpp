@@ -232,11 +232,19 @@ DeletionOutcome PosixFileSystem::RestoreFromTrash(const TrashedEntry& entry) {
     return Kept(KeptReason::kGone);
   }
   if (!IsRecordedEntry(st, entry) || !namesOriginal()) return Kept(unlike);
-  UniqueFd parent(sys_);
-  if (DeletionOutcome opened = OpenBelowRoot(ParentPath(entry.original), false, parent); !opened) {
-    return opened;
+  const std::string folder = ParentPath(entry.original);
+  std::shared_ptr<UniqueFd> parent;
+  if (passTrash_ && passTrash_->restoreFolderFd && passTrash_->restoreFolder == folder) {
+    parent = passTrash_->restoreFolderFd;
+  } else {
+    parent = std::make_shared<UniqueFd>(sys_);
+    if (DeletionOutcome opened = OpenBelowRoot(folder, false, *parent); !opened) return opened;
+    if (passTrash_) {
+      passTrash_->restoreFolder = folder;
+      passTrash_->restoreFolderFd = parent;
+    }
   }
-  if (RenameNoReplace(sys_, place->files.get(), name.c_str(), parent.get(),
+  if (RenameNoReplace(sys_, place->files.get(), name.c_str(), parent->get(),
                       PathName(entry.original).c_str()) != 0) {
     return KeptAfterRestore(errno);
   }

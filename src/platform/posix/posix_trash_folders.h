@@ -38,6 +38,11 @@ struct TrashCache {
   std::unordered_map<std::string, std::uint64_t> nextNumber;
   // The Trash folders entries were put back from, by the path a record names them by.
   std::unordered_map<std::string, std::shared_ptr<TrashPlace>> restorePlaces;
+  // The folder the last entry was put back into, held open: the entries of one folder come
+  // back one after another, and the folder is not walked to again for each (it is the folder
+  // that was reached below the root then, whatever its path leads to now).
+  std::string restoreFolder;
+  std::shared_ptr<UniqueFd> restoreFolderFd;
 };
 
 // The Trash of the file system `device` that holds the entry at the real path `full`; made as
