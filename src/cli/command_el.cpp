@@ -1,5 +1,6 @@
 #include "cli/command_el.h"
 #include "cli/file_rows_output.h"
+#include "cli/terminal_text.h"
 #include "cli/trash_option.h"
 
 #include <functional>
@@ -84,8 +85,10 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   const std::size_t rows = tool.Rows().size();
   std::int64_t bytes = 0;
   if (format == ListingFormat::kText) {
+    const bool terminal = IsTerminalStream(context.outFile);
     for (const tools::ShortcutRow& row : tool.Rows()) {
-      context.out << row.caption << '\t' << row.folder << '\t' << row.target << '\n';
+      context.out << ForStream(row.caption, terminal) << '\t' << ForStream(row.folder, terminal)
+                  << '\t' << ForStream(row.target, terminal) << '\n';
     }
     // "No errors were detected" is no answer after a search stopped part way.
     if (tool.View().infoVisible && !scanStopped) context.out << tool.View().infoText << '\n';
@@ -109,6 +112,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   }
   if (!ListingWritten(context, "el")) return 1;
   const bool deletes = session.RunRequestedDeletion(tool, deletion, scanStopped, progress);
+  bool noRecord = false;
   if (deletes) {
     const tools::ShortcutDeletionSummary& summary = tool.Deleted();
     // The NUL form keeps standard output for the paths.
@@ -120,7 +124,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
           << " emptied folders; " << summary.shortcuts.bytesDone
           << (summary.shortcuts.toTrash ? " bytes moved.\n" : " bytes freed.\n");
     }
-    PrintKeptEntries(context.err, "el", summary.shortcuts);
+    noRecord = PrintKeptEntries(context, "el", summary.shortcuts);
   }
   if (writer != nullptr) {
     writer->Summary(
@@ -132,7 +136,7 @@ int RunInvalidShortcutsCommand(CommandContext& context, std::span<const std::str
   }
   if (const int status = InterruptedStatus(context, "el", scanStopped)) return status;
   context.out.flush();
-  return EndStatus(!refused.empty(), deletes ? tool.Deleted().shortcuts.left : 0);
+  return EndStatus(noRecord || !refused.empty(), deletes ? tool.Deleted().shortcuts.left : 0);
 }
 
 }  // namespace ostrel::cli

@@ -12,6 +12,7 @@
 #include "cli/listing_end.h"
 #include "cli/listing_format.h"
 #include "cli/progress_line.h"
+#include "cli/terminal_text.h"
 #include "cli/tool_session.h"
 #include "platform/interrupt.h"
 #include "tools/full_clear.h"
@@ -137,15 +138,16 @@ int RunFullClearCommand(CommandContext& context, std::span<const std::string> ar
                    });
   // A scan stopped by Ctrl-C lists what it found, and nothing is deleted.
   const bool scanStopped = platform::InterruptRequested();
-  FileListing listing = PrintFileListing(context.out, *context.services.fileSystem, format,
-                                         tool.Rows(), tool.View().statisticLabel);
+  FileListing listing =
+      PrintFileListing(context.out, *context.services.fileSystem, format, tool.Rows(),
+                       tool.View().statisticLabel, IsTerminalStream(context.outFile));
   if (!ListingWritten(context, "fc")) return 1;
   const bool deletes = session.RunRequestedDeletion(tool, deletion, scanStopped, progress);
   EndFileListing(context, listing, deletes ? &tool.Deleted() : nullptr);
-  if (deletes) PrintKeptEntries(context.err, "fc", tool.Deleted());
+  const bool noRecord = deletes && PrintKeptEntries(context, "fc", tool.Deleted());
   if (const int status = InterruptedStatus(context, "fc", scanStopped)) return status;
   context.out.flush();
-  return EndStatus(errors.failed || !missing.empty(), deletes ? tool.Deleted().left : 0);
+  return EndStatus(noRecord || errors.failed || !missing.empty(), deletes ? tool.Deleted().left : 0);
 }
 
 }  // namespace ostrel::cli

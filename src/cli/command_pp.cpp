@@ -1,5 +1,6 @@
 #include "cli/command_pp.h"
 #include "cli/file_rows_output.h"
+#include "cli/terminal_text.h"
 #include "cli/trash_option.h"
 
 #include <memory>
@@ -98,7 +99,10 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   // Counted as listed: a deletion pass may empty the tool's list afterwards.
   const std::size_t rows = tool.Rows().size();
   if (format == ListingFormat::kText) {
-    for (const tools::EmptyFolderRow& row : tool.Rows()) context.out << row.path << '\n';
+    const bool terminal = IsTerminalStream(context.outFile);
+    for (const tools::EmptyFolderRow& row : tool.Rows()) {
+      context.out << ForStream(row.path, terminal) << '\n';
+    }
     if (!tool.View().statisticLabel.empty()) context.out << tool.View().statisticLabel << '\n';
   } else {
     writer = MakeRowWriter(format, [&](std::string_view block) {
@@ -114,6 +118,7 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
   }
   if (!ListingWritten(context, "pp")) return 1;
   const bool deletes = session.RunRequestedDeletion(tool, deletion, scanStopped, progress);
+  bool noRecord = false;
   if (deletes) {
     const tools::DeletionSummary& summary = tool.Deleted();
     // The NUL form keeps standard output for the paths.
@@ -123,14 +128,14 @@ int RunEmptyFoldersCommand(CommandContext& context, std::span<const std::string>
           << (summary.deleted == 1 ? " folder" : " folders")
           << (summary.toTrash ? " to the Trash, " : ", ") << summary.left << " left.\n";
     }
-    PrintKeptEntries(context.err, "pp", summary);
+    noRecord = PrintKeptEntries(context, "pp", summary);
   }
   if (writer != nullptr) {
     writer->Summary({.rows = rows, .deleted = deletes ? &tool.Deleted() : nullptr});
   }
   if (const int status = InterruptedStatus(context, "pp", scanStopped)) return status;
   context.out.flush();
-  return EndStatus(errors.failed || missing, deletes ? tool.Deleted().left : 0);
+  return EndStatus(noRecord || errors.failed || missing, deletes ? tool.Deleted().left : 0);
 }
 
 }  // namespace ostrel::cli

@@ -8,6 +8,7 @@
 #include "cli/listing_end.h"
 #include "cli/listing_format.h"
 #include "cli/progress_line.h"
+#include "cli/terminal_text.h"
 #include "cli/tool_session.h"
 #include "cli/trash_option.h"
 #include "platform/interrupt.h"
@@ -81,15 +82,16 @@ int RunQuickClearCommand(CommandContext& context, std::span<const std::string> a
                    });
   // A scan stopped by Ctrl-C lists what it found, and nothing is deleted.
   const bool scanStopped = platform::InterruptRequested();
-  FileListing listing = PrintFileListing(context.out, *context.services.fileSystem, format,
-                                         tool.Rows(), tool.View().statisticLabel);
+  FileListing listing =
+      PrintFileListing(context.out, *context.services.fileSystem, format, tool.Rows(),
+                       tool.View().statisticLabel, IsTerminalStream(context.outFile));
   if (!ListingWritten(context, "qc")) return 1;
   const bool deletes = session.RunRequestedDeletion(tool, deletion, scanStopped, progress);
   EndFileListing(context, listing, deletes ? &tool.Deleted() : nullptr);
-  if (deletes) PrintKeptEntries(context.err, "qc", tool.Deleted());
+  const bool noRecord = deletes && PrintKeptEntries(context, "qc", tool.Deleted());
   if (const int status = InterruptedStatus(context, "qc", scanStopped)) return status;
   context.out.flush();
-  return EndStatus(errors.failed || !refused.empty(), deletes ? tool.Deleted().left : 0);
+  return EndStatus(noRecord || errors.failed || !refused.empty(), deletes ? tool.Deleted().left : 0);
 }
 
 }  // namespace ostrel::cli

@@ -38,6 +38,7 @@ int RunUndoCommand(CommandContext& context, std::span<const std::string> args) {
   const std::string state = settings::ProgramStateFolder();
   if (parsed.Has("--list")) {
     if (!parsed.positionals().empty()) throw UsageError("--list takes no pass");
+    // Oldest first, in the order the passes ran (their times in UTC).
     for (const tools::TrashPassRecord& record : tools::ListTrashRecords(fs, state)) {
       context.out << record.id << '\t' << record.time << '\t' << record.entries.size() << '\t'
                   << record.Bytes() << '\n';
@@ -56,7 +57,7 @@ int RunUndoCommand(CommandContext& context, std::span<const std::string> args) {
   context.out << "Restored " << summary.deleted << (summary.deleted == 1 ? " entry" : " entries")
               << " of pass " << result.id << ", " << summary.left << " left in the Trash; "
               << summary.bytesDone << " bytes.\n";
-  PrintKeptEntries(context.err, "undo", summary);
+  PrintKeptEntries(context, "undo", summary);
   context.out.flush();
   return summary.left == 0 ? 0 : 1;
 }

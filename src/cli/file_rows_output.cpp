@@ -1,18 +1,24 @@
 #include "cli/file_rows_output.h"
 
+#include "cli/terminal_text.h"
 #include "fsutil/size_format.h"
 
 namespace ostrel::cli {
 
-void PrintFileRows(std::ostream& out, const tools::FileRows& rows) {
+void PrintFileRows(std::ostream& out, const tools::FileRows& rows, bool terminal) {
   constexpr std::size_t kFlushAt = 1 << 16;
   // One decimal separator for the whole list, as the window's size texts use.
   const std::string separator = fsutil::RegionalDecimalSeparator();
   std::string buffer;
   buffer.reserve(kFlushAt + 4096);
   for (const tools::FileRow& row : rows) {
-    buffer.append(row.name).push_back('\t');
-    buffer.append(row.Location()).push_back('\t');
+    if (terminal) {
+      buffer.append(EscapedForTerminal(row.name)).push_back('\t');
+      buffer.append(EscapedForTerminal(row.Location())).push_back('\t');
+    } else {
+      buffer.append(row.name).push_back('\t');
+      buffer.append(row.Location()).push_back('\t');
+    }
     buffer.append(row.TypeName()).push_back('\t');
     buffer.append(fsutil::FormatFileSize(static_cast<double>(row.size), separator));
     buffer.push_back('\n');
@@ -45,11 +51,12 @@ RowWriter::Sink StreamSink(std::ostream& out) {
 }
 
 FileListing PrintFileListing(std::ostream& out, platform::FileSystem& fs, ListingFormat format,
-                             const tools::FileRows& rows, std::string_view totalsLine) {
+                             const tools::FileRows& rows, std::string_view totalsLine,
+                             bool terminal) {
   FileListing listing;
   listing.rows = rows.size();
   if (format == ListingFormat::kText) {
-    PrintFileRows(out, rows);
+    PrintFileRows(out, rows, terminal);
     // No line at all when nothing was searched (every folder given was missing).
     if (!totalsLine.empty()) out << totalsLine << '\n';
     return listing;
@@ -80,12 +87,21 @@ void PrintDeletionSummary(std::ostream& out, const tools::DeletionSummary& summa
       << (summary.toTrash ? " bytes moved.\n" : " bytes freed.\n");
 }
 
-void PrintKeptEntries(std::ostream& err, std::string_view command,
+bool PrintKeptEntries(CommandContext& context, std::string_view command,
                       const tools::DeletionSummary& summary) {
+  const bool terminal = IsTerminalStream(context.errFile);
+  bool noRecord = false;
   for (const tools::KeptEntry& kept : summary.kept) {
-    err << "ostrel-clean " << command << ": kept " << kept.path << ": "
-        << platform::KeptReasonText(kept.reason) << '\n';
+    context.err << "ostrel-clean " << command << ": kept " << ForStream(kept.path, terminal) << ": "
+                << platform::KeptReasonText(kept.reason) << '\n';
+    noRecord = noRecord || kept.reason == platform::KeptReason::kNoRecord;
   }
+  if (noRecord) {
+    context.err << "ostrel-clean " << command
+                << ": the record that undo needs cannot be written in the state folder; "
+                   "nothing was moved to the Trash without it\n";
+  }
+  return noRecord;
 }
 
 }  // namespace ostrel::cli

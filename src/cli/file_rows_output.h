@@ -16,7 +16,8 @@
 
 namespace ostrel::cli {
 
-void PrintFileRows(std::ostream& out, const tools::FileRows& rows);
+// `terminal`: `out` is a terminal, on which names show their control bytes escaped.
+void PrintFileRows(std::ostream& out, const tools::FileRows& rows, bool terminal = false);
 
 // The rows in a script form (row_writer.h), with the times and attributes each file has now;
 // returns the sum of their sizes.
@@ -33,7 +34,8 @@ struct FileListing {
   std::size_t rows = 0;  // as listed: a deletion pass may empty the tool's list afterwards
 };
 FileListing PrintFileListing(std::ostream& out, platform::FileSystem& fs, ListingFormat format,
-                             const tools::FileRows& rows, std::string_view totalsLine);
+                             const tools::FileRows& rows, std::string_view totalsLine,
+                             bool terminal = false);
 
 // After the deletion of a listing's files: the text summary line, on standard output, or on
 // standard error in the NUL form (whose standard output holds paths only); the JSON summary.
@@ -44,8 +46,10 @@ void EndFileListing(CommandContext& context, FileListing& listing,
 // that used the Trash).
 void PrintDeletionSummary(std::ostream& out, const tools::DeletionSummary& summary);
 
-// One line per kept entry on `err`: "ostrel-clean qc: kept PATH: in use".
-void PrintKeptEntries(std::ostream& err, std::string_view command,
+// One line per kept entry on the messages' stream: "ostrel-clean qc: kept PATH: in use"
+// (control bytes escaped on a terminal), and a line of its own when the pass's record for undo
+// could not be written. True in that case: the command then fails (status 1).
+bool PrintKeptEntries(CommandContext& context, std::string_view command,
                       const tools::DeletionSummary& summary);
 
 // Reports an error that ended a tool's search, as the window shows it in a message box.

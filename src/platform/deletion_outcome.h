@@ -9,18 +9,27 @@
 namespace ostrel::platform {
 
 enum class KeptReason : std::uint8_t {
-  kNone,            // not kept: done
-  kInUse,           // open, mapped or running in a process
-  kReadOnly,        // the Readonly attribute (the owner's write bit is clear)
-  kOtherUser,       // owned by another user
-  kProtectedPlace,  // a system tree, a folder that is never removed, outside the pass's roots,
-                    // or across a mount point
-  kChanged,         // not the entry the scan saw (replaced, or a folder on the way became a link)
-  kGone,            // no longer there
-  kNoTrash,         // its file system has no Trash that may be used
-  kInTheWay,        // (putting back) another entry has its name now
-  kFailed,          // anything else the system refused
-  kUsedByProgram,  // a running program uses it: a bound socket's folder, a lock (programs_in_use.h)
+  kNone,             // not kept: done
+  kInUse,            // open, mapped or running in a process
+  kReadOnly,         // the Readonly attribute (the owner's write bit is clear)
+  kOtherUser,        // owned by another user
+  kProtectedPlace,   // a system tree, a folder that is never removed, outside the pass's roots,
+                     // or across a mount point
+  kChanged,          // not the entry the scan saw (replaced, or a folder on the way became a link)
+  kGone,             // no longer there
+  kNoTrash,          // its file system has no Trash that may be used
+  kInTheWay,         // (putting back) another entry has its name now
+  kFailed,           // anything else the system refused
+  kParentChanged,    // a folder above it is a link, or something else, now
+  kOtherFileSystem,  // it, or a folder above it, lies on another mount than the pass's root
+  kNotWritable,      // the folder that holds it may not be written (permissions, read-only disk)
+  kChangedInTrash,   // (putting back) the Trash no longer holds what the pass moved there
+  kUnverified,       // (putting back) a record of an earlier version, whose entry no longer
+                     // matches what it gives
+  kNoRecord,         // (moving to the Trash) the pass's record, which undo needs, cannot be
+                     // written: nothing moves without it
+  kUsedByProgram,     // a running program uses it: a bound socket's folder, a lock
+                     // (programs_in_use.h)
 };
 
 // The words the command line writes for a reason.
@@ -48,6 +57,18 @@ constexpr std::string_view KeptReasonText(KeptReason reason) {
       return "refused by the system";
     case KeptReason::kUsedByProgram:
       return "in use by a running program";
+    case KeptReason::kParentChanged:
+      return "the folder above changed";
+    case KeptReason::kOtherFileSystem:
+      return "another file system";
+    case KeptReason::kNotWritable:
+      return "not writable";
+    case KeptReason::kChangedInTrash:
+      return "changed in the Trash";
+    case KeptReason::kUnverified:
+      return "cannot be verified";
+    case KeptReason::kNoRecord:
+      return "no record for undo can be written";
   }
   return "refused by the system";
 }

@@ -1,6 +1,34 @@
 #include "platform/file_system.h"
 
+#include <utility>
+
 namespace ostrel::platform {
+namespace {
+
+// A file kept in memory and written whole at each Sync: for file systems with no way to append.
+class ReplacingWriter final : public FileWriter {
+ public:
+  ReplacingWriter(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  bool Append(std::string_view text) override {
+    text_.append(text);
+    return true;
+  }
+  bool Sync() override { return fs_.ReplaceFile(path_, text_); }
+
+ private:
+  FileSystem& fs_;
+  std::string path_;
+  std::string text_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileWriter> FileSystem::CreatePrivateFile(const std::string& path) {
+  if (FileExists(path) || FolderExists(path)) return nullptr;
+  auto writer = std::make_unique<ReplacingWriter>(*this, path);
+  if (!writer->Sync()) return nullptr;
+  return writer;
+}
 
 bool FileSystem::ReadWholeFile(const std::string& path, std::string& contents) {
   contents.clear();

@@ -46,6 +46,17 @@ class FileReader {
   virtual std::int64_t Size() const = 0;
 };
 
+// A file written front to back in pieces (a pass's record), created by
+// FileSystem::CreatePrivateFile; closed when destroyed.
+class FileWriter {
+ public:
+  virtual ~FileWriter() = default;
+  // Adds `text` at the end; false when the system refuses (a full or read-only disk).
+  virtual bool Append(std::string_view text) = 0;
+  // Makes what was appended so far last through a crash of the system; false when it cannot.
+  virtual bool Sync() = 0;
+};
+
 // An advisory lock taken by FileSystem::LockForUpdate; released when destroyed.
 class UpdateLock {
  public:
@@ -140,12 +151,35 @@ class FileSystem {
     return DeletionOutcome::Kept(KeptReason::kNoTrash);
   }
   // Puts an entry that TrashListedFile or TrashFolder moved back where it was, by a move within
-  // its file system (times and contents unchanged), and removes its information file. Never
-  // replaces an entry that has its name now (kInTheWay); the parent folder must exist. The
-  // default cannot.
+  // its file system (times and contents unchanged), and removes its information file. Only
+  // within a deletion pass whose roots hold the entry's place, reached as a deletion reaches a
+  // file (no link, no other mount below the root). Only the entry the pass moved goes back:
+  // its Trash must still be one a move would use, the entry there must have the identity the
+  // record gives, and its information file must still name the place (else kChangedInTrash,
+  // or kUnverified for an entry of an earlier version's record, which has no identity). Never
+  // replaces an entry that has its name now (kInTheWay); the parent folder must exist
+  // (MakeFoldersToRestore). The default cannot.
   virtual DeletionOutcome RestoreFromTrash(const TrashedEntry& entry) {
     (void)entry;
     return DeletionOutcome::Kept(KeptReason::kFailed);
+  }
+  // Makes the folder `path` and the missing folders above it, only below a root of the
+  // deletion pass, each inside the one above it as it was opened: never through a link, a
+  // "..", or onto another mount. The default makes them with CreateFolders.
+  virtual DeletionOutcome MakeFoldersToRestore(const std::string& path) {
+    return OutcomeOf(CreateFolders(path));
+  }
+  // Gives the folder `path` (below a root of the pass, reached as above) the mode, times and,
+  // for root, the owner that `state` keeps. The default cannot.
+  virtual DeletionOutcome RestoreFolderState(const std::string& path, const FolderState& state) {
+    (void)path, (void)state;
+    return DeletionOutcome::Kept(KeptReason::kFailed);
+  }
+  // The mode, owner and times of the folder `path` (not followed when a link); nullopt when it
+  // is none or the system does not tell them.
+  virtual std::optional<FolderState> FolderStateOf(const std::string& path) {
+    (void)path;
+    return std::nullopt;
   }
   // The current user's Trash folders at the top of the file system mounted at `top`, as the
   // freedesktop.org Trash rules place them: "$top/.Trash/$uid" when ".Trash" is a real folder
@@ -197,6 +231,13 @@ class FileSystem {
   // folder that may not be written, a lock file the system refuses): the caller goes on without
   // one, as it did before there were locks. The default takes none.
   virtual std::unique_ptr<UpdateLock> LockForUpdate(const std::string& /*path*/) { return nullptr; }
+
+  // Creates the file `path` for writing, only when it does not exist yet (never through a link
+  // at its name), readable and writable by the user alone; its folder is made when missing,
+  // and made (or, when it is the user's, turned) readable by the user alone. nullptr when the
+  // system refuses. The default keeps what is appended and writes it whole through
+  // ReplaceFile at each Sync.
+  virtual std::unique_ptr<FileWriter> CreatePrivateFile(const std::string& path);
 
   // Creates a folder and its missing parents; true when the folder exists afterwards.
   virtual bool CreateFolders(const std::string& path) = 0;

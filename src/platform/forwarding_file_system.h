@@ -39,6 +39,18 @@ class ForwardingFileSystem : public FileSystem {
   DeletionOutcome RestoreFromTrash(const TrashedEntry& entry) override {
     return inner_.RestoreFromTrash(entry);
   }
+  DeletionOutcome MakeFoldersToRestore(const std::string& path) override {
+    return inner_.MakeFoldersToRestore(path);
+  }
+  DeletionOutcome RestoreFolderState(const std::string& path, const FolderState& state) override {
+    return inner_.RestoreFolderState(path, state);
+  }
+  std::optional<FolderState> FolderStateOf(const std::string& path) override {
+    return inner_.FolderStateOf(path);
+  }
+  std::unique_ptr<FileWriter> CreatePrivateFile(const std::string& path) override {
+    return inner_.CreatePrivateFile(path);
+  }
   std::vector<std::string> TrashFoldersAt(const std::string& top) override {
     return inner_.TrashFoldersAt(top);
   }

@@ -10,10 +10,7 @@ namespace ostrel::platform {
 namespace {
 
 std::string ParentFolder(const std::string& path) {
-  // Windows accepts both separators.
-  const std::size_t separator = path.find_last_of(kPathSeparator == '/' ? "/" : "/\\");
-  if (separator == std::string::npos) return {};
-  return separator == 0 ? std::string("/") : path.substr(0, separator);
+  return ParentPath(path);
 }
 
 class IniUserStore final : public UserStore {

@@ -35,9 +35,7 @@ std::vector<std::string> Keys(std::vector<std::string> paths) {
 
 // True when `path` is `folder` or lies inside it (both keys).
 bool AtOrInside(const std::string& path, const std::string& folder) {
-  if (path.compare(0, folder.size(), folder) != 0) return false;
-  if (path.size() == folder.size()) return true;
-  return folder.back() == kPathSeparator || path[folder.size()] == kPathSeparator;
+  return IsAtOrInside(path, folder);
 }
 
 bool AnyHolds(const std::vector<std::string>& folders, const std::string& path) {
@@ -105,6 +103,18 @@ void ProtectedPlaces::SetProgramFolderParents(std::vector<std::string> folders) 
 
 bool ProtectedPlaces::HoldsProgramFolders(std::string_view folder) const {
   return Contains(programFolderParents_, Key(folder));
+}
+
+void ProtectedPlaces::SetTrashFolders(const std::vector<std::string>& folders) {
+  trashFolders_ = Keys(folders);
+}
+
+std::string ProtectedPlaces::TrashHolding(std::string_view path) const {
+  const std::string key = Key(path);
+  for (const std::string& trash : trashFolders_) {
+    if (AtOrInside(key, trash)) return trash;
+  }
+  return {};
 }
 
 bool ProtectedPlaces::RefusesToEmpty(std::string_view folder) const {

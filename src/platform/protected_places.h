@@ -44,13 +44,27 @@ class ProtectedPlaces {
   void SetProgramFolderParents(std::vector<std::string> folders);
   bool HoldsProgramFolders(std::string_view folder) const;
 
+  // The user's Trash folders (CurrentTrashFolders). What lies in a Trash is no junk: nothing in
+  // it is deleted or removed but by a pass that empties that Trash (whose root lies in it), and
+  // the tools' scans leave it out.
+  void SetTrashFolders(const std::vector<std::string>& folders);
+  // The Trash folder that is `path` or holds it, as set; empty when none does.
+  std::string TrashHolding(std::string_view path) const;
+
  private:
   std::vector<std::string> systemTrees_;
   std::vector<std::string> exceptions_;
   std::vector<std::string> keptFolders_;
   std::vector<std::string> homeAndAbove_;
   std::vector<std::string> programFolderParents_;
+
+  std::vector<std::string> trashFolders_;
 };
+
+// The current user's Trash folders: on POSIX the home Trash and the ".Trash-$uid" and
+// ".Trash/$uid" at the top of each mounted file system, each as named and as its real path; on
+// Windows none (the Recycle Bin is no folder a tool scans).
+std::vector<std::string> CurrentTrashFolders();
 
 // The protected places of the current user on this platform, from the environment and the
 // system as they are now. Each folder is taken as it is named and, where it is reached through

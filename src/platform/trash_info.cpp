@@ -115,4 +115,21 @@ std::optional<TrashInfo> ParseTrashInfo(std::string_view text) {
   return info;
 }
 
+std::string TrashNameFor(std::string_view name, std::uint64_t number) {
+  std::string plain(name);
+  if (number > 1) plain += "." + std::to_string(number);
+  if (plain.size() <= kMaxTrashNameBytes) return plain;
+  // The extension stays when it is short and not the whole name.
+  std::string_view extension;
+  if (const std::size_t dot = name.rfind('.');
+      dot != std::string_view::npos && dot > 0 && name.size() - dot <= 32) {
+    extension = name.substr(dot);
+  }
+  const std::string marker = "~" + std::to_string(number);
+  std::size_t keep = kMaxTrashNameBytes - marker.size() - extension.size();
+  // Never end inside a UTF-8 character: back off over continuation bytes.
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+  return std::string(name.substr(0, keep)) + marker + std::string(extension);
+}
+
 }  // namespace ostrel::platform

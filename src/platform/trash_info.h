@@ -3,6 +3,8 @@
 // every desktop's Trash, so file managers list and restore what this program moved.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,5 +27,14 @@ struct TrashInfo {
 std::string TrashInfoText(const TrashInfo& info);
 // Reads a file's text; nullopt when it is no Trash information file.
 std::optional<TrashInfo> ParseTrashInfo(std::string_view text);
+
+// The longest name an entry may have in a Trash's "files" folder: its information file adds
+// ".trashinfo" and must still fit the 255 bytes of a name.
+inline constexpr std::size_t kMaxTrashNameBytes = 255 - 10;
+
+// The `number`th name tried for an entry called `name` in a Trash (1, 2, 3, …): the name
+// itself, then "name.2", "name.3", …; a name too long for its information file is shortened,
+// keeping its extension and never cutting a UTF-8 character: "stem~N.ext".
+std::string TrashNameFor(std::string_view name, std::uint64_t number);
 
 }  // namespace ostrel::platform

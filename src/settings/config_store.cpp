@@ -25,9 +25,8 @@ void ConfigStore::PrepareWrite() {
   if (folderReady_) return;
   // Config.ini may live in the user's settings folder, which need not exist yet.
   const std::string& path = ini_.path();
-  const std::size_t separator = path.find_last_of(platform::kPathSeparator);
-  if (separator != std::string::npos && separator > 0) {
-    fileSystem_.CreateFolders(path.substr(0, separator));
+  if (const std::string folder = platform::ParentPath(path); !folder.empty()) {
+    fileSystem_.CreateFolders(folder);
   }
   folderReady_ = true;
 }

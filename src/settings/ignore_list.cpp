@@ -41,9 +41,8 @@ bool WriteIgnoreList(platform::FileSystem& fileSystem, const std::string& path,
     text += line;
     text += "\r\n";
   }
-  const std::size_t separator = path.find_last_of(platform::kPathSeparator);
-  if (separator != std::string::npos && separator > 0) {
-    fileSystem.CreateFolders(path.substr(0, separator));
+  if (const std::string folder = platform::ParentPath(path); !folder.empty()) {
+    fileSystem.CreateFolders(folder);
   }
   return fileSystem.ReplaceFile(path, text);
 }

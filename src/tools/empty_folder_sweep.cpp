@@ -79,6 +79,7 @@ bool EmptyFolderSweep::SweepAndRemove(const std::string& folder) {
 }
 
 bool EmptyFolderSweep::RemoveEmpty(const std::string& folder, Known& known) {
+  if (onRemoving_) onRemoving_(folder);
   if (fs_.RemoveFolder(platform::WithoutTrailingSeparator(folder))) {
     ++foldersRemoved_;
     if (onRemoved_) onRemoved_(folder);

@@ -43,6 +43,10 @@ class EmptyFolderSweep {
   void FileDeleted(const std::string& folder);
 
   // Called with each folder a sweep removes.
+  // Told of each folder just before the sweep removes it (while it can still be looked at).
+  void OnRemoving(std::function<void(const std::string& folder)> removing) {
+    onRemoving_ = std::move(removing);
+  }
   void OnRemoved(std::function<void(const std::string& folder)> removed) {
     onRemoved_ = std::move(removed);
   }
@@ -74,6 +78,7 @@ class EmptyFolderSweep {
   platform::FileSystem& fs_;
   ExcludedTest excluded_;
   platform::ProtectedPlaces places_;  // as they were when the sweeps began
+  std::function<void(const std::string& folder)> onRemoving_;
   std::function<void(const std::string& folder)> onRemoved_;
   std::unordered_map<std::string, Known> known_;
   std::size_t foldersListed_ = 0;

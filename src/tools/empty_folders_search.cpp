@@ -40,7 +40,8 @@ void SetUpEmptyFolderSearch(search::FindFile& search, const std::vector<std::str
 
 bool IsProtectedFolder(const platform::ProtectedPlaces& places, std::string_view driveRoot,
                        std::string_view folder, std::string_view name) {
-  if (places.KeepsFolder(std::string(folder).append(name))) return true;
+  const std::string path = std::string(folder).append(name);
+  if (places.KeepsFolder(path) || !places.TrashHolding(path).empty()) return true;
   // A program's own folder in the configuration, data or state folders: the program expects it.
   if (places.HoldsProgramFolders(folder)) return true;
 #ifdef _WIN32

@@ -163,6 +163,8 @@ bool FullClear::BeginDelete() {
   };
   if (!list_.BeginDeletion(fs, roots_.folders, std::move(deletion))) return false;
   // The folders the sweeps remove are recorded with a pass that uses the Trash, for undo.
+  sweep->OnRemoving(
+      [this](const std::string& folder) { list_.PassDisposal().FolderRemoving(folder); });
   sweep->OnRemoved(
       [this](const std::string& folder) { list_.PassDisposal().FolderRemoved(folder); });
   state_ = FullClearState::kDeleting;

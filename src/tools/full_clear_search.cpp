@@ -2,6 +2,7 @@
 
 #include "fsutil/size_format.h"
 #include "platform/path.h"
+#include "platform/protected_places.h"
 #include "search/find_file.h"
 #include "settings/ignore_list.h"
 
@@ -57,6 +58,14 @@ std::vector<std::string> BuiltInExclusionFilters() {
 #endif
 }
 
+std::vector<std::string> TrashExclusionFilters() {
+  std::vector<std::string> filters;
+  for (const std::string& trash : platform::CurrentTrashFolders()) {
+    filters.push_back(platform::WithTrailingSeparator(trash) + "*");
+  }
+  return filters;
+}
+
 std::vector<std::string> IgnoreMasksFromLines(const std::vector<std::string>& lines) {
   std::vector<std::string> masks;
   for (const std::string& line : lines) {
@@ -93,7 +102,11 @@ std::vector<std::string> FullClearFilters(platform::FileSystem& fs, const std::s
 void SetUpFullClearSearch(search::FindFile& search, const std::vector<std::string>& filters) {
   search::FileCriteria& files = search.Criteria().Files();
   files.SetSubfolders(true);
-  files.SetFilters(filters);
+  // The Trash folders come before every other filter: no line of the user's list admits what
+  // they hold.
+  std::vector<std::string> all = TrashExclusionFilters();
+  all.insert(all.end(), filters.begin(), filters.end());
+  files.SetFilters(all);
   files.SetLeavesLiveData(true);  // programs' stores are never junk
   search.Criteria().Attributes().SetHidden(search::AttributeStatus::kIgnore);
   search.SetThreaded(true);

@@ -45,6 +45,9 @@ std::string BuildNameMasks(const settings::FullClearCategories& checked);
 // POSIX the system trees /usr, /etc, /boot, /opt, /var (but /var/tmp), /snap, /proc, /sys, /dev
 // and /run.
 std::vector<std::string> BuiltInExclusionFilters();
+// The user's Trash folders as filters: what a Trash holds is never junk (only Quick clear's
+// Trash location empties it).
+std::vector<std::string> TrashExclusionFilters();
 
 // The lines of an exclusion list turned into filter masks: each line without its surrounding
 // blanks and control characters; blank lines skipped; a line that does not end with "*" gets a

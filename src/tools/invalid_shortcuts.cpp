@@ -146,6 +146,7 @@ bool InvalidShortcuts::BeginDelete() {
     // stay even when empty.
     const bool isRoot =
         std::find(roots_.folders.begin(), roots_.folders.end(), row.folder) != roots_.folders.end();
+    if (!isRoot) list_.PassDisposal().FolderRemoving(row.folder);
     if (!isRoot && fs.RemoveFolder(platform::WithoutTrailingSeparator(row.folder))) {
       list_.PassDisposal().FolderRemoved(row.folder);
       ++deleted_.foldersRemoved;

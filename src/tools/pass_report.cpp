@@ -55,6 +55,13 @@ std::string KeptReasonCaption(platform::KeptReason reason, const lang::SharedTex
       {KeptReason::kNoTrash, SharedText::kReasonNoTrash},
       {KeptReason::kInTheWay, SharedText::kReasonInTheWay},
       {KeptReason::kUsedByProgram, SharedText::kReasonUsedByProgram},
+      // The windows' language files have no words of their own for these yet: the nearest.
+      {KeptReason::kParentChanged, SharedText::kReasonChanged},
+      {KeptReason::kOtherFileSystem, SharedText::kReasonProtectedPlace},
+      {KeptReason::kNotWritable, SharedText::kReasonReadOnly},
+      {KeptReason::kChangedInTrash, SharedText::kReasonChanged},
+      {KeptReason::kUnverified, SharedText::kReasonChanged},
+      {KeptReason::kNoRecord, SharedText::kReasonNoTrash},
   };
   for (const auto& [kept, text] : kReasonTexts) {
     if (kept == reason) return Text(texts, text);

@@ -9,11 +9,13 @@
 #include "lang/catalogue.h"
 #include "platform/path.h"
 #include "platform/programs_in_use.h"
+#include "platform/protected_places.h"
 #include "platform/user_store.h"
 #include "settings/column_widths.h"
 #include "settings/config_store.h"
 #include "tools/age_limit.h"
 #include "tools/sweep_exclusion.h"
+#include "tools/trash_emptying.h"
 
 namespace ostrel::tools {
 
@@ -138,22 +140,28 @@ bool QuickClear::BeginDelete() {
   // What running programs use now, read once for the pass: their sockets' folders and their
   // locked files stay, or the program breaks (a second browser opens the same profile).
   auto inUse = std::make_shared<const platform::ProgramsInUse>(platform::ProgramsInUse::Now());
+  // What lies in a Trash is deleted, never moved to the Trash again.
+  auto trash = std::make_shared<TrashEmptying>(platform::CurrentTrashFolders());
   ResultList<FileRows>::Deletion deletion;
   deletion.pathOf = [](const FileRow& row) { return row.FullPath(); };
   // The files, in list order: each scanned folder's files before those of its sub-folders.
-  deletion.deleteRow = [this, sweep, inUse](const FileRow& row, DeletionTally& tally) {
+  deletion.deleteRow = [this, sweep, inUse, trash, &fs](const FileRow& row, DeletionTally& tally) {
     const std::string path = row.FullPath();
     const platform::DeletionOutcome outcome =
         inUse->Uses(path, row.id)
             ? platform::DeletionOutcome::Kept(platform::KeptReason::kUsedByProgram)
-            : list_.PassDisposal().File(path, row.id);
+        : trash->Holds(path) ? trash->Delete(fs, *sweep, path, row.id)
+                             : list_.PassDisposal().File(path, row.id);
     tally.Record(path, outcome, row.size);
     if (outcome) sweep->FileDeleted(row.Location());
     return true;
   };
   // Then the folders left empty: one sweep per scanned folder, which itself stays.
-  deletion.afterRows = [this, sweep, nextFolder] {
-    if (*nextFolder >= roots_.folders.size()) return false;
+  deletion.afterRows = [this, sweep, nextFolder, trash, &fs] {
+    if (*nextFolder >= roots_.folders.size()) {
+      trash->UpdateDirectorySizes(fs);
+      return false;
+    }
     sweep->Sweep(roots_.folders[(*nextFolder)++]);
     return true;
   };
@@ -162,6 +170,8 @@ bool QuickClear::BeginDelete() {
   bounds.insert(bounds.end(), fileFolders_.begin(), fileFolders_.end());
   if (!list_.BeginDeletion(fs, bounds, std::move(deletion))) return false;
   // The folders the sweeps remove are recorded with a pass that uses the Trash, for undo.
+  sweep->OnRemoving(
+      [this](const std::string& folder) { list_.PassDisposal().FolderRemoving(folder); });
   sweep->OnRemoved(
       [this](const std::string& folder) { list_.PassDisposal().FolderRemoved(folder); });
   view_.deleteButtonVisible = false;

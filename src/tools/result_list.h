@@ -264,7 +264,10 @@ class ResultList {
   struct Pass {
     Pass(platform::FileSystem& fs, const std::vector<std::string>& roots, Deletion d,
          std::size_t rows, const std::optional<std::string>& trashState)
-        : pass(fs, roots), disposal(fs, trashState), work(std::move(d)), removed(rows, false) {}
+        : pass(fs, roots),
+          disposal(fs, trashState, roots),
+          work(std::move(d)),
+          removed(rows, false) {}
     platform::DeletionPass pass;
     Disposal disposal;
     Deletion work;

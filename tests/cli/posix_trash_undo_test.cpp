@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/in_process_run.h"
+#include "cli/terminal_text.h"
 #include "fsutil/fakes.h"
 #include "platform/path.h"
 #include "platform/test_env.h"
@@ -132,6 +133,48 @@ TEST_F(TrashUndoCommandTest, FcReportsWhatItKeptAndWhy) {
   EXPECT_EQ(outcome.err, "ostrel-clean fc: kept " + locked + ": read-only\n");
   EXPECT_TRUE(Exists(locked));
   EXPECT_FALSE(Exists(free));
+}
+
+// No record, no move: a state folder that cannot be made keeps every file, says why, fails.
+TEST_F(TrashUndoCommandTest, APassWhoseRecordCannotBeWrittenMovesNothingAndFails) {
+  const std::string file = scratch_.MakeFile("tmp/a.tmp", "a");
+  const std::string blocker = scratch_.MakeFile("blocked", "a file where a folder should be");
+  test::EnvOverride state("XDG_STATE_HOME", blocker + "/state");
+  const Outcome outcome = Run({"qc", "--trash"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(Lines(outcome.out).back(), "Moved 0 files to the Trash, 1 left; 0 bytes moved.");
+  EXPECT_NE(outcome.err.find("kept " + file + ": no record for undo can be written\n"),
+            std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find("nothing was moved to the Trash without it"), std::string::npos);
+  EXPECT_EQ(ReadFile(file), "a");
+  EXPECT_FALSE(Exists(trash_ + "/files/a.tmp"));
+}
+
+// What lies in the Trash is no junk: Full clear over the home folder neither lists nor moves
+// nor deletes it; emptying the Trash (Quick clear's Trash location) deletes even with --trash.
+TEST_F(TrashUndoCommandTest, TheTrashIsNeverJunk) {
+  scratch_.MakeFile("fixed/h.tmp", "h");
+  ASSERT_EQ(Run({"fc", "--category", "tmp", "--trash"}).status, 0);
+  ASSERT_EQ(ReadFile(trash_ + "/files/h.tmp"), "h");
+  for (const char* how : {"--trash", "--delete"}) {
+    const Outcome again = Run({"fc", "--drive", scratch_.path(), "--category", "tmp", how});
+    EXPECT_EQ(again.out.find("h.tmp"), std::string::npos) << again.out;
+    EXPECT_EQ(ReadFile(trash_ + "/files/h.tmp"), "h");
+    EXPECT_TRUE(Exists(trash_ + "/info/h.tmp.trashinfo"));
+  }
+}
+
+TEST(TerminalTextTest, ControlBytesAreEscapedAsLsDoes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain name.tmp", "plain name.tmp"},
+      {"\x1b]0;title\x07.tmp", "\\033]0;title\\007.tmp"},
+      {"line\nbreak\ttab\r", "line\\nbreak\\ttab\\015"},
+      {"back\\slash", "back\\\\slash"},
+      {"\x7f\xc3\xa4\xff", "\\177\xc3\xa4\xff"},  // other bytes, UTF-8 or not, stay
+  };
+  for (const auto& [name, shown] : cases) EXPECT_EQ(EscapedForTerminal(name), shown) << shown;
+  EXPECT_EQ(ForStream("a\x1b", false), "a\x1b");  // a pipe gets the exact bytes
 }
 
 TEST_F(TrashUndoCommandTest, UsageErrors) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,48 @@ TEST(PathTest, TrailingSeparators) {
   EXPECT_EQ(WithoutTrailingSeparator("C:\\\\"), "C:\\");
   EXPECT_EQ(WithoutTrailingSeparator("C:\\Windows\\"), "C:\\Windows");
   EXPECT_EQ(WithoutTrailingSeparator("C:"), "C:");
+#endif
+}
+
+TEST(PathTest, PartsParentNameJoinAndInside) {
+  struct Case {
+    const char* path;
+    std::vector<std::string> parts;
+    const char* parent;
+    const char* name;
+  };
+#ifdef _WIN32
+  const Case cases[] = {
+      {"C:\\a\\b.tmp", {"C:", "a", "b.tmp"}, "C:\\a", "b.tmp"},
+      {"C:/a/b\\", {"C:", "a", "b"}, "C:/a", "b"},
+  };
+#else
+  // A "\\" is part of a name on POSIX, never a separator.
+  const Case cases[] = {
+      {"/a/b.tmp", {"a", "b.tmp"}, "/a", "b.tmp"},
+      {"/a//sub\\dir\\x.tmp", {"a", "sub\\dir\\x.tmp"}, "/a", "sub\\dir\\x.tmp"},
+      {"/back\\slash/", {"back\\slash"}, "/", "back\\slash"},
+      {"/top", {"top"}, "/", "top"},
+      {"name", {"name"}, "", "name"},
+  };
+#endif
+  for (const Case& c : cases) {
+    EXPECT_EQ(PathParts(c.path), c.parts) << c.path;
+    EXPECT_EQ(ParentPath(c.path), c.parent) << c.path;
+    EXPECT_EQ(PathName(c.path), c.name) << c.path;
+  }
+  using test::NativePath;
+  EXPECT_EQ(JoinPath(NativePath("/a/"), "b"), NativePath("/a/b"));
+  EXPECT_EQ(JoinPath(NativePath("/a"), NativePath("/b")), NativePath("/a/b"));
+  EXPECT_TRUE(IsAtOrInside(NativePath("/a/b"), NativePath("/a/b")));
+  EXPECT_TRUE(IsAtOrInside(NativePath("/a/b/c"), NativePath("/a/b/")));
+  EXPECT_TRUE(IsAtOrInside(NativePath("/a/b"), NativePath("/")));
+  EXPECT_FALSE(IsAtOrInside(NativePath("/a/bc"), NativePath("/a/b")));
+  EXPECT_FALSE(IsAtOrInside(NativePath("/a"), NativePath("/a/b")));
+  EXPECT_FALSE(IsInside(NativePath("/a/b/"), NativePath("/a/b")));
+  EXPECT_TRUE(IsInside(NativePath("/a/b/c"), NativePath("/a/b")));
+#ifndef _WIN32
+  EXPECT_FALSE(IsAtOrInside("/a/b\\c", "/a/b"));  // "b\\c" is one name
 #endif
 }
 

@@ -28,7 +28,9 @@ class PosixTrashTest : public ::testing::Test {
  protected:
   PosixTrashTest() {
     const char* data = ::getenv("XDG_DATA_HOME");
-    trash_ = std::string(data != nullptr ? data : "") + "/Trash";
+    // The Trash as its real path: a data folder reached through a link is recorded resolved.
+    trash_ = std::filesystem::weakly_canonical(std::string(data != nullptr ? data : "")).string() +
+             "/Trash";
     std::filesystem::remove_all(trash_);
   }
   ~PosixTrashTest() override { std::filesystem::remove_all(trash_); }
@@ -37,6 +39,11 @@ class PosixTrashTest : public ::testing::Test {
   DeletionOutcome Trash(const std::string& path, TrashedEntry& moved, const FileId& expected = {}) {
     DeletionPass pass(fs, {*fs.RealFolder(scratch.path())});
     return fs.TrashListedFile(path, expected, request, moved);
+  }
+  // Putting back is bound to the pass's roots too.
+  DeletionOutcome Restore(const TrashedEntry& moved) {
+    DeletionPass pass(fs, {*fs.RealFolder(scratch.path())});
+    return fs.RestoreFromTrash(moved);
   }
 
   ScratchFolder scratch;
@@ -66,9 +73,11 @@ TEST_F(PosixTrashTest, AFileGoesToTheHomeTrashWithItsInformationWrittenFirstAndC
     EXPECT_TRUE(Exists(file));
     EXPECT_EQ(entry.info, infoPath);
     const std::optional<TrashInfo> info = ParseTrashInfo(ReadFile(infoPath));
-    ASSERT_TRUE(info.has_value());
+    EXPECT_TRUE(info.has_value());
+    if (!info) return true;
     EXPECT_EQ(info->path, file);
     EXPECT_EQ(info->passId, "pass-1");
+    return true;
   };
   TrashedEntry moved;
   ASSERT_TRUE(Trash(file, moved).ok());
@@ -96,7 +105,7 @@ TEST_F(PosixTrashTest, AFileGoesToTheHomeTrashWithItsInformationWrittenFirstAndC
   ASSERT_EQ(::stat(trash_.c_str(), &trashSt), 0);
   EXPECT_EQ(trashSt.st_mode & 0777, 0700u);
 
-  ASSERT_TRUE(fs.RestoreFromTrash(moved).ok());
+  ASSERT_TRUE(Restore(moved).ok());
   EXPECT_EQ(ReadFile(file), "contents");
   const struct timespec back = MTimeOf(file);
   EXPECT_EQ(back.tv_sec, when.tv_sec);
@@ -124,16 +133,16 @@ TEST_F(PosixTrashTest, EntriesOfOneNameTakeNamesOfTheirOwnAndNoneReplacesAnother
 
   // Back: never over an entry that has the name now; the entry then stays in the Trash.
   scratch.MakeFile("d1/same.log", "new");
-  EXPECT_EQ(fs.RestoreFromTrash(moved[1]).reason(), KeptReason::kInTheWay);
+  EXPECT_EQ(Restore(moved[1]).reason(), KeptReason::kInTheWay);
   EXPECT_EQ(ReadFile(scratch / "d1/same.log"), "new");
   EXPECT_EQ(ReadFile(moved[1].trashed), "#1");
   EXPECT_TRUE(Exists(moved[1].info));
   // Nor into a folder that is not there (the caller makes it first), nor from a missing entry.
   std::filesystem::remove_all(scratch / "d2");
-  EXPECT_FALSE(fs.RestoreFromTrash(moved[2]).ok());
+  EXPECT_FALSE(Restore(moved[2]).ok());
   EXPECT_TRUE(Exists(moved[2].trashed));
   std::filesystem::remove(moved[0].trashed);
-  EXPECT_EQ(fs.RestoreFromTrash(moved[0]).reason(), KeptReason::kGone);
+  EXPECT_EQ(Restore(moved[0]).reason(), KeptReason::kGone);
 }
 
 TEST_F(PosixTrashTest, OnlyAnEmptyFolderGoesAndItComesBack) {
@@ -146,7 +155,7 @@ TEST_F(PosixTrashTest, OnlyAnEmptyFolderGoesAndItComesBack) {
   ASSERT_TRUE(fs.TrashFolder(empty, request, moved).ok());
   EXPECT_TRUE(moved.folder);
   EXPECT_FALSE(Exists(empty));
-  ASSERT_TRUE(fs.RestoreFromTrash(moved).ok());
+  ASSERT_TRUE(Restore(moved).ok());
   EXPECT_TRUE(std::filesystem::is_directory(empty));
 }
 
@@ -188,13 +197,13 @@ TEST_F(PosixTrashTest, KeepsWhatADeletionKeepsAndSaysWhy) {
        KeptReason::kProtectedPlace},
       {"changed since the scan", [&] { return scratch.MakeFile("swapped.tmp", "s"); },
        KeptReason::kChanged, FileId{1, 1}},
-      {"changed: a folder on the way is a link now",
+      {"the folder above changed: a folder on the way is a link now",
        [&] {
          scratch.MakeFile("real/f.tmp", "l");
          std::filesystem::create_directory_symlink(scratch / "real", scratch / "link");
          return scratch / "link/f.tmp";
        },
-       KeptReason::kChanged},
+       KeptReason::kParentChanged},
       {"gone", [&] { return scratch / "never-made.tmp"; }, KeptReason::kGone},
   };
   bool skippedOtherUser = false;

@@ -22,7 +22,9 @@
 #include "safety/clean_process.h"
 #include "safety/tool_world.h"
 #include "support/scratch_folder.h"
+#include "tools/disposal.h"
 #include "tools/quick_clear.h"
+#include "tools/trash_record.h"
 
 namespace ostrel::safety {
 namespace {
@@ -56,6 +58,12 @@ class TrashMountsTest : public ::testing::Test {
   DeletionOutcome Trash(const std::string& root, const std::string& path, TrashedEntry& moved) {
     platform::DeletionPass pass(fs, {*fs.RealFolder(root)});
     return fs.TrashListedFile(path, {}, {.passId = "p", .beforeMove = {}}, moved);
+  }
+
+  // Puts `moved` back within a pass bound to `root`.
+  DeletionOutcome Restore(const std::string& root, const TrashedEntry& moved) {
+    platform::DeletionPass pass(fs, {*fs.RealFolder(root)});
+    return fs.RestoreFromTrash(moved);
   }
 
   test::ScratchFolder scratch;
@@ -125,7 +133,7 @@ TEST_F(TrashMountsTest, AFileOnAnotherFileSystemGoesToTheTrashAtItsTop) {
       if (std::filesystem::exists(top + "/elsewhere")) {
         r.Check(std::filesystem::is_empty(top + "/elsewhere"), what + "the link was followed");
       }
-      const DeletionOutcome back = fs.RestoreFromTrash(moved);
+      const DeletionOutcome back = Restore(top, moved);
       r.Check(back.ok() && ReadFile(file) == "bytes", what + "not put back");
       trouble = Unmount(top);
       if (!trouble.empty()) return r.text + trouble;
@@ -252,6 +260,60 @@ TEST_F(TrashMountsTest, QuickClearEmptiesTheUsersTrashOnEveryDrive) {
     r.Check(ReadFile(bad + "/elsewhere/files/e.txt") == "e", "e.txt went through the link");
     for (const std::string& top : {own, shared, bad}) trouble += Unmount(top);
     return r.text + trouble;
+  });
+  EXPECT_NAMESPACE_REPORT_CLEAN(report);
+}
+
+// A drive's shared ".Trash" that another user owns: the owner of a sticky folder may rename the
+// user's folder in it away and plant another. Such a ".Trash" is used neither for moving nor
+// for undo: undo of an entry moved there while it was root's keeps the entry, and puts nothing
+// planted in its place.
+TEST_F(TrashMountsTest, ASharedTrashOfAnotherUserIsNeverTrusted) {
+  SKIP_UNLESS_ROOT();
+  const std::optional<std::string> report = InPrivateMountNamespace([&] {
+    Report r;
+    const std::string top = scratch.MakeFolder("top");
+    std::string trouble = MountTmpfs(top);
+    if (!trouble.empty()) return trouble;
+    const uid_t other = 65534;  // nobody
+    const std::string shared = top + "/.Trash";
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    std::filesystem::create_directory(top + "/dir");
+    const std::string file = top + "/dir/notes.tmp";
+    { std::ofstream(file) << "mine"; }
+    const std::string state = scratch.MakeFolder("state");
+    const auto pass = [&](const std::string& path) {
+      platform::DeletionPass bound(fs, {*fs.RealFolder(top)});
+      tools::Disposal disposal(fs, state, {*fs.RealFolder(top)});
+      const platform::DeletionOutcome outcome = disposal.File(path, {});
+      disposal.Finish();
+      return outcome;
+    };
+    // While root owns it, the shared Trash takes the file.
+    r.Check(pass(file).ok(), "not moved");
+    r.Check(Exists(shared + "/" + uid + "/files/notes.tmp"), "not in the shared Trash");
+    // Another user owns ".Trash" now, renames the user's folder away and plants a file.
+    ::chown(shared.c_str(), other, other);
+    std::filesystem::rename(shared + "/" + uid, shared + "/moved-away");
+    std::filesystem::create_directories(shared + "/" + uid + "/files");
+    std::filesystem::create_directories(shared + "/" + uid + "/info");
+    { std::ofstream(shared + "/" + uid + "/files/notes.tmp") << "planted"; }
+    ::chmod((shared + "/" + uid + "/files/notes.tmp").c_str(), 0777);
+    std::filesystem::copy_file(shared + "/moved-away/info/notes.tmp.trashinfo",
+                               shared + "/" + uid + "/info/notes.tmp.trashinfo");
+    const tools::UndoResult undone = tools::UndoTrashPass(fs, state, "");
+    r.Check(undone.found && undone.summary.deleted == 0 && undone.summary.left == 1,
+            "undo put something back");
+    r.Check(undone.summary.kept.size() == 1 &&
+                undone.summary.kept[0].reason == KeptReason::kChangedInTrash,
+            "not kept as changed in the Trash");
+    r.Check(!Exists(file), "the planted file took the user's place");
+    // And a new pass does not move into it: the user's own ".Trash-$uid" takes the file.
+    { std::ofstream(file) << "again"; }
+    r.Check(pass(file).ok(), "the second file was not moved");
+    r.Check(ReadFile(top + "/.Trash-" + uid + "/files/notes.tmp") == "again", "not in .Trash-$uid");
+    return r.text + Unmount(top);
   });
   EXPECT_NAMESPACE_REPORT_CLEAN(report);
 }

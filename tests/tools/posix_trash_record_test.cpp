@@ -47,9 +47,14 @@ TEST_F(TrashRecordTest, TheRecordReadsBackAsWritten) {
   record.time = "2024-01-02 03:04:05";
   record.finished = true;
   record.trashFolders = {"/home/u/.local/share/Trash"};
-  record.entries = {{"/a\tb/c\nd", "/t/files/c\nd", "/t/info/c\nd.trashinfo", 12, false},
-                    {"/e", "/t/files/e", "/t/info/e.trashinfo", 0, true}};
-  record.removedFolders = {"/a\tb"};
+  record.entries = {{"/a\tb/c\nd", "/t/files/c\nd", "/t/info/c\nd.trashinfo", 12, false, {}, {}},
+                    {"/e", "/t/files/e", "/t/info/e.trashinfo", 0, true, {}, {}}};
+  record.entries[0].identity = {.device = 1, .inode = 2, .modifiedNs = 3, .owner = 4, .mode = 5};
+  for (platform::TrashedEntry& entry : record.entries) entry.pass = record.id;
+  record.removedFolders = {
+      {"/a\tb", {}},
+      {"/c",
+       {.known = true, .mode = 0750, .owner = 7, .accessedNs = 1, .modifiedNs = 2'000'000'003}}};
   const std::optional<TrashPassRecord> back = ParseTrashRecord(TrashRecordText(record));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->id, record.id);
@@ -66,7 +71,7 @@ TEST_F(TrashRecordTest, TheRecordReadsBackAsWritten) {
 // the information files of its Trash: every moved file comes back, recorded yet or not, and no
 // entry of another pass is taken for one of it.
 TEST_F(TrashRecordTest, APassStoppedPartWayIsUndoneWhole) {
-  const std::size_t kMoves = TrashRecorder::kRewriteEvery + 3;  // one rewrite, three after it
+  const std::size_t kMoves = TrashRecorder::kSyncEvery + 3;  // one flush, three after it
   std::vector<std::string> files;
   for (std::size_t i = 0; i < kMoves + 2; ++i) {
     files.push_back(scratch_.MakeFile("tree/f" + std::to_string(i) + ".tmp", std::to_string(i)));

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/path.h"
+
 namespace ostrel::platform::posix {
 namespace {
 
@@ -160,9 +162,8 @@ std::optional<ExecArgument> NextArgument(const std::string& line, std::size_t& i
   return argument;
 }
 
-std::string_view BaseName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+std::string BaseName(std::string_view path) {
+  return PathName(path);
 }
 
 }  // namespace

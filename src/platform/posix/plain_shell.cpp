@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/code_page.h"
+#include "platform/path.h"
 #include "platform/posix/xdg_folders.h"
 
 extern char** environ;
@@ -91,8 +92,7 @@ std::string PlainShell::FileTypeName(const std::string& path) {
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     type = "inode/directory";
   } else {
-    const std::size_t slash = path.rfind('/');
-    type = database_.TypeOfName(slash == std::string::npos ? path : path.substr(slash + 1));
+    type = database_.TypeOfName(PathName(path));
   }
   if (type.empty()) return {};
   return LimitCharacters(database_.Comment(type), kTypeNameLimit);

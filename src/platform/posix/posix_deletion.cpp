@@ -25,16 +25,9 @@ constexpr int kWalkFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // The parts of an absolute path; false when a part is "." or "..".
 bool SplitPath(const std::string& full, std::vector<std::string>& parts) {
-  std::size_t start = 0;
-  while (start < full.size()) {
-    std::size_t slash = full.find('/', start);
-    if (slash == std::string::npos) slash = full.size();
-    if (slash > start) {
-      std::string part = full.substr(start, slash - start);
-      if (part == "." || part == "..") return false;
-      parts.push_back(std::move(part));
-    }
-    start = slash + 1;
+  parts = PathParts(full);
+  for (const std::string& part : parts) {
+    if (part == "." || part == "..") return false;
   }
   return true;
 }
@@ -60,22 +53,50 @@ DeletionOutcome Kept(KeptReason reason) {
   return DeletionOutcome::Kept(reason);
 }
 
-// What a failed call on the way to an entry says about it.
+// What a failed call on the entry itself says about it.
 DeletionOutcome KeptAfter(int error) {
   switch (error) {
     case ENOENT:
       return Kept(KeptReason::kGone);
-    case ELOOP:    // a folder on the way, or the entry, is a link now
-    case ENOTDIR:  // a folder on the way is something else now
+    case ELOOP:  // the entry is a link now
       return Kept(KeptReason::kChanged);
+    case ENOTDIR:  // a folder on the way is something else now
+      return Kept(KeptReason::kParentChanged);
     case EBUSY:
       return Kept(KeptReason::kProtectedPlace);  // a mount point
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return Kept(KeptReason::kNotWritable);
+    default:
+      return Kept(KeptReason::kFailed);
+  }
+}
+
+// What a folder on the way to an entry that cannot be opened says about the entry.
+DeletionOutcome KeptOnTheWay(int error) {
+  switch (error) {
+    case ENOENT:
+      return Kept(KeptReason::kGone);
+    case ELOOP:    // a link now
+    case ENOTDIR:  // something else now
+      return Kept(KeptReason::kParentChanged);
     default:
       return Kept(KeptReason::kFailed);
   }
 }
 
 }  // namespace
+
+bool PosixFileSystem::KeptAsTrash(const std::string& full) {
+  const std::string trash = Protected().TrashHolding(full);
+  if (trash.empty()) return false;
+  // Only a pass that empties this Trash (its root lies in it) reaches into it.
+  for (const std::string& root : passRoots_) {
+    if (IsAtOrInside(root, trash) && IsInside(full, root)) return false;
+  }
+  return true;
+}
 
 std::optional<std::size_t> PosixFileSystem::PassRootDepth(const std::string& full) const {
   if (deletionPassDepth_ == 0 || passRoots_.empty()) return 0;  // no roots: from "/" on
@@ -105,7 +126,7 @@ DeletionOutcome PosixFileSystem::OpenParent(const std::string& full, UniqueFd& p
   std::string reached;
   for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
     UniqueFd next(sys_, sys_.OpenAt(current.get(), parts[i].c_str(), kWalkFlags));
-    if (!next.valid()) return KeptAfter(errno);  // missing, not a folder, or a link
+    if (!next.valid()) return KeptOnTheWay(errno);  // missing, not a folder, or a link
     reached += '/';
     reached += parts[i];
     if (i + 1 == *rootDepth) {
@@ -113,10 +134,10 @@ DeletionOutcome PosixFileSystem::OpenParent(const std::string& full, UniqueFd& p
     } else if (i + 1 > *rootDepth) {
       const std::optional<MountId> mount = MountOf(next.get());
       if (!rootMount || !mount || *mount != *rootMount) {
-        return Kept(KeptReason::kProtectedPlace);  // another mount
+        return Kept(KeptReason::kOtherFileSystem);  // another mount
       }
       if (mount->fromDevice && IsListedMountPoint(reached)) {
-        return Kept(KeptReason::kProtectedPlace);
+        return Kept(KeptReason::kOtherFileSystem);
       }
     }
     current = std::move(next);
@@ -130,7 +151,7 @@ DeletionOutcome PosixFileSystem::DisposeOfFile(const std::string& path, const Fi
                                                const FinalStep& step) {
   if (path.empty()) return Kept(KeptReason::kFailed);
   const std::string full = FullPath(path);
-  if (Protected().KeepsFile(full)) return Kept(KeptReason::kProtectedPlace);
+  if (Protected().KeepsFile(full) || KeptAsTrash(full)) return Kept(KeptReason::kProtectedPlace);
   UniqueFd parent(sys_);
   std::string name;
   if (DeletionOutcome opened = OpenParent(full, parent, name); !opened) return opened;
@@ -201,7 +222,9 @@ DeletionOutcome PosixFileSystem::WhileUnused(int parentFd, const std::string& na
 DeletionOutcome PosixFileSystem::DisposeOfFolder(const std::string& path, const FinalStep& step) {
   if (path.empty()) return Kept(KeptReason::kFailed);
   const std::string full = FullPath(path);
-  if (Protected().KeepsFolder(full)) return Kept(KeptReason::kProtectedPlace);
+  if (Protected().KeepsFolder(full) || KeptAsTrash(WithoutTrailingSeparator(full))) {
+    return Kept(KeptReason::kProtectedPlace);
+  }
   UniqueFd parent(sys_);
   std::string name;
   if (DeletionOutcome opened = OpenParent(WithoutTrailingSeparator(full), parent, name); !opened) {

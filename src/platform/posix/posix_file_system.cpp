@@ -12,6 +12,7 @@
 
 #include "platform/path.h"
 #include "platform/posix/mount_table.h"
+#include "platform/posix/posix_trash_folders.h"
 #include "platform/posix/unique_fd.h"
 
 namespace ostrel::platform::posix {
@@ -130,6 +131,7 @@ std::optional<std::string> PosixFileSystem::RealFolder(const std::string& path) 
 
 void PosixFileSystem::BeginDeletionPass(const std::vector<std::string>& roots) {
   if (deletionPassDepth_++ > 0) return;
+  EndTrashPass();  // nothing of an earlier pass is kept
   passOpenFiles_.reset();
   passMountPoints_.reset();
   currentPlaces_.reset();
@@ -141,6 +143,7 @@ void PosixFileSystem::BeginDeletionPass(const std::vector<std::string>& roots) {
 
 void PosixFileSystem::EndDeletionPass() {
   if (deletionPassDepth_ > 0 && --deletionPassDepth_ == 0) {
+    EndTrashPass();
     passOpenFiles_.reset();
     passMountPoints_.reset();
     currentPlaces_.reset();

@@ -24,9 +24,13 @@
 
 namespace ostrel::platform::posix {
 
+struct TrashPlace;
+struct TrashCache;
+
 class PosixFileSystem final : public FileSystem {
  public:
   PosixFileSystem();
+  ~PosixFileSystem() override;
   // `procRoot` is where the open-file check looks for the running processes. `places` stands
   // in for the current user's protected places (tests); without it they are asked of the
   // system when a deletion needs them.
@@ -43,6 +47,10 @@ class PosixFileSystem final : public FileSystem {
   DeletionOutcome TrashFolder(const std::string& path, const TrashRequest& request,
                               TrashedEntry& moved) override;
   DeletionOutcome RestoreFromTrash(const TrashedEntry& entry) override;
+  DeletionOutcome MakeFoldersToRestore(const std::string& path) override;
+  DeletionOutcome RestoreFolderState(const std::string& path, const FolderState& state) override;
+  std::optional<FolderState> FolderStateOf(const std::string& path) override;
+  std::unique_ptr<FileWriter> CreatePrivateFile(const std::string& path) override;
   std::vector<std::string> TrashFoldersAt(const std::string& top) override;
   bool FileExists(const std::string& path) override;
   bool FolderExists(const std::string& path) override;
@@ -70,6 +78,8 @@ class PosixFileSystem final : public FileSystem {
   // Whether `path` is a mount point in /proc/self/mountinfo (read once per deletion pass); only
   // asked where statx gives no mount ids.
   bool IsListedMountPoint(const std::string& path);
+  // Whether `full` lies in one of the user's Trash folders that this pass does not empty.
+  bool KeptAsTrash(const std::string& full);
   // The number of path parts of the deepest root of the deletion pass that holds `full` (0 when
   // the pass names no roots: the walk starts at "/"); nullopt when no root holds it.
   std::optional<std::size_t> PassRootDepth(const std::string& full) const;
@@ -94,6 +104,18 @@ class PosixFileSystem final : public FileSystem {
   DeletionOutcome MoveToTrash(int parentFd, const std::string& name, const struct stat& st,
                               const std::string& full, const TrashRequest& request,
                               TrashedEntry& moved);
+  // The Trash that takes entries of the file system `device` (the entry `full` among them): kept
+  // open for the rest of a deletion pass; null when there is none.
+  std::shared_ptr<TrashPlace> TrashPlaceFor(dev_t device, const std::string& full);
+  // The Trash folder `folder` that a record names, checked (OpenTrashToRestore) and kept open
+  // for the rest of a deletion pass; null when it may not be used.
+  std::shared_ptr<TrashPlace> TrashPlaceToRestore(const std::string& folder);
+  // A deletion pass ends: what it moved to the Trash is flushed, the Trash folders are closed.
+  void EndTrashPass();
+  // Opens the folder `folder` below a root of the deletion pass (the root as the pass resolved
+  // it, then one folder at a time, never a link, never another mount), each missing folder
+  // below the root made on the way when `make` says so.
+  DeletionOutcome OpenBelowRoot(const std::string& folder, bool make, UniqueFd& opened);
   // Whether a running process has the file open, mapped or running, by /proc; within a
   // deletion pass the answer is at most a second old.
   bool IsInUse(dev_t device, ino_t inode);
@@ -136,6 +158,7 @@ class PosixFileSystem final : public FileSystem {
   std::optional<std::vector<std::string>> passMountPoints_;
   std::optional<ProtectedPlaces> givenPlaces_;
   std::optional<ProtectedPlaces> currentPlaces_;
+  std::unique_ptr<TrashCache> passTrash_;
 };
 
 }  // namespace ostrel::platform::posix

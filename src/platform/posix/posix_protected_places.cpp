@@ -1,6 +1,8 @@
 // The protected places of a POSIX system: the system trees, and the folders a desktop session
 // and the tools rely on by name.
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <string_view>
@@ -53,6 +55,22 @@ void AddMountPoints(std::vector<std::string>& paths) {
 
 }  // namespace
 
+std::vector<std::string> CurrentTrashFolders() {
+  std::vector<std::string> trashes;
+  AddWithRealPath(trashes, posix::XdgBaseFolder("XDG_DATA_HOME", ".local/share") + "/Trash");
+  std::string text;
+  if (!posix::ReadSmallFile("/proc/self/mountinfo", text)) return trashes;
+  const std::string uid = std::to_string(::geteuid());
+  for (const posix::MountEntry& mount : posix::ParseMountInfo(text)) {
+    const std::string top = mount.mountPath == "/" ? "" : mount.mountPath;
+    for (const std::string& trash : {top + "/.Trash-" + uid, top + "/.Trash/" + uid}) {
+      struct stat st {};
+      if (::lstat(trash.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) AddWithRealPath(trashes, trash);
+    }
+  }
+  return trashes;
+}
+
 ProtectedPlaces CurrentProtectedPlaces() {
   std::vector<std::string> systemTrees;
   for (const char* tree :
@@ -93,6 +111,7 @@ ProtectedPlaces CurrentProtectedPlaces() {
   AddWithRealPath(homes, posix::HomeFolder());
   ProtectedPlaces places(std::move(systemTrees), std::move(exceptions), std::move(kept), homes);
   places.SetProgramFolderParents(std::move(programParents));
+  places.SetTrashFolders(CurrentTrashFolders());
   return places;
 }
 

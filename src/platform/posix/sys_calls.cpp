@@ -94,6 +94,18 @@ int SysCalls::FChmod(int fd, mode_t mode) {
   return ::fchmod(fd, mode);
 }
 
+int SysCalls::FChown(int fd, uid_t owner, gid_t group) {
+  return ::fchown(fd, owner, group);
+}
+
+int SysCalls::FUtimens(int fd, const struct timespec times[2]) {
+  return ::futimens(fd, times);
+}
+
+int SysCalls::SyncFs(int fd) {
+  return ::syncfs(fd);
+}
+
 int SysCalls::Fcntl(int fd, int command, int argument) {
   return ::fcntl(fd, command, argument);
 }

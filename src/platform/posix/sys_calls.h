@@ -41,6 +41,11 @@ class SysCalls {
   virtual ssize_t Write(int fd, const void* buffer, std::size_t count);
   virtual int FSync(int fd);
   virtual int FChmod(int fd, mode_t mode);
+  virtual int FChown(int fd, uid_t owner, gid_t group);
+  // futimens: the access and modification times of the open file `fd`.
+  virtual int FUtimens(int fd, const struct timespec times[2]);
+  // syncfs: writes out everything of the file system that holds `fd`.
+  virtual int SyncFs(int fd);
   // fcntl with an integer argument (F_SETLEASE, F_SETSIG, …).
   virtual int Fcntl(int fd, int command, int argument);
   virtual int Flock(int fd, int operation);

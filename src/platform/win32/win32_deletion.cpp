@@ -215,7 +215,7 @@ DeletionOutcome Win32FileSystem::Recycle(const std::string& full, bool folder, s
   }
   if (calls_.RecycleEntry(full.c_str()) != 0) return Kept(KeptReason::kFailed);
   // The bin chooses the entry's name there; putting it back is the shell's (Restore).
-  moved = TrashedEntry{full, {}, {}, size, folder};
+  moved = TrashedEntry{full, {}, {}, size, folder, {}, {}};
   return DeletionOutcome::Done();
 }
 
@@ -227,8 +227,9 @@ DeletionOutcome Win32FileSystem::TrashListedFile(const std::string& path, const 
           const std::function<void()>& closeFile) {
         const auto size = static_cast<std::int64_t>(
             (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
-        if (request.beforeMove) {
-          request.beforeMove(TrashedEntry{full, {}, {}, size, false});
+        if (request.beforeMove &&
+            !request.beforeMove(TrashedEntry{full, {}, {}, size, false, {}, {}})) {
+          return Kept(KeptReason::kNoRecord);
         }
         // The shell opens the file itself, so the checked handle goes first; a
         // file another program opens in between is refused by the shell's move,
@@ -241,7 +242,9 @@ DeletionOutcome Win32FileSystem::TrashListedFile(const std::string& path, const 
 DeletionOutcome Win32FileSystem::TrashFolder(const std::string& path, const TrashRequest& request,
                                              TrashedEntry& moved) {
   return CheckedFolder(path, [&](const std::string& full) {
-    if (request.beforeMove) request.beforeMove(TrashedEntry{full, {}, {}, 0, true});
+    if (request.beforeMove && !request.beforeMove(TrashedEntry{full, {}, {}, 0, true, {}, {}})) {
+      return Kept(KeptReason::kNoRecord);
+    }
     return Recycle(full, true, 0, moved);
   });
 }

@@ -160,4 +160,8 @@ ProtectedPlaces CurrentProtectedPlaces() {
   return win32::CurrentProtectedPlaces(calls);
 }
 
+std::vector<std::string> CurrentTrashFolders() {
+  return {};
+}
+
 }  // namespace ostrel::platform
