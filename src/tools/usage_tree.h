@@ -172,7 +172,6 @@ class UsageTree {
 template <typename Listing>
 void UsageTree::SetEntries(UsageIndex folder, const Listing& entries) {
   const UsageIndex first = static_cast<UsageIndex>(records_.size());
-  records_.reserve(records_.size() + entries.size());
   for (const auto& listed : entries) {
     platform::DirEntry entry;
     entry.attributes = listed.attributes;
