@@ -59,9 +59,17 @@ enum class SharedText {
   kReasonInTheWay,
   kReasonFailed,
   kNothingToClear,
+  // The Space tool: its hover help in the main window and the reports of its window.
+  kHelpSpace,
+  kSpaceTotals,
+  kSpaceScanning,
+  kSpaceTrashed,
+  kSpaceConfirm,
+  kSpaceUnreadable,
+  kSpaceDeleted,
 };
 
-inline constexpr std::size_t kSharedTextCount = 45;
+inline constexpr std::size_t kSharedTextCount = 52;
 
 // The name the program gives the text ("Lang_Accept" ... "Lang_CheckImpossible").
 std::string_view SharedTextName(SharedText id);

@@ -258,7 +258,7 @@ void UsageTree::Resummarize(UsageIndex folderEntry) {
 }
 
 std::size_t UsageTree::MemoryBytes() const {
-  return records_.capacity() * sizeof(Record) + folders_.capacity() * sizeof(Folder) +
+  return records_.MemoryBytes() + folders_.MemoryBytes() +
          names_.BlockCount() * (1u << 20) + links_.size() * 48 + counted_.size() * 48;
 }
 

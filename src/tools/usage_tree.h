@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,25 @@
 #include "platform/slot_arena.h"
 
 namespace ostrel::tools {
+
+// A growing array in blocks of a fixed size that are never moved: unlike a vector it needs no
+// second copy while it grows, and wastes at most one block.
+template <typename T, std::size_t kBlock = 1 << 15>
+class BlockArray {
+ public:
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+  const T& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+  void push_back(const T& value) {
+    if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<T[]>(kBlock));
+    (*this)[size_++] = value;
+  }
+  std::size_t MemoryBytes() const { return blocks_.size() * kBlock * sizeof(T); }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> blocks_;
+  std::size_t size_ = 0;
+};
 
 using UsageIndex = std::uint32_t;
 inline constexpr UsageIndex kNoUsageEntry = 0xffffffffu;
@@ -153,8 +173,8 @@ class UsageTree {
   Totals Contribution(UsageIndex entry) const;
   void SummarizeBelow(UsageIndex folder);
 
-  std::vector<Record> records_;
-  std::vector<Folder> folders_;
+  BlockArray<Record> records_;
+  BlockArray<Folder, 4096> folders_;
   std::vector<UsageIndex> roots_;
   platform::SlotArena names_;
   // Files with several names: how many names each has, by entry.

@@ -28,14 +28,14 @@ TEST(Catalogue, EachWindowHasItsTableOfTheRightLength) {
     std::string_view key;
     std::size_t entries;
   };
-  // Main: 17 "General" keys, 4 buttons, 4 help texts, settings button, 4 menu items and the
+  // Main: 17 "General" keys, 5 buttons, 5 help texts, settings button, 4 menu items and the
   // hints of 4 banner buttons, and the 19 texts of a deletion pass's report.
-  const Case cases[] = {{"", 53},          {"Config", 40}, {"About", 11}, {"QuickClear", 10},
-                        {"FullClear", 19}, {"PP", 7},      {"EL", 10}};
+  const Case cases[] = {{"", 55},          {"Config", 40}, {"About", 11}, {"QuickClear", 10},
+                        {"FullClear", 19}, {"PP", 7},      {"EL", 10},    {"Space", 27}};
   for (const Case& c : cases) {
     EXPECT_EQ(CatalogueFor(c.key).size(), c.entries) << "window key '" << c.key << "'";
   }
-  EXPECT_EQ(WindowKeys().size(), 7u);
+  EXPECT_EQ(WindowKeys().size(), 8u);
 }
 
 TEST(Catalogue, UnknownOrMiscasedKeysHaveNoTable) {
