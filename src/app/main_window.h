@@ -33,6 +33,7 @@ enum class HoverTarget {
   kFullClearButton,
   kEmptyFoldersButton,
   kInvalidShortcutsButton,
+  kSpaceButton,
   kBackground,  // the window itself, the banner, the help label, the status bar: empties it
   kOther,       // any other control: leaves it as it is
 };

@@ -12,6 +12,8 @@ std::string_view StoreKey(ToolWindow tool) {
       return "PP";
     case ToolWindow::kInvalidShortcuts:
       return "EL";
+    case ToolWindow::kSpace:
+      return "Space";
   }
   return {};
 }
@@ -26,6 +28,8 @@ std::string_view SwitchOf(ToolWindow tool) {
       return "pp";
     case ToolWindow::kInvalidShortcuts:
       return "el";
+    case ToolWindow::kSpace:
+      return "space";
   }
   return {};
 }

@@ -61,6 +61,9 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<UpdateLock> LockForUpdate(const std::string& path) override;
   bool CreateFolders(const std::string& path) override;
   void BeginDeletionPass(const std::vector<std::string>& roots) override;
+  void SetRemovalMode(RemovalMode mode) override {
+    if (deletionPassDepth_ > 0) removalMode_ = mode;
+  }
   void EndDeletionPass() override;
 
  protected:
@@ -152,7 +155,8 @@ class PosixFileSystem final : public FileSystem {
   std::atomic<bool> statxMissing_{false};
   std::atomic<bool> openat2Missing_{false};
   int deletionPassDepth_ = 0;
-  std::vector<std::string> passRoots_;  // real folders ending with "/"
+  std::vector<std::string> passRoots_;                    // real folders ending with "/"
+  RemovalMode removalMode_ = RemovalMode::kKeepReadOnly;  // of the pass in progress
   std::optional<OpenFileSet> passOpenFiles_;
   std::chrono::steady_clock::time_point passOpenFilesTime_;
   std::optional<std::vector<std::string>> passMountPoints_;
