@@ -53,6 +53,13 @@ class PosixFileSystem final : public FileSystem {
   bool CreateFolders(const std::string& path) override;
   void BeginDeletionPass(const std::vector<std::string>& roots) override;
   void EndDeletionPass() override;
+  // Duplicate files (posix_duplicates.cpp).
+  std::unique_ptr<ContentReader> OpenContent(const std::string& path) override;
+  DeletionOutcome DisposeOfDuplicate(const ScannedFile& duplicate, const ScannedFile& kept,
+                                     DuplicateStep step, const TrashRequest* request,
+                                     TrashedEntry* moved) override;
+  LinkFit LinkFitOf(const std::string& duplicate, const std::string& kept) override;
+  bool SharesBlocks(const std::string& path) override;
 
  protected:
   DeletionOutcome DeleteListedFile(const std::string& path, const FileId& expected) override;
@@ -93,6 +100,13 @@ class PosixFileSystem final : public FileSystem {
   DeletionOutcome MoveToTrash(int parentFd, const std::string& name, const struct stat& st,
                               const std::string& full, const TrashRequest& request,
                               TrashedEntry& moved);
+  // The last step for a duplicate: `step` on the entry `name` of `parentFd`, its bytes
+  // compared with the kept copy's (open as `keptFd`) first (posix_duplicates.cpp).
+  DeletionOutcome DuplicateStepAt(int parentFd, const std::string& name, const struct stat& st,
+                                  const ScannedFile& duplicate, int keptFd,
+                                  const struct stat& keptSt, DuplicateStep step,
+                                  const TrashRequest* request, TrashedEntry* moved,
+                                  const std::string& full);
   // Whether a running process has the file open, mapped or running, by /proc; within a
   // deletion pass the answer is at most a second old.
   bool IsInUse(dev_t device, ino_t inode);
