@@ -242,15 +242,18 @@ DeletionOutcome PosixFileSystem::DuplicateStepAt(int parentFd, const std::string
   if (sameFile && (step == DuplicateStep::kHardLink || step == DuplicateStep::kClone)) {
     return kept(KeptReason::kFailed);  // one file already: nothing to share
   }
-  UniqueFd duplicateFd(sys_, sys_.OpenAt(parentFd, name.c_str(), kReadFlags));
+  // The file is read through the descriptor that holds the lease, where one is held: nobody
+  // else has it open, so the bytes compared are the bytes that go.
+  UniqueFd ownFd(sys_);
+  if (leasedFd_ < 0) ownFd.Reset(sys_.OpenAt(parentFd, name.c_str(), kReadFlags));
+  const int duplicateFd = leasedFd_ >= 0 ? leasedFd_ : ownFd.get();
   struct stat opened {};
-  if (!duplicateFd.valid() || sys_.FStat(duplicateFd.get(), &opened) != 0 ||
-      !SameFile(opened, st)) {
+  if (duplicateFd < 0 || sys_.FStat(duplicateFd, &opened) != 0 || !SameFile(opened, st)) {
     return kept(KeptReason::kChanged);
   }
-  if (step == DuplicateStep::kClone) return ShareBlocks(keptFd, duplicateFd.get(), st.st_size);
+  if (step == DuplicateStep::kClone) return ShareBlocks(keptFd, duplicateFd, st.st_size);
   // Another name of the kept file goes without a look at its bytes: they are the kept bytes.
-  if (!sameFile && !SameBytes(duplicateFd.get(), keptFd, st.st_size)) {
+  if (!sameFile && !SameBytes(duplicateFd, keptFd, st.st_size)) {
     return kept(KeptReason::kChanged);
   }
   struct stat keptNow {};
@@ -265,7 +268,7 @@ DeletionOutcome PosixFileSystem::DuplicateStepAt(int parentFd, const std::string
     case DuplicateStep::kTrash:
       return MoveToTrash(parentFd, name, st, full, *request, *moved);
     case DuplicateStep::kHardLink: {
-      if (LinkFitOfOpen(duplicateFd.get(), opened, keptFd, keptNow) != LinkFit::kFits) {
+      if (LinkFitOfOpen(duplicateFd, opened, keptFd, keptNow) != LinkFit::kFits) {
         return kept(KeptReason::kFailed);
       }
       std::string temporary;

@@ -141,6 +141,10 @@ class PosixFileSystem final : public FileSystem {
   // Listings run on several threads at once (the search reads ahead), so this is atomic.
   std::atomic<bool> statxMissing_{false};
   std::atomic<bool> openat2Missing_{false};
+  // The file under the write lease while a final step runs (WhileUnused), so that the step can
+  // read it: opening it again would break the lease. -1 when none is held. Deletions run on one
+  // thread at a time, like the pass's other state.
+  int leasedFd_ = -1;
   int deletionPassDepth_ = 0;
   std::vector<std::string> passRoots_;  // real folders ending with "/"
   std::optional<OpenFileSet> passOpenFiles_;
