@@ -51,7 +51,8 @@ constexpr OptionSpec kOptions[] = {
              "(path), or in:DIR (the copies inside DIR; a group with none there is left alone)",
      .kind = ValueKind::kWords,
      .words = &KeepWords},
-    {.name = "--empty", .help = "list the empty files as a group of their own too (never acted on)"},
+    {.name = "--empty",
+     .help = "list the empty files as a group of their own too (never acted on)"},
     {.name = "--json",
      .help = "print JSON Lines instead: one object per group (size, hash, files with their "
              "paths, modified time, and whether each path is a reference or chosen), then one "
@@ -80,10 +81,20 @@ std::int64_t ParseSize(const std::string& text) {
   std::int64_t unit = 1;
   if (end > 0 && end + 1 == text.size()) {
     switch (text[end]) {
-      case 'k': case 'K': unit = 1024; break;
-      case 'm': case 'M': unit = 1024 * 1024; break;
-      case 'g': case 'G': unit = 1024 * 1024 * 1024; break;
-      default: end = 0;
+      case 'k':
+      case 'K':
+        unit = 1024;
+        break;
+      case 'm':
+      case 'M':
+        unit = 1024 * 1024;
+        break;
+      case 'g':
+      case 'G':
+        unit = 1024 * 1024 * 1024;
+        break;
+      default:
+        end = 0;
     }
     if (end > 0) ++end;
   }
@@ -231,7 +242,8 @@ int RunDuplicatesCommand(CommandContext& context, std::span<const std::string> a
       tools::ResolveScanRoots(fs, parsed.Values("--reference"), tools::RootGuard::kNone);
   search.folders = roots.folders;
   search.reference = reference.folders;
-  if (const auto minSize = parsed.Value("--min-size")) search.minSize = std::max<std::int64_t>(1, ParseSize(*minSize));
+  if (const auto minSize = parsed.Value("--min-size"))
+    search.minSize = std::max<std::int64_t>(1, ParseSize(*minSize));
   if (const auto masks = parsed.Value("--mask")) search.masks = *masks;
   search.filters = tools::FullClearFilters(fs, context.options.Folders(fs).IgnoreIni());
   search.listEmpty = parsed.Has("--empty") || parsed.Has("--json");
@@ -278,8 +290,9 @@ int RunDuplicatesCommand(CommandContext& context, std::span<const std::string> a
   for (const tools::DuplicateGroup& group : result.groups) chosen += group.FreedBytes();
   if (json) {
     out += "{\"summary\":true,\"groups\":" + std::to_string(groups) +
-           ",\"duplicate_bytes\":" + std::to_string(wasted) + ",\"chosen_bytes\":" +
-           std::to_string(chosen) + ",\"files_seen\":" + std::to_string(result.filesSeen) +
+           ",\"duplicate_bytes\":" + std::to_string(wasted) +
+           ",\"chosen_bytes\":" + std::to_string(chosen) +
+           ",\"files_seen\":" + std::to_string(result.filesSeen) +
            ",\"files_read\":" + std::to_string(result.filesHashed) + "}\n";
   }
   context.out << out;
@@ -291,17 +304,16 @@ int RunDuplicatesCommand(CommandContext& context, std::span<const std::string> a
   tools::DuplicateActionResult acted;
   RunWhileWatching(
       [&] {
-        acted = tools::ActOnDuplicates(fs, result, passRoots, *step,
-                                       settings::ProgramStateFolder(), stop);
+        acted = tools::ActOnDuplicates(fs, result, passRoots, *step, settings::ProgramStateFolder(),
+                                       stop);
       },
       stop, progressFd, progress);
   for (const tools::KeptDuplicate& kept : acted.kept) {
     context.err << "ostrel-clean dups: kept " << kept.path << ": " << tools::KeptDuplicateText(kept)
                 << '\n';
   }
-  context.err << "ostrel-clean dups: " << acted.done << " done, " << acted.kept.size()
-              << " kept; " << fsutil::FormatFileSize(static_cast<double>(acted.freed))
-              << " freed.\n";
+  context.err << "ostrel-clean dups: " << acted.done << " done, " << acted.kept.size() << " kept; "
+              << fsutil::FormatFileSize(static_cast<double>(acted.freed)) << " freed.\n";
   if (acted.undoPass) {
     context.err << "ostrel-clean dups: 'ostrel-clean undo " << *acted.undoPass
                 << "' puts them back.\n";

@@ -46,7 +46,12 @@ enum class DuplicateStep : std::uint8_t {
 // Whether two files may become one by a hard link: the same file system, owner, group, mode
 // and extended attributes (the access control lists among them), so that neither name gains or
 // loses anything by it.
-enum class LinkFit : std::uint8_t { kFits, kOtherFileSystem, kOtherOwnerOrMode, kOtherAttributes,
-                                    kUnknown };
+enum class LinkFit : std::uint8_t {
+  kFits,
+  kOtherFileSystem,
+  kOtherOwnerOrMode,
+  kOtherAttributes,
+  kUnknown
+};
 
 }  // namespace ostrel::platform

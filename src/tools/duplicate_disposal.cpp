@@ -24,8 +24,7 @@ std::vector<const GroupName*> KeptCandidates(const DuplicateGroup& group, const 
 
 DuplicateActionResult ActOnDuplicates(platform::FileSystem& fs, DuplicateResult& result,
                                       const std::vector<std::string>& roots,
-                                      platform::DuplicateStep step,
-                                      const std::string& trashState,
+                                      platform::DuplicateStep step, const std::string& trashState,
                                       const std::atomic<bool>& stop) {
   DuplicateActionResult outcome;
   std::unique_ptr<TrashRecorder> recorder;
@@ -57,9 +56,9 @@ DuplicateActionResult ActOnDuplicates(platform::FileSystem& fs, DuplicateResult&
         }
         if (step == platform::DuplicateStep::kClone && keptName->file == name.file) break;
         platform::TrashedEntry moved;
-        const platform::DeletionOutcome disposed = fs.DisposeOfDuplicate(
-            duplicate, copy, step, recorder ? &recorder->Request() : nullptr,
-            recorder ? &moved : nullptr);
+        const platform::DeletionOutcome disposed =
+            fs.DisposeOfDuplicate(duplicate, copy, step, recorder ? &recorder->Request() : nullptr,
+                                  recorder ? &moved : nullptr);
         if (disposed) {
           if (recorder) recorder->Moved(moved);
           done = true;

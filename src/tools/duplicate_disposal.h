@@ -40,8 +40,8 @@ struct DuplicateActionResult {
 // pass's record goes. `done` is called after each name (for a progress display).
 DuplicateActionResult ActOnDuplicates(platform::FileSystem& fs, DuplicateResult& result,
                                       const std::vector<std::string>& roots,
-                                      platform::DuplicateStep step,
-                                      const std::string& trashState, const std::atomic<bool>& stop);
+                                      platform::DuplicateStep step, const std::string& trashState,
+                                      const std::atomic<bool>& stop);
 
 // What a user reads of a kept name.
 std::string KeptDuplicateText(const KeptDuplicate& kept);

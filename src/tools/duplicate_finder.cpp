@@ -219,7 +219,8 @@ DuplicateGroup MakeGroup(const DuplicateResult& result, const std::vector<Seen>&
   }
   // Files (the same file may be several candidates where the listing tells no identity), then
   // names, each name once: a file reached through two folders given is one name.
-  std::sort(named.begin(), named.end(), [&](const Named& a, const Named& b) { return a.path < b.path; });
+  std::sort(named.begin(), named.end(),
+            [&](const Named& a, const Named& b) { return a.path < b.path; });
   named.erase(std::unique(named.begin(), named.end(),
                           [](const Named& a, const Named& b) { return a.path == b.path; }),
               named.end());
@@ -236,8 +237,8 @@ DuplicateGroup MakeGroup(const DuplicateResult& result, const std::vector<Seen>&
         group.files.push_back({candidate.id, candidate.modified});
       }
     }
-    group.names.push_back({name.index, static_cast<std::uint16_t>(file),
-                           Inside(name.path, search.reference), false});
+    group.names.push_back(
+        {name.index, static_cast<std::uint16_t>(file), Inside(name.path, search.reference), false});
   }
   std::stable_sort(group.names.begin(), group.names.end(),
                    [](const GroupName& a, const GroupName& b) { return a.file < b.file; });
@@ -296,8 +297,9 @@ DuplicateResult FindDuplicates(platform::FileSystem& fs, const DuplicateSearch& 
     }
   });
   // Then the whole of each file whose ends another file of its size shares, in disk order.
-  MarkShared(candidates, Candidate::State::kQuick, [](const Candidate& c) { return c.quick; },
-             [](Candidate& c) { c.needsWhole = true; });
+  MarkShared(
+      candidates, Candidate::State::kQuick, [](const Candidate& c) { return c.quick; },
+      [](Candidate& c) { c.needsWhole = true; });
   order.clear();
   for (std::uint32_t i = 0; i < candidates.size(); ++i) {
     if (candidates[i].needsWhole) order.push_back(i);
@@ -334,16 +336,19 @@ DuplicateResult FindDuplicates(platform::FileSystem& fs, const DuplicateSearch& 
   if (result.stopped) return result;  // no group is made of files not all read
 
   // The groups: the files of one size and one whole hash.
-  MarkShared(candidates, Candidate::State::kWhole, [](const Candidate& c) { return c.whole; },
-             [](Candidate&) {});
+  MarkShared(
+      candidates, Candidate::State::kWhole, [](const Candidate& c) { return c.whole; },
+      [](Candidate&) {});
   for (std::size_t i = 0; i < candidates.size();) {
     std::size_t j = i + 1;
     while (j < candidates.size() && candidates[j].size == candidates[i].size &&
-           candidates[j].state == candidates[i].state && candidates[j].whole == candidates[i].whole) {
+           candidates[j].state == candidates[i].state &&
+           candidates[j].whole == candidates[i].whole) {
       ++j;
     }
     bool several = false;
-    for (std::size_t k = i + 1; k < j; ++k) several = several || !SameKnownFile(candidates[k].id, candidates[i].id);
+    for (std::size_t k = i + 1; k < j; ++k)
+      several = several || !SameKnownFile(candidates[k].id, candidates[i].id);
     if (candidates[i].state == Candidate::State::kWhole && several) {
       result.groups.push_back(MakeGroup(result, seen, candidates, i, j, search));
     }

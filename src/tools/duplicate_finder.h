@@ -43,6 +43,7 @@ struct DuplicateProgress {
 // any thread, ends it soon with what was grouped so far (`stopped` set, no group half-checked:
 // groups are only those whose every file was read in full).
 DuplicateResult FindDuplicates(platform::FileSystem& fs, const DuplicateSearch& search,
-                               const std::atomic<bool>& stop, DuplicateProgress* progress = nullptr);
+                               const std::atomic<bool>& stop,
+                               DuplicateProgress* progress = nullptr);
 
 }  // namespace ostrel::tools

@@ -47,10 +47,10 @@ struct ContentHash {
 
 // One name of a group's file.
 struct GroupName {
-  std::uint32_t path;   // in the scan's PathTable
-  std::uint16_t file;   // which of the group's files it names
-  bool reference;       // inside a reference folder: never selected
-  bool selected;        // chosen for the action
+  std::uint32_t path;  // in the scan's PathTable
+  std::uint16_t file;  // which of the group's files it names
+  bool reference;      // inside a reference folder: never selected
+  bool selected;       // chosen for the action
 };
 
 // One file of a group: one device and inode.
@@ -81,7 +81,7 @@ struct DuplicateResult {
   std::uint64_t filesSeen = 0;         // regular files the walk reported
   std::uint64_t filesHashed = 0;       // files whose content was read
   std::uint64_t bytesHashed = 0;
-  std::uint64_t unreadable = 0;        // candidates that could not be read (left out)
+  std::uint64_t unreadable = 0;  // candidates that could not be read (left out)
   bool stopped = false;
 
   platform::ScannedFile Scanned(const DuplicateGroup& group, const GroupName& name) const;

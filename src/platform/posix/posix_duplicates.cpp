@@ -62,8 +62,8 @@ class PosixContentReader final : public ContentReader {
   FileTime Modified() const override { return ModifiedOf(st_); }
   std::uint64_t DiskOffset() override {
     // The map and room for one extent after it.
-    alignas(struct fiemap) unsigned char storage[sizeof(struct fiemap) +
-                                                 sizeof(struct fiemap_extent)] = {};
+    alignas(struct fiemap) unsigned char
+        storage[sizeof(struct fiemap) + sizeof(struct fiemap_extent)] = {};
     auto* map = reinterpret_cast<struct fiemap*>(storage);
     map->fm_length = FIEMAP_MAX_OFFSET;
     map->fm_extent_count = 1;
@@ -94,7 +94,8 @@ bool SameBytes(int a, int b, std::int64_t size) {
   constexpr std::size_t kBlock = 256 * 1024;
   std::vector<char> left(kBlock), right(kBlock);
   for (std::int64_t offset = 0; offset < size;) {
-    const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(kBlock, size - offset));
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::int64_t>(kBlock, size - offset));
     if (!ReadFully(a, left.data(), count, offset) || !ReadFully(b, right.data(), count, offset) ||
         std::memcmp(left.data(), right.data(), count) != 0) {
       return false;
@@ -147,9 +148,8 @@ DeletionOutcome ShareBlocks(int keptFd, int duplicateFd, std::int64_t size) {
   // The kernel may do less than asked in one call (some file systems take 16 MiB at most).
   for (std::int64_t offset = 0; offset < size;) {
     // The request and room for one destination after it.
-    alignas(struct file_dedupe_range) unsigned char storage[sizeof(struct file_dedupe_range) +
-                                                            sizeof(struct file_dedupe_range_info)] =
-        {};
+    alignas(struct file_dedupe_range) unsigned char
+        storage[sizeof(struct file_dedupe_range) + sizeof(struct file_dedupe_range_info)] = {};
     auto* range = reinterpret_cast<struct file_dedupe_range*>(storage);
     range->src_offset = static_cast<__u64>(offset);
     range->src_length = static_cast<__u64>(std::min<std::int64_t>(size - offset, 16 << 20));
@@ -160,7 +160,8 @@ DeletionOutcome ShareBlocks(int keptFd, int duplicateFd, std::int64_t size) {
     if (::ioctl(keptFd, FIDEDUPERANGE, range) != 0 || info.status < 0) {
       return DeletionOutcome::Kept(KeptReason::kFailed);
     }
-    if (info.status == FILE_DEDUPE_RANGE_DIFFERS) return DeletionOutcome::Kept(KeptReason::kChanged);
+    if (info.status == FILE_DEDUPE_RANGE_DIFFERS)
+      return DeletionOutcome::Kept(KeptReason::kChanged);
     if (info.bytes_deduped == 0) return DeletionOutcome::Kept(KeptReason::kFailed);
     offset += static_cast<std::int64_t>(info.bytes_deduped);
   }
@@ -221,7 +222,8 @@ DeletionOutcome PosixFileSystem::DisposeOfDuplicate(const ScannedFile& duplicate
   const std::string full = FullPath(duplicate.path);
   return DisposeOfFile(duplicate.path, duplicate.id,
                        [&](int parentFd, const std::string& name, const struct stat& st) {
-                         if (S_ISLNK(st.st_mode)) return DeletionOutcome::Kept(KeptReason::kChanged);
+                         if (S_ISLNK(st.st_mode))
+                           return DeletionOutcome::Kept(KeptReason::kChanged);
                          TrashedEntry unused;
                          TrashRequest none;
                          return DuplicateStepAt(parentFd, name, st, duplicate, keptFd.get(), keptSt,
@@ -292,7 +294,8 @@ DeletionOutcome PosixFileSystem::DuplicateStepAt(int parentFd, const std::string
 LinkFit PosixFileSystem::LinkFitOf(const std::string& duplicate, const std::string& kept) {
   UniqueFd a(sys_, sys_.Open(duplicate.c_str(), kReadFlags));
   UniqueFd b(sys_, sys_.Open(kept.c_str(), kReadFlags));
-  struct stat aSt {}, bSt {};
+  struct stat aSt {
+  }, bSt{};
   if (!a.valid() || !b.valid() || sys_.FStat(a.get(), &aSt) != 0 ||
       sys_.FStat(b.get(), &bSt) != 0) {
     return LinkFit::kUnknown;
