@@ -10,6 +10,7 @@
 #include "cli/iso_time.h"
 #include "cli/json_text.h"
 #include "cli/listing_end.h"
+#include "cli/listing_format.h"
 #include "cli/progress_line.h"
 #include "fsutil/size_format.h"
 #include "platform/interrupt.h"
@@ -67,7 +68,7 @@ constexpr OptionSpec kOptions[] = {
     {.name = "--reflink",
      .help = "let each chosen copy share the kept one's blocks, where the file system can "
              "(Btrfs, XFS): both stay files of their own"},
-    {.name = "--quiet", .help = "draw no progress line on standard error"},
+    kQuietOption,
 };
 
 std::int64_t ParseSize(const std::string& text) {
