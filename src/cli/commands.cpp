@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/command_completions.h"
 #include "cli/command_drives.h"
+#include "cli/command_dups.h"
 #include "cli/command_el.h"
 #include "cli/command_fc.h"
 #include "cli/command_pp.h"
@@ -45,6 +46,8 @@ std::span<const Command> Commands() {
        &RunEmptyFoldersCommand},
       {"el", "search the desktop and start menu for invalid shortcuts (and delete them)",
        &InvalidShortcutsCommandHelp, &RunInvalidShortcutsCommand},
+      {"dups", "find files of equal content below folders (and remove the extra copies)",
+       &DuplicatesCommandHelp, &RunDuplicatesCommand},
       {"undo", "put back what the last pass with --trash (or pass ID) moved to the Trash",
        &UndoCommandHelp, &RunUndoCommand},
       {"usage", "show where the space goes below folders: the largest folders and files",

@@ -25,6 +25,7 @@
 #include "platform/dir_entry.h"
 #include "platform/dir_listing.h"
 #include "platform/live_data.h"
+#include "platform/duplicate_files.h"
 #include "platform/path.h"
 #include "platform/trash_entry.h"
 
@@ -262,6 +263,36 @@ class FileSystem {
   // How the pass in progress treats a read-only entry (RemovalMode), until the outermost pass
   // ends, which puts back kKeepReadOnly. The default refuses read-only entries whatever the mode.
   virtual void SetRemovalMode(RemovalMode mode) { (void)mode; }
+
+  // Duplicate files (duplicate_files.h).
+  // Opens a regular file for reading at any offset, without following a link at its name;
+  // nullptr when it cannot be opened or is no regular file. The default has none.
+  virtual std::unique_ptr<ContentReader> OpenContent(const std::string& path) {
+    (void)path;
+    return nullptr;
+  }
+  // Disposes of `duplicate` by `step` when, just before, it is still the file the scan saw
+  // (identity, size, last write) and its bytes equal those of `kept`, which must be the file
+  // the scan saw too; a copy that differs is kept as changed. Refused wherever DeleteFile
+  // refuses (and kTrash where TrashListedFile does, `moved` receiving where it went). kHardLink
+  // needs LinkFitOf to fit; kClone a file system that shares blocks. The duplicate is never
+  // left half-replaced: its name holds the old file or the new one. The default cannot.
+  virtual DeletionOutcome DisposeOfDuplicate(const ScannedFile& duplicate, const ScannedFile& kept,
+                                             DuplicateStep step, const TrashRequest* request,
+                                             TrashedEntry* moved) {
+    (void)duplicate, (void)kept, (void)step, (void)request, (void)moved;
+    return DeletionOutcome::Kept(KeptReason::kFailed);
+  }
+  // Whether `duplicate` may be replaced by a hard link to `kept` (duplicate_files.h).
+  virtual LinkFit LinkFitOf(const std::string& duplicate, const std::string& kept) {
+    (void)duplicate, (void)kept;
+    return LinkFit::kUnknown;
+  }
+  // Whether the file system holding `path` can share the blocks of two files (reflink).
+  virtual bool SharesBlocks(const std::string& path) {
+    (void)path;
+    return false;
+  }
 
  protected:
   // DeleteFile's work, as DeleteFile describes it.

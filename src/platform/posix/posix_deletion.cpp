@@ -207,7 +207,9 @@ DeletionOutcome PosixFileSystem::WhileUnused(int parentFd, const std::string& na
       if (sys_.FStatAt(parentFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
         outcome = KeptAfter(errno);
       } else if (SameFile(named, opened)) {
+        leasedFd_ = file.get();
         outcome = step(parentFd, name, st);
+        leasedFd_ = -1;
       }
       sys_.Fcntl(file.get(), F_SETLEASE, F_UNLCK);
       return outcome;

@@ -65,6 +65,13 @@ class PosixFileSystem final : public FileSystem {
     if (deletionPassDepth_ > 0) removalMode_ = mode;
   }
   void EndDeletionPass() override;
+  // Duplicate files (posix_duplicates.cpp).
+  std::unique_ptr<ContentReader> OpenContent(const std::string& path) override;
+  DeletionOutcome DisposeOfDuplicate(const ScannedFile& duplicate, const ScannedFile& kept,
+                                     DuplicateStep step, const TrashRequest* request,
+                                     TrashedEntry* moved) override;
+  LinkFit LinkFitOf(const std::string& duplicate, const std::string& kept) override;
+  bool SharesBlocks(const std::string& path) override;
 
  protected:
   DeletionOutcome DeleteListedFile(const std::string& path, const FileId& expected) override;
@@ -119,6 +126,13 @@ class PosixFileSystem final : public FileSystem {
   // it, then one folder at a time, never a link, never another mount), each missing folder
   // below the root made on the way when `make` says so.
   DeletionOutcome OpenBelowRoot(const std::string& folder, bool make, UniqueFd& opened);
+  // The last step for a duplicate: `step` on the entry `name` of `parentFd`, its bytes
+  // compared with the kept copy's (open as `keptFd`) first (posix_duplicates.cpp).
+  DeletionOutcome DuplicateStepAt(int parentFd, const std::string& name, const struct stat& st,
+                                  const ScannedFile& duplicate, int keptFd,
+                                  const struct stat& keptSt, DuplicateStep step,
+                                  const TrashRequest* request, TrashedEntry* moved,
+                                  const std::string& full);
   // Whether a running process has the file open, mapped or running, by /proc; within a
   // deletion pass the answer is at most a second old.
   bool IsInUse(dev_t device, ino_t inode);
@@ -154,6 +168,10 @@ class PosixFileSystem final : public FileSystem {
   // Listings run on several threads at once (the search reads ahead), so this is atomic.
   std::atomic<bool> statxMissing_{false};
   std::atomic<bool> openat2Missing_{false};
+  // The file under the write lease while a final step runs (WhileUnused), so that the step can
+  // read it: opening it again would break the lease. -1 when none is held. Deletions run on one
+  // thread at a time, like the pass's other state.
+  int leasedFd_ = -1;
   int deletionPassDepth_ = 0;
   std::vector<std::string> passRoots_;                    // real folders ending with "/"
   RemovalMode removalMode_ = RemovalMode::kKeepReadOnly;  // of the pass in progress

@@ -131,7 +131,7 @@ void Win32FileSystem::EndDeletionPass() {
 }
 
 DeletionOutcome Win32FileSystem::CheckedFile(const std::string& path, const FileId& expected,
-                                             const FileStep& step) {
+                                             const FileStep& step, DWORD extraAccess) {
   DWORD attributes = 0;
   std::string full;
   if (DeletionOutcome reached = ReachableEntry(path, attributes, full); !reached) return reached;
@@ -142,7 +142,7 @@ DeletionOutcome Win32FileSystem::CheckedFile(const std::string& path, const File
   if (places.KeepsFile(full)) return Kept(KeptReason::kProtectedPlace);
   // No sharing: refused while any other handle reads, writes or deletes the file, and nobody
   // opens, renames or replaces it while this one is held. A reparse point is opened itself.
-  ScopedHandle file(calls_, calls_.CreateFileA(full.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0,
+  ScopedHandle file(calls_, calls_.CreateFileA(full.c_str(), DELETE | FILE_READ_ATTRIBUTES | extraAccess, 0,
                                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT));
   if (!file.valid()) return KeptAfter(::GetLastError());  // gone, or in use
   BY_HANDLE_FILE_INFORMATION info{};

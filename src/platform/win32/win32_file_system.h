@@ -60,6 +60,12 @@ class Win32FileSystem final : public FileSystem {
   bool CreateFolders(const std::string& path) override;
   void BeginDeletionPass(const std::vector<std::string>& roots) override;
   void EndDeletionPass() override;
+  // Duplicate files (win32_duplicates.cpp).
+  std::unique_ptr<ContentReader> OpenContent(const std::string& path) override;
+  DeletionOutcome DisposeOfDuplicate(const ScannedFile& duplicate, const ScannedFile& kept,
+                                     DuplicateStep step, const TrashRequest* request,
+                                     TrashedEntry* moved) override;
+  LinkFit LinkFitOf(const std::string& duplicate, const std::string& kept) override;
 
  protected:
   DeletionOutcome DeleteListedFile(const std::string& path, const FileId& expected) override;
@@ -73,12 +79,13 @@ class Win32FileSystem final : public FileSystem {
   // or a reparse point. `attributes` receives the entry's own attributes.
   DeletionOutcome ReachableEntry(const std::string& path, DWORD& attributes, std::string& full);
   // Every check of DeleteFile; then `step` with the file's full path, what its handle (opened
-  // with no sharing) tells, the handle, and how to close it.
+  // with no sharing) tells, the handle, and how to close it. `extraAccess` adds to the
+  // handle's rights (GENERIC_READ for a step that reads the file).
   using FileStep =
       std::function<DeletionOutcome(const std::string& full, const BY_HANDLE_FILE_INFORMATION&,
                                     HANDLE file, const std::function<void()>& closeFile)>;
   DeletionOutcome CheckedFile(const std::string& path, const FileId& expected,
-                              const FileStep& step);
+                              const FileStep& step, DWORD extraAccess = 0);
   // Every check of RemoveFolder; then `step` with the folder's full path.
   DeletionOutcome CheckedFolder(const std::string& path,
                                 const std::function<DeletionOutcome(const std::string&)>& step);
