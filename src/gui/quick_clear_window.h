@@ -27,6 +27,10 @@ class QuickClearWindow : public ToolLogicWindow<tools::QuickClear> {
   void StateChanged() override;
   void keyPressEvent(QKeyEvent* event) override;
   std::int32_t AgeLimitDays() const override { return logic_->MinAgeDays(); }
+  // Quick clear has no check marks: every listed file goes.
+  app::PendingDeletion PendingDeletion() const override {
+    return {logic_->Rows().size(), logic_->Totals().bytes, false};
+  }
 
  private:
   void BuildControls();

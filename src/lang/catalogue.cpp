@@ -84,7 +84,7 @@ constexpr std::array<SharedTextSource, kSharedTextCount> kSharedTextSources{{
     {"Lang_DoNotAskAgain", {"Pass", "24", "Do not ask again"}},
     {"Lang_MoveToTrash", {"Pass", "25", "Move to Trash"}},
     {"Lang_AgeLimitOn", {"Pass", "26", "Only files older than %s days"}},
-    {"Lang_TrashOn", {"Pass", "27", "To the Trash"}},
+    {"Lang_TrashOn", {"Pass", "27", "Trash on"}},
     {"Lang_HelpSpace", {"Main", "19", "Shows what takes the space on a drive, and clears it."}},
     {"Lang_SpaceTotals", {"Space", "0", "%s in %s files and %s folders"}},
     {"Lang_SpaceScanning", {"Space", "1", "Scanning: %s"}},

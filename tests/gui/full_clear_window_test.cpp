@@ -112,19 +112,19 @@ TEST_F(FullClearWindowTest, F5SearchesThenTheCheckedRowsAreDeleted) {
   test::ProcessEvents();
 
   QAbstractItemModel* model = window.List()->model();
-  ASSERT_EQ(model->rowCount(), 4);  // b.log fits "*.log" and "*.log?"
+  ASSERT_EQ(model->rowCount(), 3);  // b.log fits "*.log" and "*.log?": one row
   EXPECT_EQ(model->index(0, 0).data().toString(), "a.tmp");
   EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
-  EXPECT_EQ(model->index(3, 0).data().toString(), "c.chk");
-  EXPECT_EQ(Child<QLabel>(window, "sLabel_Statistic")->text(), "4         9 b");
+  EXPECT_EQ(model->index(2, 0).data().toString(), "c.chk");
+  EXPECT_EQ(Child<QLabel>(window, "sLabel_Statistic")->text(), "3         6 b");
   EXPECT_EQ(Child<QLabel>(window, "sLabel_DirFind")->text(), "");
   EXPECT_EQ(Child<QProgressBar>(window, "sProgressBar_Working")->value(), 0);
   EXPECT_TRUE(Child<QPushButton>(window, "sBitBtn_Delete")->isEnabled());
-  EXPECT_EQ(window.List()->currentIndex().row(), 3);  // the selection followed the finds
+  EXPECT_EQ(window.List()->currentIndex().row(), 2);  // the selection followed the finds
 
   // The user keeps c.chk.
-  EXPECT_TRUE(model->setData(model->index(3, 0), Qt::Unchecked, Qt::CheckStateRole));
-  EXPECT_FALSE(window.Logic().Rows()[3].checked);
+  EXPECT_TRUE(model->setData(model->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
+  EXPECT_FALSE(window.Logic().Rows()[2].checked);
   test::AnswerNextDeletionQuestion(true);
   Child<QPushButton>(window, "sBitBtn_Delete")->click();
   ASSERT_TRUE(test::WaitUntil(
@@ -139,7 +139,7 @@ TEST_F(FullClearWindowTest, F5SearchesThenTheCheckedRowsAreDeleted) {
   EXPECT_FALSE(Exists(world.scratch / "d1/sub/empty"));
   EXPECT_TRUE(Exists(world.scratch / "d1/keep.bak"));
   EXPECT_TRUE(Exists(world.scratch / "d2/c.chk"));
-  EXPECT_EQ(Child<QLabel>(window, "sLabel_Statistic")->text(), "4         9 b");
+  EXPECT_EQ(Child<QLabel>(window, "sLabel_Statistic")->text(), "3         6 b");
 }
 
 // With "move to the Trash" set, the pass's report shows beside the statistic: what went, the

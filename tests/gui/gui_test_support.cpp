@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <vector>
 
 namespace ostrel::gui::test {
 namespace {
@@ -48,14 +49,26 @@ QWidget* VisibleWindow(const QString& objectName) {
   return nullptr;
 }
 
+// The answers still waiting for their question; a test's end drops them, so that none answers
+// the question of a later test.
+std::vector<QTimer*>& WaitingAnswers() {
+  static std::vector<QTimer*> timers;
+  return timers;
+}
+
 void AnswerNextDeletionQuestion(bool confirm, DeletionQuestionSeen* seen, bool doNotAskAgain) {
   // The question runs its own event loop: a timer looks for it there.
+  // An older answer whose question never came (Delete was disabled) gives way to this one.
+  for (QTimer* old : WaitingAnswers()) delete old;
+  WaitingAnswers().clear();
   auto* timer = new QTimer;
+  WaitingAnswers().push_back(timer);
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [timer, confirm, seen, doNotAskAgain] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || box->objectName() != QLatin1String("DeletionQuestion")) return;
     timer->stop();
+    std::erase(WaitingAnswers(), timer);
     timer->deleteLater();
     auto* yes = box->findChild<QPushButton*>(QStringLiteral("sButton_Confirm"));
     auto* no = box->findChild<QPushButton*>(QStringLiteral("sButton_Cancel"));
@@ -73,6 +86,8 @@ void AnswerNextDeletionQuestion(bool confirm, DeletionQuestionSeen* seen, bool d
 }
 
 void CloseAllWindows() {
+  for (QTimer* timer : WaitingAnswers()) delete timer;
+  WaitingAnswers().clear();
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->isVisible()) widget->close();
   }

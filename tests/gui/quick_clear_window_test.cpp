@@ -140,7 +140,7 @@ TEST_F(QuickClearWindowTest, TrashModeAndAgeLimitShowAndTheTrashQuestionCanBeTur
   EXPECT_EQ(Child<QPushButton>(window, "sBitBtn_Delete")->text(), "Move to Trash");
   auto* rules = Child<QLabel>(window, "sLabel_PassRules");
   EXPECT_TRUE(rules->isVisible());
-  EXPECT_EQ(rules->text(), QString::fromUtf8("Only files older than 10 days \xC2\xB7 Trash on"));
+  EXPECT_EQ(rules->text().toStdString(), "Only files older than 10 days \xC2\xB7 Trash on");
 
   std::optional<app::DeletionQuestion> question = app::QuestionBeforeDeletion(
       world.context->userStore, world.context->language.shared, {2, 2048, false}, true);
