@@ -142,8 +142,9 @@ DeletionOutcome Win32FileSystem::CheckedFile(const std::string& path, const File
   if (places.KeepsFile(full)) return Kept(KeptReason::kProtectedPlace);
   // No sharing: refused while any other handle reads, writes or deletes the file, and nobody
   // opens, renames or replaces it while this one is held. A reparse point is opened itself.
-  ScopedHandle file(calls_, calls_.CreateFileA(full.c_str(), DELETE | FILE_READ_ATTRIBUTES | extraAccess, 0,
-                                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT));
+  ScopedHandle file(calls_,
+                    calls_.CreateFileA(full.c_str(), DELETE | FILE_READ_ATTRIBUTES | extraAccess, 0,
+                                       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT));
   if (!file.valid()) return KeptAfter(::GetLastError());  // gone, or in use
   BY_HANDLE_FILE_INFORMATION info{};
   if (!calls_.GetFileInformationByHandle(file.get(), &info)) return Kept(KeptReason::kFailed);

@@ -84,8 +84,8 @@ class Win32FileSystem final : public FileSystem {
   using FileStep =
       std::function<DeletionOutcome(const std::string& full, const BY_HANDLE_FILE_INFORMATION&,
                                     HANDLE file, const std::function<void()>& closeFile)>;
-  DeletionOutcome CheckedFile(const std::string& path, const FileId& expected,
-                              const FileStep& step, DWORD extraAccess = 0);
+  DeletionOutcome CheckedFile(const std::string& path, const FileId& expected, const FileStep& step,
+                              DWORD extraAccess = 0);
   // Every check of RemoveFolder; then `step` with the folder's full path.
   DeletionOutcome CheckedFolder(const std::string& path,
                                 const std::function<DeletionOutcome(const std::string&)>& step);
