@@ -49,10 +49,12 @@ class RecordingFileSystem : public platform::ForwardingFileSystem {
   }
 };
 
+// The removals run inside a pass rooted at the scratch folder, as the tools' removals do.
 class FolderTreeTest : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   RecordingFileSystem fs;
+  platform::DeletionPass pass{fs, {scratch.path()}};
 };
 
 TEST_F(FolderTreeTest, RemovesEmptyPlainFoldersDeepestFirstAndKeepsTheFolder) {

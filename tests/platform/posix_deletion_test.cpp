@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -25,11 +26,21 @@ namespace {
 using test::Exists;
 using test::ScratchFolder;
 
+// Every deletion runs inside a pass rooted at the scratch folder, as the tools' deletions do, so
+// that where the scratch folder lies (a /tmp of its own file system) decides nothing. A test that
+// makes its own pass on `fs` ends the fixture's first.
 class PosixDeletionTest : public ::testing::Test {
  protected:
+  void SetUp() override { pass_.emplace(fs, std::vector<std::string>{Root()}); }
+  void EndFixturePass() { pass_.reset(); }
+  std::string Root() { return *fs.RealFolder(scratch.path()); }
+
   ScratchFolder scratch;
   SysCalls sys;
   PosixFileSystem fs{sys};
+
+ private:
+  std::optional<DeletionPass> pass_;
 };
 
 TEST_F(PosixDeletionTest, DeletesAPlainFile) {
@@ -110,6 +121,7 @@ TEST_F(PosixDeletionTest, AnotherUserIsToldBySystemCallsToo) {
   } other;
   PosixFileSystem otherFs(other);
   const std::string path = scratch.MakeFile("mine", "x");
+  DeletionPass pass(otherFs, {Root()});
   EXPECT_FALSE(otherFs.DeleteFile(path));
   EXPECT_TRUE(Exists(path));
 }
@@ -146,7 +158,7 @@ TEST_F(PosixDeletionTest, WithoutLeasesADeletionPassAsksForOpenFilesOnce) {
   const int fd = open(held.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   {
-    DeletionPass pass(countingFs, {});
+    DeletionPass pass(countingFs, {Root()});
     for (int i = 0; i < 5; ++i) {
       const std::string file = scratch.MakeFile("f" + std::to_string(i), "x");
       EXPECT_TRUE(countingFs.DeleteFile(file));
@@ -154,7 +166,10 @@ TEST_F(PosixDeletionTest, WithoutLeasesADeletionPassAsksForOpenFilesOnce) {
     EXPECT_FALSE(countingFs.DeleteFile(held));
   }
   EXPECT_EQ(counting.procOpens, 1);
-  EXPECT_FALSE(countingFs.DeleteFile(held));  // outside a pass every call asks again
+  {
+    DeletionPass next(countingFs, {Root()});
+    EXPECT_FALSE(countingFs.DeleteFile(held));  // a new pass asks again
+  }
   EXPECT_EQ(counting.procOpens, 2);
   close(fd);
 }
@@ -269,7 +284,7 @@ TEST_F(PosixDeletionTest, AFileSwappedInBetweenTheOpenAndTheLeaseStays) {
   swapping.replacement = scratch.MakeFile("dir/new", "the user's new work");
   const DirEntry seen = Listed(swappingFs, scratch / "dir", "report.tmp");
   {
-    DeletionPass pass(swappingFs, {scratch.path()});
+    DeletionPass pass(swappingFs, {Root()});
     EXPECT_FALSE(swappingFs.DeleteFile(swapping.path, seen.id));
   }
   EXPECT_TRUE(swapping.replacement.empty()) << "the lease was never asked for";
@@ -281,6 +296,7 @@ TEST_F(PosixDeletionTest, APassDeletesAndRemovesOnlyInsideItsRoots) {
   const std::string inside = scratch.MakeFile("root/sub/in.tmp", "x");
   const std::string beside = scratch.MakeFile("rootless/out.tmp", "x");
   const std::string prefixTwin = scratch.MakeFile("root2/twin.tmp", "x");
+  EndFixturePass();
   {
     DeletionPass pass(fs, {root + "/"});
     EXPECT_FALSE(fs.DeleteFile(beside));
@@ -397,9 +413,11 @@ TEST_F(PosixDeletionTest, RefusesAFileMappedOrRunningInAnotherProcess) {
     {
       UsingChild mapping(mapped, UsingChild::Use::kMappedThenClosed);
       UsingChild running(program, UsingChild::Use::kRunning);
+      DeletionPass pass(*checker, {Root()});  // /proc is read once per pass
       EXPECT_FALSE(checker->DeleteFile(mapped)) << (checker == &fs ? "lease" : "/proc");
       EXPECT_FALSE(checker->DeleteFile(program)) << (checker == &fs ? "lease" : "/proc");
     }
+    DeletionPass pass(*checker, {Root()});
     EXPECT_TRUE(checker->DeleteFile(mapped));
     EXPECT_TRUE(checker->DeleteFile(program));
   }

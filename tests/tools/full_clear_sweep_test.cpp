@@ -48,10 +48,12 @@ class CountingFileSystem : public platform::ForwardingFileSystem {
   }
 };
 
+// The removals run inside a pass rooted at the scratch folder, as the tools' removals do.
 class SweepTest : public ::testing::Test {
  protected:
   ScratchFolder scratch;
   CountingFileSystem fs;
+  platform::DeletionPass pass{fs, {scratch.path()}};
 };
 
 TEST_F(SweepTest, RemovesEmptyPlainFoldersDeepestFirstAndKeepsTheRest) {
