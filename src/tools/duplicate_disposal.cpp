@@ -29,7 +29,7 @@ DuplicateActionResult ActOnDuplicates(platform::FileSystem& fs, DuplicateResult&
   DuplicateActionResult outcome;
   std::unique_ptr<TrashRecorder> recorder;
   if (step == platform::DuplicateStep::kTrash) {
-    recorder = std::make_unique<TrashRecorder>(fs, trashState);
+    recorder = std::make_unique<TrashRecorder>(fs, trashState, roots);
   }
   platform::DeletionPass pass(fs, roots);
   for (DuplicateGroup& group : result.groups) {
@@ -55,12 +55,25 @@ DuplicateActionResult ActOnDuplicates(platform::FileSystem& fs, DuplicateResult&
           if (kept.link != platform::LinkFit::kFits) break;
         }
         if (step == platform::DuplicateStep::kClone && keptName->file == name.file) break;
+        if (recorder && !recorder->Ready()) {  // no record for undo, no move
+          kept.reason = platform::KeptReason::kNoRecord;
+          break;
+        }
         platform::TrashedEntry moved;
-        const platform::DeletionOutcome disposed =
+        platform::DeletionOutcome disposed =
             fs.DisposeOfDuplicate(duplicate, copy, step, recorder ? &recorder->Request() : nullptr,
                                   recorder ? &moved : nullptr);
+        if (recorder) {
+          if (recorder->Failed()) {
+            disposed = platform::DeletionOutcome::Kept(platform::KeptReason::kNoRecord);
+          }
+          if (disposed) {
+            recorder->Moved(moved);
+          } else {
+            recorder->NotMoved(moved);
+          }
+        }
         if (disposed) {
-          if (recorder) recorder->Moved(moved);
           done = true;
           break;
         }
@@ -92,9 +105,7 @@ DuplicateActionResult ActOnDuplicates(platform::FileSystem& fs, DuplicateResult&
   }
   if (recorder) {
     recorder->Finish();
-    for (const platform::TrashedEntry& entry : recorder->Record().entries) {
-      if (!entry.trashed.empty()) outcome.undoPass = recorder->Record().id;
-    }
+    if (recorder->MovedAny()) outcome.undoPass = recorder->Id();
   }
   return outcome;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -87,7 +88,9 @@ TEST_F(SpaceWindowTest, TheRingsHitTheEntryUnderThePointer) {
   EXPECT_EQ(rings->EntryAt(QPoint(1, 1)), tools::kNoUsageEntry);
   // Each ring's segments of one folder fill its share: "big" takes 400000 of 560010 bytes.
   for (const app::RingSegment& segment : layout.segments) {
-    if (segment.entry == first) EXPECT_NEAR(segment.spanDegrees, 360.0 * 400000 / 560010, 8.0);
+    if (segment.entry == first) {
+      EXPECT_NEAR(segment.spanDegrees, 360.0 * 400000 / 560010, 8.0);
+    }
   }
 }
 

@@ -140,7 +140,8 @@ CleanRun RunOstrelClean(const CleanWorld& world, const std::vector<std::string>&
 
 std::string RunTrouble(const CleanRun& run) {
   if (run.timedOut) return "ostrel-clean hung\n" + run.err;
-  if (run.exitCode != 0) {
+  // 3: the pass kept entries, which these runs plant on purpose; the trees say which.
+  if (run.exitCode != 0 && run.exitCode != 3) {
     return "ostrel-clean ended with status " + std::to_string(run.exitCode) + "\n" + run.err;
   }
   return "";

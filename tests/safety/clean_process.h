@@ -50,7 +50,8 @@ CleanRun RunOstrelClean(const CleanWorld& world, const std::vector<std::string>&
 CleanRun RunOstrelClean(const CleanWorld& world, const std::vector<std::string>& args,
                         const RunOptions& options);
 
-// What went wrong with a run that should have ended with status 0: empty when it did.
+// What went wrong with a run that should have ended with status 0, or 3 (entries kept): empty
+// when it did.
 std::string RunTrouble(const CleanRun& run);
 
 // Runs `body` in a forked child process with a mount namespace of its own, made private: what

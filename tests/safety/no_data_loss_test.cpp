@@ -105,7 +105,8 @@ class NoDataLossTest : public ::testing::Test {
     }
     const CleanRun run = RunOstrelClean(world, args);
     ASSERT_FALSE(run.timedOut) << "ostrel-clean hung";
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // Every tree holds entries that the run must keep: the status says that some were.
+    EXPECT_EQ(run.exitCode, 3) << run.err;
     const TreeSnapshot after = TakeSnapshot(recorded);
     EXPECT_EQ(DescribeDamage(before, after, gone), "") << "output:\n" << run.out << run.err;
   }

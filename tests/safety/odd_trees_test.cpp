@@ -128,7 +128,9 @@ class OddTreesTest : public ::testing::Test {
     ASSERT_FALSE(toGo.empty());
     const CleanRun run = RunOstrelClean(world, args, 600);
     ASSERT_FALSE(run.timedOut) << "ostrel-clean hung";
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // The empty-folder search keeps the folders too deep to be named by a path, and says so by
+    // its status; the other tools find nothing there to keep.
+    EXPECT_EQ(run.exitCode, args.front() == "pp" ? 3 : 0) << run.err;
     const TreeSnapshot after = TakeSnapshot({root});
     const std::string damage = DescribeDamage(before, after, toGo);
     EXPECT_EQ(damage.substr(0, 4000), "") << run.err;

@@ -197,8 +197,11 @@ DeletionOutcome Win32FileSystem::DisposeOfDuplicate(const ScannedFile& duplicate
             return marked ? DeletionOutcome::Done() : DeletionOutcome::Kept(KeptReason::kFailed);
           }
           case DuplicateStep::kTrash:
-            if (request->beforeMove)
-              request->beforeMove(TrashedEntry{full, {}, {}, SizeOf(info), false});
+            if (request->beforeMove &&
+                !request->beforeMove(TrashedEntry{full, {}, {}, SizeOf(info), false, {}, {}})) {
+              closeFile();  // no record for undo, no move
+              return DeletionOutcome::Kept(KeptReason::kNoRecord);
+            }
             closeFile();
             return Recycle(full, false, SizeOf(info), *moved);
           case DuplicateStep::kHardLink: {
