@@ -80,9 +80,6 @@ void MainWindow::PointerEntered(HoverTarget target) {
     case HoverTarget::kInvalidShortcutsButton:
       helpLabel_ = shared[lang::SharedText::kHelpEL];
       break;
-    case HoverTarget::kSpaceButton:
-      helpLabel_ = shared[lang::SharedText::kHelpSpace];
-      break;
     case HoverTarget::kBackground:
       helpLabel_.clear();
       break;

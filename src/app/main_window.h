@@ -33,7 +33,6 @@ enum class HoverTarget {
   kFullClearButton,
   kEmptyFoldersButton,
   kInvalidShortcutsButton,
-  kSpaceButton,
   kBackground,  // the window itself, the banner, the help label, the status bar: empties it
   kOther,       // any other control: leaves it as it is
 };

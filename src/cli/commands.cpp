@@ -11,7 +11,6 @@
 #include "cli/command_qc.h"
 #include "cli/command_search.h"
 #include "cli/command_undo.h"
-#include "cli/command_usage.h"
 
 namespace ostrel::cli {
 
@@ -50,8 +49,6 @@ std::span<const Command> Commands() {
        &DuplicatesCommandHelp, &RunDuplicatesCommand},
       {"undo", "put back what the last pass with --trash (or pass ID) moved to the Trash",
        &UndoCommandHelp, &RunUndoCommand},
-      {"usage", "show where the space goes below folders: the largest folders and files",
-       &UsageCommandHelp, &RunUsageCommand},
       {"search", "walk folders with the search engine and print every match", &SearchCommandHelp,
        &RunSearchCommand},
       {"completions", "print the completion script of a shell: bash, zsh or fish",

@@ -83,31 +83,6 @@ void DrawFullClear(QPainter& p) {
   p.drawEllipse(QPointF(16, 13), 1.3, 1.1);
 }
 
-// Two rings of a usage chart around a hole, each cut into shares.
-void DrawSpace(QPainter& p) {
-  const QPointF centre(16, 16);
-  const QColor colours[] = {QColor(0x2a, 0x6f, 0xb8), QColor(0xe0, 0x8a, 0x1e),
-                            QColor(0x2e, 0xa0, 0x5a), QColor(0xb8, 0x3a, 0x4a)};
-  p.setPen(Outline(QColor(0xff, 0xff, 0xff), 0.8));
-  const struct {
-    double radius;
-    int spans[4];  // sixteenths of a degree, summing to a full turn
-  } rings[] = {{14, {160 * 16, 110 * 16, 60 * 16, 30 * 16}},
-               {9, {200 * 16, 90 * 16, 50 * 16, 20 * 16}}};
-  for (const auto& ring : rings) {
-    int start = 90 * 16;
-    for (int i = 0; i < 4; ++i) {
-      p.setBrush(colours[i].lighter(ring.radius > 10 ? 125 : 100));
-      p.drawPie(QRectF(centre.x() - ring.radius, centre.y() - ring.radius, 2 * ring.radius,
-                       2 * ring.radius),
-                start, -ring.spans[i]);
-      start -= ring.spans[i];
-    }
-  }
-  p.setBrush(QColor(0xf4, 0xf6, 0xf9));
-  p.drawEllipse(centre, 4, 4);
-}
-
 void DrawInvalidShortcuts(QPainter& p) {
   const QRectF page(4, 4, 20, 24);
   p.setPen(Outline(QColor(0x5b, 0x67, 0x76), 1.3));
@@ -238,9 +213,6 @@ QPixmap Draw(Glyph glyph, int size, qreal scale, const QColor& ink) {
       break;
     case Glyph::kEmptyFolders:
       DrawEmptyFolders(p);
-      break;
-    case Glyph::kSpace:
-      DrawSpace(p);
       break;
     case Glyph::kSettings:
       DrawSettings(p, ink);

@@ -12,7 +12,6 @@ enum class Glyph {
   kFullClear,         // a hard disk
   kInvalidShortcuts,  // a shortcut arrow, crossed out
   kEmptyFolders,      // an empty folder under a magnifying glass
-  kSpace,             // rings of a usage chart
   kSettings,          // a gear
   kAbout,             // an "i" in a circle
   kHelp,              // a "?" in a circle

@@ -73,7 +73,6 @@ MainWindowView::MainWindowView(app::MainWindow& logic, SkinManager& skins, QWidg
   AddToolButton("sBitBtn_FullClear", settings::ToolWindow::kFullClear, tools);
   AddToolButton("sBitBtn_EL", settings::ToolWindow::kInvalidShortcuts, tools);
   AddToolButton("sBitBtn_PP", settings::ToolWindow::kEmptyFolders, tools);
-  AddToolButton("sBitBtn_Space", settings::ToolWindow::kSpace, tools);
   middle->addLayout(tools);
   help_ = new QLabel(this);
   help_->setObjectName(QStringLiteral("sLabel_Help"));
@@ -200,10 +199,6 @@ GlyphButton* MainWindowView::AddToolButton(const char* name, settings::ToolWindo
     case settings::ToolWindow::kEmptyFolders:
       glyph = Glyph::kEmptyFolders;
       target = app::HoverTarget::kEmptyFoldersButton;
-      break;
-    case settings::ToolWindow::kSpace:
-      glyph = Glyph::kSpace;
-      target = app::HoverTarget::kSpaceButton;
       break;
   }
   button->setIcon(GlyphIcon(glyph, kToolGlyphSize));

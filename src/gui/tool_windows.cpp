@@ -4,7 +4,6 @@
 #include "gui/full_clear_window.h"
 #include "gui/invalid_shortcuts_window.h"
 #include "gui/quick_clear_window.h"
-#include "gui/space_window.h"
 
 namespace ostrel::gui {
 
@@ -20,8 +19,6 @@ std::unique_ptr<QDialog> CreateToolWindow(settings::ToolWindow tool, tools::Tool
       return std::make_unique<EmptyFoldersWindow>(tools, skins, parent);
     case settings::ToolWindow::kInvalidShortcuts:
       return std::make_unique<InvalidShortcutsWindow>(tools, shortcuts, skins, parent);
-    case settings::ToolWindow::kSpace:
-      return std::make_unique<SpaceWindow>(tools, skins, parent);
   }
   return nullptr;
 }

@@ -85,14 +85,6 @@ constexpr std::array<SharedTextSource, kSharedTextCount> kSharedTextSources{{
     {"Lang_MoveToTrash", {"Pass", "25", "Move to Trash"}},
     {"Lang_AgeLimitOn", {"Pass", "26", "Only files older than %s days"}},
     {"Lang_TrashOn", {"Pass", "27", "Trash on"}},
-    {"Lang_HelpSpace", {"Main", "19", "Shows what takes the space on a drive, and clears it."}},
-    {"Lang_SpaceTotals", {"Space", "0", "%s in %s files and %s folders"}},
-    {"Lang_SpaceScanning", {"Space", "1", "Scanning: %s"}},
-    {"Lang_SpaceTrashed",
-     {"Space", "2", "Moved to the Trash: %s. The space stays taken until the Trash is emptied."}},
-    {"Lang_SpaceConfirm", {"Space", "3", "Delete %s (%s) for good? This cannot be undone."}},
-    {"Lang_SpaceUnreadable", {"Space", "4", "%s folders could not be read"}},
-    {"Lang_SpaceDeleted", {"Space", "5", "Deleted: %s freed"}},
 }};
 
 constexpr CatalogueEntry Stored(SharedText shared) {
@@ -122,12 +114,10 @@ constexpr CatalogueEntry kMainRun[] = {
     ToControl("Main", "1", "Full clearing of a hard disk", Caption("sBitBtn_FullClear")),
     ToControl("Main", "2", "Search of empty folders", Caption("sBitBtn_PP")),
     ToControl("Main", "3", "Invalid shortcuts", Caption("sBitBtn_EL")),
-    ToControl("Main", "18", "Where the space goes", Caption("sBitBtn_Space")),
     Stored(S::kHelpQuickClear),
     Stored(S::kHelpFullClear),
     Stored(S::kHelpPP),
     Stored(S::kHelpEL),
-    Stored(S::kHelpSpace),
     ToControl("Main", "8", "Config", Caption("sSpeedButton_Config")),
     ToControl("Main", "10", "Official site", Caption("N1")),
     ToControl("Main", "11", "Write to the author", Caption("N2")),
@@ -294,36 +284,6 @@ constexpr CatalogueEntry kInvalidShortcutsRun[] = {
     Stored(S::kCheckImpossible),
 };
 
-constexpr CatalogueEntry kSpaceRun[] = {
-    ToControl("Main", "18", "Where the space goes", Caption("sLabelFX_Info")),
-    ToControl("Space", "10", "Choose a folder...", Caption("Action_Choose")),
-    Shown(S::kTest, Caption("Action_Start")),
-    Shown(S::kStop, Caption("Action_Stop")),
-    ToControl("Space", "11", "Scan again", Caption("Action_Rescan")),
-    ToControl("Space", "12", "Open", Caption("Action_Open")),
-    ToControl("Space", "13", "Open containing folder", Caption("Action_OpenFolder")),
-    ToControl("Space", "14", "Move to the Trash", Caption("Action_Trash")),
-    Shown(S::kDelete, Caption("Action_Delete")),
-    Shown(S::kExit, Caption("sBitBtn_Quit")),
-    Shown(S::kName, Column("sTreeView_Space", 0)),
-    Shown(S::kSize, Column("sTreeView_Space", 1)),
-    ToControl("Space", "16", "Share", Column("sTreeView_Space", 2)),
-    ToControl("Space", "17", "Files", Column("sTreeView_Space", 3)),
-    ToControl("Space", "18", "Newest change", Column("sTreeView_Space", 4)),
-    ToControl("Space", "19", "Largest files", Caption("sGroupBox_Largest")),
-    Shown(S::kName, Column("sListView_Largest", 0)),
-    Shown(S::kLocation, Column("sListView_Largest", 1)),
-    Shown(S::kSize, Column("sListView_Largest", 2)),
-    ToControl("Space", "20", "Size on disk", Caption("sRadioButton_OnDisk")),
-    ToControl("Space", "21", "Apparent size", Caption("sRadioButton_Apparent")),
-    Stored(S::kSpaceTotals),
-    Stored(S::kSpaceScanning),
-    Stored(S::kSpaceTrashed),
-    Stored(S::kSpaceConfirm),
-    Stored(S::kSpaceUnreadable),
-    Stored(S::kSpaceDeleted),
-};
-
 struct WindowRun {
   std::string_view key;
   std::span<const CatalogueEntry> entries;
@@ -337,7 +297,6 @@ constexpr WindowRun kRuns[] = {
     {kFullClearWindowKey, kFullClearRun},
     {kEmptyFoldersWindowKey, kEmptyFoldersRun},
     {kInvalidShortcutsWindowKey, kInvalidShortcutsRun},
-    {kSpaceWindowKey, kSpaceRun},
 };
 
 constexpr std::string_view kWindowKeys[] = {
@@ -348,7 +307,6 @@ constexpr std::string_view kWindowKeys[] = {
     kFullClearWindowKey,
     kEmptyFoldersWindowKey,
     kInvalidShortcutsWindowKey,
-    kSpaceWindowKey,
 };
 
 }  // namespace

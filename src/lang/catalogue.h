@@ -21,7 +21,6 @@ inline constexpr std::string_view kQuickClearWindowKey = "QuickClear";
 inline constexpr std::string_view kFullClearWindowKey = "FullClear";
 inline constexpr std::string_view kEmptyFoldersWindowKey = "PP";
 inline constexpr std::string_view kInvalidShortcutsWindowKey = "EL";
-inline constexpr std::string_view kSpaceWindowKey = "Space";
 
 // A value of the language file with the text taken when the file, the section or the key is
 // missing.

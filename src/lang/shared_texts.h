@@ -70,17 +70,9 @@ enum class SharedText {
   kMoveToTrash,
   kAgeLimitOn,
   kTrashOn,
-  // The Space tool: its hover help in the main window and the reports of its window.
-  kHelpSpace,
-  kSpaceTotals,
-  kSpaceScanning,
-  kSpaceTrashed,
-  kSpaceConfirm,
-  kSpaceUnreadable,
-  kSpaceDeleted,
 };
 
-inline constexpr std::size_t kSharedTextCount = 61;
+inline constexpr std::size_t kSharedTextCount = 54;
 
 // The name the program gives the text ("Lang_Accept" ... "Lang_CheckImpossible").
 std::string_view SharedTextName(SharedText id);

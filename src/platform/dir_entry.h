@@ -32,11 +32,6 @@ struct DirEntry {
   FileTime modified;             // last write
   FileTime accessed;             // last access
   FileId id;                     // which file the listing saw; deletion checks it is still there
-  // What the system reports as the size of any kind of entry (a folder's own, a link's target
-  // length): `size` for a regular file. What a usage count adds up as the apparent size.
-  std::int64_t apparent = 0;
-  std::int64_t allocated = 0;  // bytes the entry takes on its drive (blocks); a folder's own too
-  std::uint32_t links = 1;       // names of the file (hard links); 1 where not known
   // True for a folder that no walk and no removal may enter although it carries the directory
   // bit: on POSIX a symbolic link to a folder or the root of another mounted file system.
   bool noDescend = false;

@@ -10,13 +10,11 @@ namespace ostrel::platform {
 namespace {
 
 // A slot: flags, the name's length, the name (first, so that sorting finds it at once), the
-// size, the space on the drive and the file index; then what the flags say it holds.
+// size and the file index; then what the flags say it holds.
 constexpr std::uint8_t kNoDescend = 1;
 constexpr std::uint8_t kOwnDevice = 2;  // 8 bytes: the entry's device
 constexpr std::uint8_t kTimes = 4;      // 4 x 12 bytes: created, modified, accessed, changed
 constexpr std::uint8_t kLiveData = 8;
-constexpr std::uint8_t kLinks = 16;     // a varint: the count of hard links, when not 1
-constexpr std::uint8_t kApparent = 32;  // a varint: the apparent size, when not the size
 constexpr std::size_t kTimeBytes = 12;
 
 void PutTime(char*& out, const FileTime& time) {
@@ -85,9 +83,6 @@ DirEntry ListedEntry::ToDirEntry() const {
   entry.modified = modified;
   entry.accessed = accessed;
   entry.id = id;
-  entry.apparent = apparent;
-  entry.allocated = allocated;
-  entry.links = links;
   entry.noDescend = noDescend;
   entry.changed = changed;
   entry.liveData = liveData;
@@ -105,7 +100,6 @@ ListedEntry DirListing::operator[](std::size_t index) const {
   entry.attributes = record.attributes;
   // A size is never negative; one that were would still read back, in ten bytes.
   entry.size = static_cast<std::int64_t>(GetVarint(in));
-  entry.allocated = static_cast<std::int64_t>(GetVarint(in));
   entry.id.index = GetVarint(in);
   entry.id.device = device_;
   entry.noDescend = (flags & kNoDescend) != 0;
@@ -114,9 +108,6 @@ ListedEntry DirListing::operator[](std::size_t index) const {
     std::memcpy(&entry.id.device, in, 8);
     in += 8;
   }
-  if ((flags & kLinks) != 0) entry.links = static_cast<std::uint32_t>(GetVarint(in));
-  entry.apparent =
-      (flags & kApparent) != 0 ? static_cast<std::int64_t>(GetVarint(in)) : entry.size;
   if ((flags & kTimes) != 0) {
     entry.created = GetTime(in);
     entry.modified = GetTime(in);
@@ -166,21 +157,11 @@ void DirListing::Add(const ListedEntry& entry) {
   std::uint8_t flags = entry.noDescend ? kNoDescend : 0;
   if (entry.liveData) flags |= kLiveData;
   const auto size = static_cast<std::uint64_t>(entry.size);
-  const auto allocated = static_cast<std::uint64_t>(entry.allocated);
   std::size_t bytes = 1 + VarintBytes(entry.name.size()) + entry.name.size() + VarintBytes(size) +
-                      VarintBytes(allocated) + VarintBytes(entry.id.index);
+                      VarintBytes(entry.id.index);
   if (entry.id.device != device_) {
     flags |= kOwnDevice;
     bytes += 8;
-  }
-  if (entry.links != 1) {
-    flags |= kLinks;
-    bytes += VarintBytes(entry.links);
-  }
-  const auto apparent = static_cast<std::uint64_t>(entry.apparent);
-  if (entry.apparent != entry.size) {
-    flags |= kApparent;
-    bytes += VarintBytes(apparent);
   }
   if (keepTimes_) {
     flags |= kTimes;
@@ -194,13 +175,11 @@ void DirListing::Add(const ListedEntry& entry) {
   *out++ = static_cast<char>(flags);
   out = PutVarint(out, entry.name.size());
   std::memcpy(out, entry.name.data(), entry.name.size());
-  out = PutVarint(PutVarint(PutVarint(out + entry.name.size(), size), allocated), entry.id.index);
+  out = PutVarint(PutVarint(out + entry.name.size(), size), entry.id.index);
   if ((flags & kOwnDevice) != 0) {
     std::memcpy(out, &entry.id.device, 8);
     out += 8;
   }
-  if ((flags & kLinks) != 0) out = PutVarint(out, entry.links);
-  if ((flags & kApparent) != 0) out = PutVarint(out, apparent);
   if ((flags & kTimes) != 0) {
     PutTime(out, entry.created);
     PutTime(out, entry.modified);

@@ -2,11 +2,9 @@
 // the walk keeps one listing per open folder plus a window of listings read ahead.
 //
 // Per entry there is one fixed record of 8 bytes (attributes, where the rest lies) and a slot in
-// a shared arena with the size, the space on the drive and the file index (each in as few bytes
-// as it needs), the name, and only what differs from the usual: the device where it is not the
-// listing's own (a mount point), the apparent size where it is not the size, the count of hard
-// links where there are several, and the four times where the listing keeps times at all.
-// Nothing that can be
+// a shared arena with the size and file index (each in as few bytes as it needs), the name, and
+// only what differs from the usual: the device where it is not the listing's own (a mount
+// point), and the four times where the listing keeps times at all. Nothing that can be
 // computed from these is stored: no sort key, no path.
 #pragma once
 
@@ -38,9 +36,6 @@ struct ListedEntry {
   FileTime modified;
   FileTime accessed;
   FileId id;
-  std::int64_t apparent = 0;   // the size of any kind of entry (DirEntry::apparent)
-  std::int64_t allocated = 0;  // bytes taken on the drive (DirEntry::allocated)
-  std::uint32_t links = 1;     // hard links (DirEntry::links)
   bool noDescend = false;
   FileTime changed;
   bool liveData = false;
@@ -55,9 +50,6 @@ struct ListedEntry {
         modified(entry.modified),
         accessed(entry.accessed),
         id(entry.id),
-        apparent(entry.apparent),
-        allocated(entry.allocated),
-        links(entry.links),
         noDescend(entry.noDescend),
         changed(entry.changed),
         liveData(entry.liveData) {}

@@ -64,16 +64,6 @@ class UpdateLock {
   virtual ~UpdateLock() = default;
 };
 
-// What a deletion pass does with a read-only entry (one without the owner's write permission).
-enum class RemovalMode {
-  // Kept, as Windows keeps a read-only file: what the cleaning tools do.
-  kKeepReadOnly,
-  // Removed like any other, as `rm -r` removes it from a folder the user may write to: for a
-  // folder the user chose to delete whole. Everything else still holds: never a file in use,
-  // another user's entry, a mount point, a link followed or a protected place.
-  kWholeFolders,
-};
-
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -260,9 +250,6 @@ class FileSystem {
   // call them; passes may nest, and the outermost one's roots apply.
   virtual void BeginDeletionPass(const std::vector<std::string>& roots) { (void)roots; }
   virtual void EndDeletionPass() {}
-  // How the pass in progress treats a read-only entry (RemovalMode), until the outermost pass
-  // ends, which puts back kKeepReadOnly. The default refuses read-only entries whatever the mode.
-  virtual void SetRemovalMode(RemovalMode mode) { (void)mode; }
 
   // Duplicate files (duplicate_files.h).
   // Opens a regular file for reading at any offset, without following a link at its name;
@@ -301,11 +288,8 @@ class FileSystem {
 
 class DeletionPass {
  public:
-  DeletionPass(FileSystem& fs, const std::vector<std::string>& roots,
-               RemovalMode mode = RemovalMode::kKeepReadOnly)
-      : fs_(fs) {
+  DeletionPass(FileSystem& fs, const std::vector<std::string>& roots) : fs_(fs) {
     fs_.BeginDeletionPass(roots);
-    if (mode != RemovalMode::kKeepReadOnly) fs_.SetRemovalMode(mode);
   }
   ~DeletionPass() { fs_.EndDeletionPass(); }
   DeletionPass(const DeletionPass&) = delete;

@@ -77,7 +77,6 @@ class ForwardingFileSystem : public FileSystem {
     inner_.BeginDeletionPass(roots);
   }
   void EndDeletionPass() override { inner_.EndDeletionPass(); }
-  void SetRemovalMode(RemovalMode mode) override { inner_.SetRemovalMode(mode); }
 
  protected:
   // The one place where a deletion, or a move to the Trash, of a listed file is handed on.

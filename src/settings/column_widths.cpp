@@ -19,8 +19,6 @@ std::vector<std::int32_t> DefaultColumnWidths(ToolWindow tool) {
       return {130, 200, 150, 80};
     case ToolWindow::kInvalidShortcuts:
       return {200, 270, 284};
-    case ToolWindow::kSpace:
-      return {260, 80, 110, 70, 130};
     case ToolWindow::kEmptyFolders:
       break;
   }

@@ -12,8 +12,6 @@ std::string_view StoreKey(ToolWindow tool) {
       return "PP";
     case ToolWindow::kInvalidShortcuts:
       return "EL";
-    case ToolWindow::kSpace:
-      return "Space";
   }
   return {};
 }
@@ -28,8 +26,6 @@ std::string_view SwitchOf(ToolWindow tool) {
       return "pp";
     case ToolWindow::kInvalidShortcuts:
       return "el";
-    case ToolWindow::kSpace:
-      return "space";
   }
   return {};
 }

@@ -1,4 +1,4 @@
-// The tool windows and the key each is known by: its command-line switch (in lower case),
+// The four tool windows and the key each is known by: its command-line switch (in lower case),
 // its subkey in the per-user store and its section in Config.ini (in upper case).
 #pragma once
 
@@ -8,17 +8,17 @@
 
 namespace ostrel::settings {
 
-enum class ToolWindow { kQuickClear, kFullClear, kEmptyFolders, kInvalidShortcuts, kSpace };
+enum class ToolWindow { kQuickClear, kFullClear, kEmptyFolders, kInvalidShortcuts };
 
 // In the order the program checks the command-line switches.
-inline constexpr std::array<ToolWindow, 5> kToolWindows = {
+inline constexpr std::array<ToolWindow, 4> kToolWindows = {
     ToolWindow::kQuickClear, ToolWindow::kFullClear, ToolWindow::kEmptyFolders,
-    ToolWindow::kInvalidShortcuts, ToolWindow::kSpace};
+    ToolWindow::kInvalidShortcuts};
 
-// "QC", "FC", "PP", "EL", "Space": the subkey of the window's layout in the per-user store.
+// "QC", "FC", "PP", "EL": the subkey of the window's layout in the per-user store.
 std::string_view StoreKey(ToolWindow tool);
 
-// "qc", "fc", "pp", "el", "space": the command-line switch that opens the window.
+// "qc", "fc", "pp", "el": the command-line switch that opens the window.
 std::string_view SwitchOf(ToolWindow tool);
 
 // The tool whose switch is exactly `argument` (with case); nullopt for anything else.

@@ -28,15 +28,15 @@ TEST(Catalogue, EachWindowHasItsTableOfTheRightLength) {
     std::string_view key;
     std::size_t entries;
   };
-  // Main: 17 "General" keys, 5 buttons, 5 help texts, settings button, 4 menu items and the
+  // Main: 17 "General" keys, 4 buttons, 4 help texts, settings button, 4 menu items and the
   // hints of 4 banner buttons, the 20 texts of a deletion pass's report, and the 8 of the
   // question before a pass, its Trash button and the indicators beside the statistic.
-  const Case cases[] = {{"", 64},          {"Config", 40}, {"About", 11}, {"QuickClear", 10},
-                        {"FullClear", 19}, {"PP", 7},      {"EL", 10},    {"Space", 27}};
+  const Case cases[] = {{"", 62},          {"Config", 40}, {"About", 11}, {"QuickClear", 10},
+                        {"FullClear", 19}, {"PP", 7},      {"EL", 10}};
   for (const Case& c : cases) {
     EXPECT_EQ(CatalogueFor(c.key).size(), c.entries) << "window key '" << c.key << "'";
   }
-  EXPECT_EQ(WindowKeys().size(), 8u);
+  EXPECT_EQ(WindowKeys().size(), 7u);
 }
 
 TEST(Catalogue, UnknownOrMiscasedKeysHaveNoTable) {

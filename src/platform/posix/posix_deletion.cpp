@@ -36,14 +36,11 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Why the entry may not go, when this user may not remove it: Windows refuses a read-only entry
-// (unless the pass removes whole folders, as rm -r does; the system still asks for a writable
-// parent), and even root leaves other users' entries alone.
-KeptReason OwnershipRefusal(const struct stat& st, uid_t user, RemovalMode mode) {
+// Why the entry may not go, when this user may not remove it: Windows refuses a read-only entry,
+// and even root leaves other users' entries alone.
+KeptReason OwnershipRefusal(const struct stat& st, uid_t user) {
   if (st.st_uid != user) return KeptReason::kOtherUser;
-  if ((st.st_mode & S_IWUSR) == 0 && mode != RemovalMode::kWholeFolders) {
-    return KeptReason::kReadOnly;
-  }
+  if ((st.st_mode & S_IWUSR) == 0) return KeptReason::kReadOnly;
   return KeptReason::kNone;
 }
 
@@ -174,8 +171,7 @@ DeletionOutcome PosixFileSystem::DisposeOfFile(const std::string& path, const Fi
     return step(parent.get(), name, st);
   }
   if (!S_ISREG(st.st_mode)) return Kept(KeptReason::kFailed);  // folders, sockets, FIFOs, devices
-  if (const KeptReason refusal = OwnershipRefusal(st, user, removalMode_);
-      refusal != KeptReason::kNone) {
+  if (const KeptReason refusal = OwnershipRefusal(st, user); refusal != KeptReason::kNone) {
     return Kept(refusal);
   }
   return WhileUnused(parent.get(), name, st, step);
@@ -242,7 +238,7 @@ DeletionOutcome PosixFileSystem::DisposeOfFolder(const std::string& path, const 
   }
   if (S_ISLNK(st.st_mode)) return Kept(KeptReason::kChanged);  // never a link
   if (!S_ISDIR(st.st_mode)) return Kept(KeptReason::kFailed);  // never a file
-  if (const KeptReason refusal = OwnershipRefusal(st, sys_.GetEUid(), removalMode_);
+  if (const KeptReason refusal = OwnershipRefusal(st, sys_.GetEUid());
       refusal != KeptReason::kNone) {
     return Kept(refusal);
   }

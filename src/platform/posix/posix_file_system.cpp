@@ -144,7 +144,6 @@ void PosixFileSystem::BeginDeletionPass(const std::vector<std::string>& roots) {
 void PosixFileSystem::EndDeletionPass() {
   if (deletionPassDepth_ > 0 && --deletionPassDepth_ == 0) {
     EndTrashPass();
-    removalMode_ = RemovalMode::kKeepReadOnly;
     passOpenFiles_.reset();
     passMountPoints_.reset();
     currentPlaces_.reset();

@@ -61,9 +61,6 @@ class PosixFileSystem final : public FileSystem {
   std::unique_ptr<UpdateLock> LockForUpdate(const std::string& path) override;
   bool CreateFolders(const std::string& path) override;
   void BeginDeletionPass(const std::vector<std::string>& roots) override;
-  void SetRemovalMode(RemovalMode mode) override {
-    if (deletionPassDepth_ > 0) removalMode_ = mode;
-  }
   void EndDeletionPass() override;
   // Duplicate files (posix_duplicates.cpp).
   std::unique_ptr<ContentReader> OpenContent(const std::string& path) override;
@@ -173,8 +170,7 @@ class PosixFileSystem final : public FileSystem {
   // thread at a time, like the pass's other state.
   int leasedFd_ = -1;
   int deletionPassDepth_ = 0;
-  std::vector<std::string> passRoots_;                    // real folders ending with "/"
-  RemovalMode removalMode_ = RemovalMode::kKeepReadOnly;  // of the pass in progress
+  std::vector<std::string> passRoots_;  // real folders ending with "/"
   std::optional<OpenFileSet> passOpenFiles_;
   std::chrono::steady_clock::time_point passOpenFilesTime_;
   std::optional<std::vector<std::string>> passMountPoints_;

@@ -65,8 +65,6 @@ struct EntryStatus {
   // from its folder's); unknown where statx is missing, and the device numbers decide.
   bool mountRoot = false;
   std::int64_t size = 0;
-  std::int64_t blocks = 0;  // of 512 bytes
-  std::uint32_t links = 1;
   FileTime created, modified, accessed, changed;
 };
 
@@ -137,17 +135,14 @@ bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, con
 #ifdef STATX_BTIME
   if (!statxMissing_.load(std::memory_order_relaxed)) {
     struct statx sx {};
-    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_BLOCKS |
-                          STATX_NLINK | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_BTIME |
-                          kStatxMountId;
+    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_ATIME |
+                          STATX_MTIME | STATX_CTIME | STATX_BTIME | kStatxMountId;
     if (sys_.StatX(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, mask, &sx) == 0) {
       status.mode = sx.stx_mode;
       status.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
       status.inode = static_cast<ino_t>(sx.stx_ino);
       status.mountRoot = IsStatxMountRoot(sx, folder);
       status.size = static_cast<std::int64_t>(sx.stx_size);
-      status.blocks = static_cast<std::int64_t>(sx.stx_blocks);
-      status.links = sx.stx_nlink;
       status.modified = FromStatxTime(sx.stx_mtime);
       status.accessed = FromStatxTime(sx.stx_atime);
       status.created = FromStatxTime((sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_ctime);
@@ -168,8 +163,6 @@ bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, con
       status.device = st.st_dev;
       status.inode = st.st_ino;
       status.size = static_cast<std::int64_t>(st.st_size);
-      status.blocks = static_cast<std::int64_t>(st.st_blocks);
-      status.links = static_cast<std::uint32_t>(st.st_nlink);
       status.modified = FromTimespec(st.st_mtim);
       status.accessed = FromTimespec(st.st_atim);
       status.created = FromTimespec(st.st_ctim);
@@ -189,9 +182,6 @@ bool PosixFileSystem::DescribeEntry(int folderFd, const FolderMount& folder, con
 
   entry.attributes = AttributesOf(name, status.mode);
   entry.size = S_ISREG(status.mode) ? status.size : 0;
-  entry.apparent = status.size;
-  entry.allocated = status.blocks * 512;  // st_blocks counts 512-byte units on every system
-  entry.links = std::max<std::uint32_t>(status.links, 1);
   entry.created = status.created;
   entry.modified = status.modified;
   entry.accessed = status.accessed;

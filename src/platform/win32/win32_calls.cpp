@@ -8,10 +8,6 @@ HANDLE Win32Calls::FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
   return ::FindFirstFileA(pattern, data);
 }
 
-DWORD Win32Calls::GetCompressedFileSizeA(const char* path, DWORD* high) {
-  return ::GetCompressedFileSizeA(path, high);
-}
-
 BOOL Win32Calls::FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data) {
   return ::FindNextFileA(find, data);
 }

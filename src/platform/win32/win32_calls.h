@@ -16,8 +16,6 @@ class Win32Calls {
   virtual BOOL FindClose(HANDLE find);
 
   virtual DWORD GetFileAttributesA(const char* path);
-  // The space a compressed or sparse file takes on its drive.
-  virtual DWORD GetCompressedFileSizeA(const char* path, DWORD* high);
   virtual BOOL SetFileAttributesA(const char* path, DWORD attributes);
   virtual DWORD GetFullPathNameA(const char* path, DWORD capacity, char* buffer);
 

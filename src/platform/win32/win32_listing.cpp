@@ -33,10 +33,6 @@ ListedEntry Describe(const WIN32_FIND_DATAA& data) {
     entry.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
                                            data.nFileSizeLow);
   }
-  // The listing tells no clusters: the space on the drive is the size, except for a compressed
-  // or sparse file, whose real space List asks the system for.
-  entry.apparent = entry.size;
-  entry.allocated = entry.size;
   entry.created = ToFileTime(data.ftCreationTime);
   entry.modified = ToFileTime(data.ftLastWriteTime);
   entry.accessed = ToFileTime(data.ftLastAccessTime);
@@ -75,21 +71,11 @@ bool Win32FileSystem::List(const std::string& folder, std::string_view mask, Dir
     HANDLE find;
     ~CloseFind() { calls.FindClose(find); }
   } closeFind{calls_, find};
-  const std::string prefix = WithTrailingSeparator(path);
   do {
-    ListedEntry entry = Describe(data);
+    const ListedEntry entry = Describe(data);
     // "." and "..", and a name that would lead elsewhere once joined to the folder, are never
     // reported: nothing could reach the entry by its name.
     if (!IsEntryName(entry.name)) continue;
-    if ((entry.attributes & (FILE_ATTRIBUTE_COMPRESSED | FILE_ATTRIBUTE_SPARSE_FILE)) != 0 &&
-        (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      DWORD high = 0;
-      const DWORD low =
-          calls_.GetCompressedFileSizeA((prefix + std::string(entry.name)).c_str(), &high);
-      if (low != INVALID_FILE_SIZE || ::GetLastError() == NO_ERROR) {
-        entry.allocated = static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
-      }
-    }
     entries.Add(entry);
   } while (calls_.FindNextFileA(find, &data));  // the end, or a failure: keep what was read
   entries.SortByName();

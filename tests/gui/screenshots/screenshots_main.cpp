@@ -22,13 +22,11 @@
 #include "gui/main_window_view.h"
 #include "gui/message_window.h"
 #include "gui/program.h"
-#include "gui/space_window.h"
 #include "settings/tool_window.h"
 
 namespace {
 
 QString outFolder;
-QString dataFolder;  // the sources: what the Space window scans for its picture
 QString prefix;
 bool fullScreenTool = false;  // the next window is taken with the whole screen around it
 
@@ -51,18 +49,6 @@ void Grab(QWidget* widget, const QString& name) {
 int Shoot(QDialog& window) {
   window.show();
   const QString name = window.objectName();
-  // The Space window with something to show: the program's own sources, one folder opened.
-  if (auto* space = qobject_cast<ostrel::gui::SpaceWindow*>(&window); space && !fullScreenTool) {
-    space->Logic().SetFolders({QDir(dataFolder).filePath("src").toStdString()});
-    space->Logic().Start();
-    for (int i = 0; i < 200 && space->Logic().Busy(); ++i) Settle(50);
-    Settle(100);
-    const ostrel::tools::UsageTree& tree = space->Logic().Tree();
-    if (!tree.Roots().empty()) {
-      const auto children = tree.ChildrenBySize(tree.Roots().front(), space->Logic().Kind());
-      if (!children.empty()) space->Logic().Select(children.front());
-    }
-  }
   if (fullScreenTool) {
     Settle();
     const QString path = QDir(outFolder).filePath(prefix + QLatin1Char('-') + name + "-screen.png");
@@ -99,7 +85,6 @@ int main(int argc, char** argv) {
                      {"lang", "language", "name", "English"}});
   parser.process(app);
   outFolder = parser.value("out");
-  dataFolder = parser.value("data");
   QDir().mkpath(outFolder);
   const QString lang = parser.value("lang");
   prefix = QStringLiteral("%1-L%2-%3")
