@@ -42,7 +42,7 @@ expect() {
 expect "f" "fc"
 expect "c" "completions"
 expect "--c" "--config-dir"
-expect "--lang French d" "drives"
+expect "--lang French d" "drives dups"
 expect "--config-dir $scratch/folder f" "fc"
 expect "--config-dir $scratch/fo" "$scratch/folder one $scratch/folder two" any-order
 expect "fc --c" "--category"

@@ -52,21 +52,26 @@ std::int64_t MTimeNs(const std::string& path) {
 }
 
 // Every entry below `folder` with its bytes (or "<dir>", or its link target) and times.
+// One line per entry, sorted by path: the file system's own order of a folder (tmpfs gives the
+// newest first) says nothing.
 std::string Snapshot(const std::string& folder) {
-  std::string text;
-  if (!std::filesystem::exists(folder)) return text;
+  std::vector<std::string> lines;
+  if (!std::filesystem::exists(folder)) return {};
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     const std::string path = entry.path().string();
-    text += path + " ";
+    std::string line = path + " ";
     if (entry.is_symlink()) {
-      text += "-> " + std::filesystem::read_symlink(entry.path()).string();
+      line += "-> " + std::filesystem::read_symlink(entry.path()).string();
     } else if (entry.is_directory()) {
-      text += "<dir>";
+      line += "<dir>";
     } else {
-      text += ReadFile(path) + " " + std::to_string(MTimeNs(path));
+      line += ReadFile(path) + " " + std::to_string(MTimeNs(path));
     }
-    text += "\n";
+    lines.push_back(line + "\n");
   }
+  std::sort(lines.begin(), lines.end());
+  std::string text;
+  for (const std::string& line : lines) text += line;
   return text;
 }
 
