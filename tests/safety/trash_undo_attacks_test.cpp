@@ -183,6 +183,32 @@ TEST_F(TrashUndoAttackTest, UndoPutsBackOnlyWhatThePassMoved) {
   }
 }
 
+// A record edited to name, as the moved entry, a file outside the Trash's files/ folder (here
+// another name of the very file the pass moved, so that its identity matches): undo takes
+// nothing from there, and the file stays where it is.
+TEST_F(TrashUndoAttackTest, UndoTakesNothingFromOutsideATrashFilesFolder) {
+  const std::string file = scratch_.MakeFile("tree/a.tmp", "moved");
+  const std::string id = Pass(scratch_ / "tree", {file});
+  ASSERT_FALSE(id.empty());
+  const std::string outside = scratch_ / "outside/a.tmp";
+  std::filesystem::create_directories(scratch_ / "outside");
+  ASSERT_EQ(::link((trash_ + "/files/a.tmp").c_str(), outside.c_str()), 0);
+  const std::string recordPath = state_ + "/trash-passes/" + id + ".record";
+  std::string record = ReadFile(recordPath);
+  const std::string moved = "\t" + trash_ + "/files/a.tmp\t";
+  const std::size_t at = record.find(moved);
+  ASSERT_NE(at, std::string::npos) << record;
+  record.replace(at, moved.size(), "\t" + outside + "\t");
+  std::ofstream(recordPath, std::ios::trunc) << record;
+
+  const tools::UndoResult undo = Undo(id);
+  EXPECT_EQ(undo.summary.deleted, 0u);
+  EXPECT_EQ(undo.summary.kept.size(), 1u);
+  EXPECT_FALSE(Exists(file));
+  EXPECT_EQ(ReadFile(outside), "moved");
+  EXPECT_EQ(ReadFile(trash_ + "/files/a.tmp"), "moved");
+}
+
 // 4. A record of many megabytes (long paths, many files) is read whole.
 TEST_F(TrashUndoAttackTest, ARecordOfManyMegabytesIsListed) {
   std::filesystem::create_directories(state_ + "/trash-passes");
