@@ -60,7 +60,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 ours=("$exe" dups --quiet "$tree")
-theirs_rmlint=(rmlint -T df -o fdupes:/dev/null "$tree")
+# rmlint writes its output by replacing the file it is given: never /dev/null, which, run as
+# root, it would turn into a regular file for the whole machine.
+theirs_rmlint=(rmlint -T df -o "fdupes:$work/rmlint.out" "$tree")
 theirs_jdupes=(jdupes -r -q "$tree")
 
 echo "== groups: ours against jdupes -r"
