@@ -144,11 +144,19 @@ struct FolderSource::Shared {
   Node* FindWork();
   // The last step of each listing thread. The last one lets go of the folders still to hand on,
   // and of the open folders they hold: with the helpers gone, nothing lists them any more (the
-  // walk of a read-ahead that ended lists the rest itself).
+  // walk of a read-ahead that ended lists the rest itself). The folders are let go while the thread
+  // still counts as running: whoever waits for the threads to end (the search component as it goes)
+  // may then take the file system away.
   void ThreadEnded() {
-    std::vector<std::unique_ptr<Node>> left;
-    std::lock_guard lock(mutex);
-    if (--running == 0) left.swap(pending);
+    std::unique_lock lock(mutex);
+    if (running == 1 && !pending.empty()) {
+      std::vector<std::unique_ptr<Node>> left;
+      left.swap(pending);
+      lock.unlock();
+      left.clear();
+      lock.lock();
+    }
+    --running;
     settled.notify_all();
   }
   // Wakes every thread that waits, for the end of the walk.
