@@ -364,6 +364,9 @@ TEST_F(QcFcCommandTest, TheProgramRunsFcOverAFolder) {
   EXPECT_TRUE(Exists(scratch_ / "prog/two.txt"));
 }
 
+// On Windows the creation time stands for the change; the Windows tests run under Wine, whose
+// creation time follows the last write that SetAge moves back, so only POSIX can tell here.
+#ifndef _WIN32
 // Sets the last write time of a scratch file to `age` before now.
 void SetAge(const std::string& path, std::chrono::minutes age) {
   std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
@@ -412,6 +415,7 @@ TEST_F(QcFcCommandTest, TheAgeLimitKeepsRecentFiles) {
   EXPECT_TRUE(Exists(scratch_ / "tmp/old.tmp"));
   EXPECT_TRUE(Exists(scratch_ / "tmp/new.tmp"));
 }
+#endif
 
 TEST_F(QcFcCommandTest, TheAgeLimitMustBeAWholeNumberOfDays) {
   for (const char* value : {"", "x", "-1", "7d", "1.5", "36501", "99999999999"}) {
